@@ -1,0 +1,23 @@
+#include "calc/weight_bits.hpp"
+
+#include "console/extended.hpp"
+
+namespace varn {
+
+WeightBits to_weight_bits(double value, const WeightTable& table) {
+  WeightBits out{{}, value};
+  double weight = table.start_weight;
+  for (int k = 0; k < table.digits; ++k) {
+    weight /= 2;  // every weight is an exact binary fraction
+    if (out.remainder >= weight) {
+      out.bits.push_back('1');
+      // Evaluated in extended precision and stored, like every calculator expression.
+      out.remainder = (Extended::from_double(out.remainder) - Extended::from_double(weight)).to_double();
+    } else {
+      out.bits.push_back('0');
+    }
+  }
+  return out;
+}
+
+}  // namespace varn

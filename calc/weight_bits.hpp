@@ -1,0 +1,27 @@
+#pragma once
+// Turning a count into a fixed-width text of "1" and "0" by subtracting halving
+// weights: digit k of a table weighs start_weight / 2^k.
+
+#include "calc/bit_string.hpp"
+
+namespace varn {
+
+struct WeightTable {
+  double start_weight;
+  int digits;
+};
+
+inline constexpr WeightTable W16{65536, 16};     // high band: whole 16-bit count
+inline constexpr WeightTable N5k{1024, 10};      // 5 kHz mode: N count
+inline constexpr WeightTable A5k{64, 6};         // 5 kHz mode: A count
+inline constexpr WeightTable N6k25{256000, 10};  // 6.25 kHz mode: N count, input in kHz
+inline constexpr WeightTable A6k25{400, 6};      // 6.25 kHz mode: A count, input in kHz
+
+struct WeightBits {
+  BitString bits;
+  double remainder;
+};
+
+[[nodiscard]] WeightBits to_weight_bits(double value, const WeightTable& table);
+
+}  // namespace varn
