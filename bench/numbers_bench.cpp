@@ -3,45 +3,18 @@
 // its returned text (only a text too long for the string's own buffer needs it).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 
+#include "allocation_count.hpp"
 #include "console/decimal_conversion.hpp"
 #include "console/number_format.hpp"
 #include "console/number_syntax.hpp"
 
 namespace {
-std::atomic<std::size_t> allocations{0};
-}  // namespace
 
-// Counting replacements of the global allocation functions; the array and nothrow
-// forms end up here too. Not inlined, so that the compiler does not pair a call of
-// free() with a new-expression and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-// Runs the loop, then reports the allocations per call and fails the case when
-// there are more than allowed.
-template <typename Body>
-void measure(benchmark::State& state, double allowed_per_call, Body body) {
-  const std::size_t before = allocations.load();
-  for (auto _ : state) body();
-  const double per_call =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
-  state.counters["allocs/call"] = per_call;
-  if (per_call > allowed_per_call) state.SkipWithError("more heap allocations than allowed");
-}
+using varn::bench::measure;
 
 void BM_FormatNumber(benchmark::State& state, double value, double allowed) {
   measure(state, allowed, [&] {
