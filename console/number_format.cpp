@@ -1,6 +1,7 @@
 #include "console/number_format.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "console/extended.hpp"
@@ -84,6 +85,10 @@ std::string format_number(double value) {
   std::size_t length = 0;
   const auto put = [&](char c) { text[length++] = c; };
 
+  // The program writes only finite numbers; these texts keep the digit generation
+  // away from values it has no scaling for.
+  if (std::isnan(value)) return " NaN";
+  if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
   const Extended a = Extended::from_double(value);
   if (a == Extended::from_uint64(0)) return " 0";
   put(a.negative() ? '-' : ' ');

@@ -82,6 +82,13 @@ TEST(NumberFormat, FixedAndExponentNotationBoundaries) {
   for (const auto& c : cases) EXPECT_EQ(format_number(c.value), c.text) << c.text;
 }
 
+// Outside what the program writes, but a text all the same.
+TEST(NumberFormat, NotFiniteValuesGiveAFixedText) {
+  EXPECT_EQ(format_number(std::numeric_limits<double>::infinity()), " Inf");
+  EXPECT_EQ(format_number(-std::numeric_limits<double>::infinity()), "-Inf");
+  EXPECT_EQ(format_number(std::numeric_limits<double>::quiet_NaN()), " NaN");
+}
+
 // A remainder of exactly one half at the 17th significant digit, or a little above
 // it, is rounded down by the digit generation; printf (ties to even, exact) differs.
 TEST(NumberFormat, NearTiesFollowTheDigitGeneration) {
@@ -101,6 +108,8 @@ TEST(NumberFormat, NearTiesFollowTheDigitGeneration) {
       {0x1.779071953961ap-13, " 1.790829816520768D-04", "0.0001790829816520769"},
       // 389.8032562823741|500324…: still down, by the scaling's own roundings.
       {0x1.85cda234271a8p+8, " 389.8032562823741", "389.8032562823742"},
+      // 199.2155782351143|500363…: up, by a hair of the added 922 × 2^-64.
+      {0x1.8e6e60453b175p+7, " 199.2155782351144", "199.2155782351144"},
       // 61.00908306632193|500718…: far enough above one half to go up.
       {0x1.e8129a248666ap+5, " 61.00908306632194", "61.00908306632194"},
   };
