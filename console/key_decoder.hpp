@@ -32,10 +32,10 @@ class KeyDecoder {
     std::size_t consumed = 0;
   };
 
-  // The given sequences, plus what every terminal shares: Esc alone, Esc followed
-  // by a letter or digit as Alt+key. Sequences that do not begin with Esc are
-  // dropped (single bytes keep their fixed meaning). The first binding of a
-  // sequence wins.
+  // The given sequences, plus what every terminal shares: Esc alone, and Esc
+  // followed by a letter, digit, "-" or "=" as Alt+key. Sequences that do not
+  // begin with Esc are dropped (single bytes keep their fixed meaning). The first
+  // binding of a sequence wins.
   explicit KeyDecoder(std::vector<Binding> bindings);
 
   // The key strings of the terminal's terminfo entry (when `term` names one), then
@@ -45,8 +45,18 @@ class KeyDecoder {
   // xterm (with and without keypad-transmit mode), Linux console and rxvt forms.
   [[nodiscard]] static std::vector<Binding> builtin_bindings();
 
-  // Decodes the first key of `pending`, which the caller then drops `consumed`
-  // bytes from. Empty `pending` gives NeedMore.
+  // Decodes the first key of `pending`; the caller then drops `consumed` bytes.
+  // Empty `pending` gives NeedMore.
+  // - Bytes that may still grow into a longer key give NeedMore while
+  //   `more_may_follow`; afterwards they are resolved: a lone Esc is the Esc key,
+  //   Esc O is Alt+O, an unfinished sequence is one ignored key.
+  // - A CSI (Esc [) or SS3 (Esc O) sequence is read to its final byte; one that
+  //   is not in the table is one ignored key.
+  // - Backspace comes as 127 or 8 and gives 8; LF gives Enter (13); NUL is
+  //   ignored; every other byte below 128 is its own key.
+  // - UTF-8: one key per character, its Latin-1 byte when it has one (U+00A0 to
+  //   U+00FF), `unrepresentable_char` otherwise (the C1 controls included). A byte
+  //   that is not part of valid UTF-8 is taken alone, as Latin-1.
   [[nodiscard]] Decoded decode(std::string_view pending, bool more_may_follow) const;
 
  private:
