@@ -218,20 +218,23 @@ KeyDecoder::Decoded KeyDecoder::decode(std::string_view pending, bool more_may_f
 KeyDecoder::Decoded KeyDecoder::decode_escape(std::string_view pending, bool more_may_follow) const {
   if (more_may_follow && begins_longer(pending)) return need_more();
   const Binding* match = longest_match(pending);  // at least Esc itself
-  // A match beyond the Esc: Esc O, which is also Alt+O, or a whole sequence.
-  const bool match_past_esc = match != nullptr && match->sequence.size() >= 2;
+  // A whole sequence from the table is taken as it stands, even where its bytes
+  // would not read as one control sequence.
+  if (match->sequence.size() > 2) return key(match->key, match->sequence.size());
   if (pending.size() >= 2 && (pending[1] == '[' || pending[1] == 'O')) {
+    // Esc [ and Esc O begin a control sequence; the table may know Esc O alone
+    // (Alt+O) and takes it when no sequence follows.
+    const bool alt_o = match->sequence.size() == 2;  // Esc O, or Esc [ if bound
     const Extent extent = control_sequence_extent(pending);
     switch (extent.state) {
       case Extent::State::Complete:
-        if (match != nullptr && match->sequence.size() == extent.length) return key(match->key, extent.length);
         return ignored(extent.length);
       case Extent::State::Incomplete:
         if (more_may_follow) return need_more();
-        if (match_past_esc) return key(match->key, match->sequence.size());
+        if (alt_o) return key(match->key, 2);
         return ignored(extent.length);
       case Extent::State::Broken:
-        if (match_past_esc) return key(match->key, match->sequence.size());
+        if (alt_o) return key(match->key, 2);
         return ignored(extent.length);
     }
   }

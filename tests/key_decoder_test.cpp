@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <term.h>
 
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
