@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/linux_printer_device.hpp"
+#include "console/number_format.hpp"
 #include "console/printer_errors.hpp"
 #include "console/run_failure.hpp"
 
@@ -22,6 +23,10 @@ PrinterChannel::~PrinterChannel() { close_printer(); }
 
 void PrinterChannel::printer_text(std::string_view text, bool end_line, std::source_location where) {
   write_item(text, end_line, where);
+}
+
+void PrinterChannel::printer_number(double value, bool end_line, std::source_location where) {
+  write_item(format_number(value) + ' ', end_line, where);
 }
 
 void PrinterChannel::close_printer() noexcept {

@@ -29,6 +29,9 @@ class PrinterChannel {
   // and the line is not empty; when end_line is set, a line end after it.
   void printer_text(std::string_view text, bool end_line,
                     std::source_location where = std::source_location::current());
+  // The number text and one blank behind it, as one item.
+  void printer_number(double value, bool end_line,
+                      std::source_location where = std::source_location::current());
   // Closes the device if it is open. Never fails: at the end of a run there is
   // nobody left to tell.
   void close_printer() noexcept;

@@ -120,6 +120,32 @@ TEST(PrinterChannel, EachCallSendsItsItemAndItsLineEndsBeforeItReturns) {
   }
 }
 
+TEST(PrinterChannel, ANumberIsOneItemWithItsBlankBehind) {
+  struct Case {
+    double value;
+    unsigned start_column;
+    bool end_line;
+    std::string sends;  // after the filler that brought the line to start_column
+  };
+  const Case cases[] = {
+      {450.0125, 0, false, " 450.0125 "},
+      {9, 7, true, " 9 \r\n"},
+      {-5, 0, false, "-5 "},
+      {0.5, 0, true, " .5 \r\n"},
+      {72, 76, false, " 72 \r\n"},    // ends in column 80: the automatic line end follows
+      {9, 78, false, "\r\n 9 "},      // the blank behind counts for the line fit
+      {1e16, 0, false, " 1D+16 "},
+  };
+  for (const Case& c : cases) {
+    DeviceLog case_log;
+    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    if (c.start_column > 0) printer.printer_text(xs(c.start_column), false);
+    const std::size_t before = case_log.received.size();
+    printer.printer_number(c.value, c.end_line);
+    EXPECT_EQ(case_log.received.substr(before), c.sends) << c.value << " from column " << c.start_column;
+  }
+}
+
 TEST(PrinterChannel, NothingPrintedOpensNothing) {
   {
     DeviceLog unused;
