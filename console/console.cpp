@@ -87,10 +87,10 @@ std::unique_ptr<Console> Console::open_standard() {
       streams.screen_rows = size->ws_row;
       if (streams.screen_columns < least_columns || streams.screen_rows < least_rows) {
         if (owned_fd >= 0) close(owned_fd);
-        throw TerminalTooSmall("varn needs a terminal of at least " + std::to_string(least_columns) +
-                               " columns and " + std::to_string(least_rows) + " rows; this one has " +
-                               std::to_string(streams.screen_columns) + " columns and " +
-                               std::to_string(streams.screen_rows) + " rows");
+        throw TerminalTooSmall("varn needs a terminal of " + std::to_string(least_columns) + "x" +
+                               std::to_string(least_rows) + " or more (this one is " +
+                               std::to_string(streams.screen_columns) + "x" + std::to_string(streams.screen_rows) +
+                               ")");
       }
     }
   }
