@@ -51,7 +51,8 @@ std::optional<winsize> terminal_size(int fd) {
 
 // ---- Set-up and the way out -----------------------------------------------------
 
-Console::Console(ConsoleStreams streams) : streams_(std::move(streams)) {
+Console::Console(ConsoleStreams streams)
+    : streams_(std::move(streams)), resizes_seen_(TerminalSession::resize_count()) {
   if (streams_.screen_fd >= 0) {
     terminal_.emplace(TerminalCaps::load(streams_.term), streams_.screen_columns, streams_.screen_rows,
                       streams_.utf8);
@@ -295,7 +296,7 @@ void Console::pause_a_moment() {
 // ---- Output ----------------------------------------------------------------------------
 
 void Console::follow_resize() {
-  if (!session_ || !terminal_) return;
+  if (!terminal_) return;
   const std::uint64_t resizes = TerminalSession::resize_count();
   if (resizes == resizes_seen_) return;
   resizes_seen_ = resizes;

@@ -14,7 +14,7 @@ void TerminalOutput::resize(int columns, int rows) {
   terminal_rows_ = std::max(rows, 1);
   shown_columns_ = std::min(terminal_columns_, ScreenModel::columns);
   shown_rows_ = std::min(terminal_rows_, ScreenModel::rows);
-  full_redraw_ = true;
+  redraw_all();
 }
 
 std::string TerminalOutput::start_bytes(bool keypad) const {

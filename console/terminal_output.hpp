@@ -22,7 +22,10 @@ class TerminalOutput {
   // A new terminal size (after a resize): the next update redraws everything.
   void resize(int columns, int rows);
   // Forget what the terminal shows: the next update clears it and draws the model.
-  void redraw_all() { full_redraw_ = true; }
+  void redraw_all() {
+    full_redraw_ = true;
+    cursor_shown_ = -1;  // after a stop or a resize the terminal may have shown it again
+  }
 
   // Appends to out the bytes that make the terminal show the model.
   void update(const ScreenModel& model, std::string& out);

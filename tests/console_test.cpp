@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "console/run_failure.hpp"
+#include "tests/pseudo_terminal.hpp"
 
 namespace varn {
 namespace {
@@ -275,6 +277,30 @@ TEST(ConsoleScreen, EveryCallShowsItsOutputOnTheTerminal) {
   EXPECT_EQ(screen.drain(), " .5\x1b[2;5H") << "the blank behind is already blank";
   console.write_text("*Break*");
   EXPECT_EQ(screen.drain(), "*Break*");
+}
+
+TEST(ConsoleScreen, ResizeRedrawsTheWholeScreen) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  pty.set_size(80, 25);
+  const TerminalSession session(-1, -1, "", "");  // only for its resize handler
+  const Pipe input("");
+  ConsoleStreams s = bytes_to_model(input);
+  s.screen_fd = pty.slave();
+  s.term = "xterm-256color";
+  Console console(s);
+  console.locate(25, 1);
+  console.print_text("STATUS");
+  console.locate(1, 1);
+  console.print_text("TOP");
+  (void)pty.drain();
+  pty.set_size(100, 30);
+  raise(SIGWINCH);
+  console.print_text("!");
+  const std::string bytes = pty.drain();
+  EXPECT_EQ(bytes.rfind("\x1b[H\x1b[2J", 0), 0U) << "a clear first";
+  EXPECT_NE(bytes.find("TOP!"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[25;1HSTATUS"), std::string::npos);
 }
 
 TEST(ConsoleScreen, TwoConsolesInOneProcessAreIndependent) {
