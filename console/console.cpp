@@ -127,7 +127,7 @@ void Console::clear_screen() {
   flush();
 }
 
-void Console::locate(int row, int column, std::source_location where) {
+void Console::locate(int row, int column, CallSite where) {
   if (!screen_.locate(row, column)) raise_error(illegal_function_call, where);
   flush();
 }
@@ -144,7 +144,7 @@ void Console::print_number(double value, bool end_line) {
   flush();
 }
 
-void Console::beep(int frequency, float duration_ticks, std::source_location where) {
+void Console::beep(int frequency, float duration_ticks, CallSite where) {
   // The largest duration a tone can be given: a 16-bit count of ticks.
   constexpr float longest_ticks = 65535.0F;
   if (std::isnan(duration_ticks) || std::signbit(duration_ticks) || std::nearbyint(duration_ticks) > longest_ticks) {
@@ -199,7 +199,7 @@ void Console::ring_bell() {
 
 // ---- Keyboard input ----------------------------------------------------------------
 
-double Console::input_number(std::string_view prompt, std::source_location where) {
+double Console::input_number(std::string_view prompt, CallSite where) {
   // Written without flushing: the entry's first wait shows it, and the bytes of
   // the Enter key, the line end and a rejection leave in one write.
   for (;;) {
@@ -222,7 +222,7 @@ double Console::input_number(std::string_view prompt, std::source_location where
   }
 }
 
-std::string Console::read_entry(std::source_location where) {
+std::string Console::read_entry(CallSite where) {
   // With both streams redirected nothing of the entry shows anywhere.
   const bool drawn = streams_.input_is_keyboard || streams_.output_is_screen;
   EntryEditor editor(screen_, drawn ? EntryEditor::Drawing::On : EntryEditor::Drawing::Off);
@@ -254,7 +254,7 @@ std::string Console::read_entry(std::source_location where) {
   }
 }
 
-KeyText Console::wait_key(std::source_location where) {
+KeyText Console::wait_key(CallSite where) {
   flush();
   for (;;) {
     const Keyboard::Event event = keyboard_->wait(false);

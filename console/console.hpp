@@ -15,7 +15,7 @@
 
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "console/call_site.hpp"
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,22 +72,22 @@ class Console {
   void clear_screen();
   // Rows 1-25, columns 1-80; anything else fails with "Illegal function call" and
   // nothing moves.
-  void locate(int row, int column, std::source_location where = std::source_location::current());
+  void locate(int row, int column, CallSite where = CallSite::current());
   // One item at the cursor (line-fit rule), then a line end if asked.
   void print_text(std::string_view text, bool end_line = false);
   // The number format and one blank, as one item.
   void print_number(double value, bool end_line = false);
   // Duration in clock ticks of 1/18.2 s. Checks its arguments as a tone would
   // need; the tone is the terminal bell. Returns at once.
-  void beep(int frequency, float duration_ticks, std::source_location where = std::source_location::current());
+  void beep(int frequency, float duration_ticks, CallSite where = CallSite::current());
 
   // ---- Keyboard input ----
   // The prompt, "? ", one entry edited in place, until the entry is a number.
   // Ctrl+C raises a Break; the end of redirected input "Input past end of file".
-  double input_number(std::string_view prompt, std::source_location where = std::source_location::current());
+  double input_number(std::string_view prompt, CallSite where = CallSite::current());
   // Blocks until a key; Ctrl+Break is dropped. The end of redirected input raises
   // a Quiet failure.
-  KeyText wait_key(std::source_location where = std::source_location::current());
+  KeyText wait_key(CallSite where = CallSite::current());
   // The next key, or "" at once when there is none; Ctrl+Break is dropped.
   KeyText poll_key();
 
@@ -107,7 +107,7 @@ class Console {
 
  private:
   void start_session(int keyboard_fd);
-  std::string read_entry(std::source_location where);
+  std::string read_entry(CallSite where);
   // Into the screen model or the redirected stream, without flushing.
   void put_item(std::string_view text);
   void put_text(std::string_view text);

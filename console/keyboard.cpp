@@ -78,7 +78,13 @@ void Keyboard::discard_typeahead() {
 
 std::optional<KeyText> Keyboard::decode_pending() {
   while (!pending_.empty()) {
-    const bool timed_out = partial_since_.has_value() && Clock::now() - *partial_since_ >= escape_timeout;
+    bool timed_out = partial_since_.has_value() && Clock::now() - *partial_since_ >= escape_timeout;
+    // Bytes that came in late but are already here still belong to the key.
+    if (timed_out && !end_) {
+      const Input late = fill(0);
+      if (late == Input::End) end_ = true;
+      if (late == Input::Read) continue;
+    }
     const KeyDecoder::Decoded d = decoder_->decode(pending_, !timed_out && !end_);
     if (d.status == KeyDecoder::Decoded::Status::NeedMore) {
       if (!partial_since_) partial_since_ = Clock::now();

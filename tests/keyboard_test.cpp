@@ -162,6 +162,16 @@ TEST(TerminalKeyboard, SequenceSplitAcrossReadsIsOneKey) {
   EXPECT_EQ(keyboard.wait(false).key, scan_key(ScanCode::CtrlLeft));
 }
 
+TEST(TerminalKeyboard, BytesThatCameLateButAreThereBelongToTheKey) {
+  Input input(Input::Kind::Pipe, "\x1b[");
+  Keyboard keyboard(input.fd(), KeyDecoder::for_terminal("xterm-256color"));
+  EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey);
+  std::this_thread::sleep_for(Keyboard::escape_timeout + std::chrono::milliseconds(20));
+  input.add("1;5D");
+  EXPECT_EQ(keyboard.poll().key, scan_key(ScanCode::CtrlLeft));
+  EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey);
+}
+
 TEST(TerminalKeyboard, PollTakesALoneEscOnceItsTimeHasPassed) {
   Input input(Input::Kind::Pipe, "\x1b");
   Keyboard keyboard(input.fd(), KeyDecoder::for_terminal("xterm-256color"));
