@@ -22,7 +22,7 @@ std::string_view project_relative(std::string_view path) {
 
 }  // namespace
 
-FailureLocation failure_location(const std::source_location& where) {
+FailureLocation failure_location(const CallSite& where) {
   FailureLocation location;
   const std::string_view file = project_relative(where.file_name());
   for (std::size_t unit = 1; unit < unit_files.size(); ++unit) {

@@ -4,7 +4,7 @@
 // hexadecimal, so a report read off a screen leads straight to the line.
 
 #include <cstdint>
-#include <source_location>
+#include "console/call_site.hpp"
 #include <string>
 
 namespace varn {
@@ -14,7 +14,7 @@ struct FailureLocation {
   std::uint16_t line = 0;
 };
 
-[[nodiscard]] FailureLocation failure_location(const std::source_location& where);
+[[nodiscard]] FailureLocation failure_location(const CallSite& where);
 [[nodiscard]] std::string format_failure_location(FailureLocation location);
 
 }  // namespace varn
