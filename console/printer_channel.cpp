@@ -21,11 +21,11 @@ PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device) : device_(
 
 PrinterChannel::~PrinterChannel() { close_printer(); }
 
-void PrinterChannel::printer_text(std::string_view text, bool end_line, std::source_location where) {
+void PrinterChannel::printer_text(std::string_view text, bool end_line, CallSite where) {
   write_item(text, end_line, where);
 }
 
-void PrinterChannel::printer_number(double value, bool end_line, std::source_location where) {
+void PrinterChannel::printer_number(double value, bool end_line, CallSite where) {
   write_item(format_number(value) + ' ', end_line, where);
 }
 
@@ -35,7 +35,7 @@ void PrinterChannel::close_printer() noexcept {
   open_ = false;
 }
 
-void PrinterChannel::write_item(std::string_view item, bool end_line, std::source_location where) {
+void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite where) {
   // The item with every line end it brings about, sent in one go; the automatic line
   // end after the last column goes out before the next character.
   std::string bytes;
@@ -62,7 +62,7 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, std::sourc
   column_ = column;
 }
 
-void PrinterChannel::open_device(std::source_location where) {
+void PrinterChannel::open_device(CallSite where) {
   while (!open_) {
     const int error = device_->open();
     if (error == 0) {
@@ -73,7 +73,7 @@ void PrinterChannel::open_device(std::source_location where) {
   }
 }
 
-void PrinterChannel::send(std::string_view bytes, std::source_location where) {
+void PrinterChannel::send(std::string_view bytes, CallSite where) {
   // A short write is the device taking part of the bytes: send the rest. Only an
   // interrupted call is repeated; what was sent before a failure stays sent.
   while (!bytes.empty()) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
+#include "console/call_site.hpp"
 #include <string>
 #include <string_view>
 
@@ -28,10 +28,10 @@ class PrinterChannel {
   // The text as one item: a line end first when it would run past the line width
   // and the line is not empty; when end_line is set, a line end after it.
   void printer_text(std::string_view text, bool end_line,
-                    std::source_location where = std::source_location::current());
+                    CallSite where = CallSite::current());
   // The number text and one blank behind it, as one item.
   void printer_number(double value, bool end_line,
-                      std::source_location where = std::source_location::current());
+                      CallSite where = CallSite::current());
   // Closes the device if it is open. Never fails: at the end of a run there is
   // nobody left to tell.
   void close_printer() noexcept;
@@ -42,9 +42,9 @@ class PrinterChannel {
   [[nodiscard]] std::uint8_t width() const noexcept { return width_; }
 
  private:
-  void write_item(std::string_view item, bool end_line, std::source_location where);
-  void open_device(std::source_location where);
-  void send(std::string_view bytes, std::source_location where);
+  void write_item(std::string_view item, bool end_line, CallSite where);
+  void open_device(CallSite where);
+  void send(std::string_view bytes, CallSite where);
 
   // The device holds the operating-system handle; it is valid while open_ is set.
   std::unique_ptr<PrinterDevice> device_;

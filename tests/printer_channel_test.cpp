@@ -213,7 +213,7 @@ TEST(PrinterChannel, WriteErrorsEndTheRunWithTheirMessageAndKeepWhatWasSent) {
       {EIO, "Device I/O error"},      {EPIPE, "Device I/O error"},      {EFBIG, "Device I/O error"},
       {EBADF, "Device I/O error"},
   };
-  const auto where = std::source_location::current();
+  const auto where = CallSite::current();
   for (const Case& c : cases) {
     DeviceLog case_log;
     case_log.write_results = {{2, 0}, {0, c.error}};

@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <string_view>
+
+#include "console/call_site.hpp"
 
 namespace varn::fuzz {
 
 inline void require(bool holds, std::string_view property, std::string_view input,
-                    std::source_location where = std::source_location::current()) {
+                    CallSite where = CallSite::current()) {
   if (holds) return;
   std::fprintf(stderr, "%s:%u: property broken: %.*s\ninput (%zu bytes):", where.file_name(),
                where.line(), static_cast<int>(property.size()), property.data(), input.size());
