@@ -39,7 +39,6 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # terminal) is named in Depends by the package that owns it on this machine.
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/varn
-arch=$(dpkg --print-architecture)
 depends=$(field Depends)
 # True when Depends names package $1 (with or without a version).
 depends_on() {
@@ -52,7 +51,14 @@ depends_on() {
   return 1
 }
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  owner=$(dpkg -S "*/$soname" 2>/dev/null | grep -E "^[^:]+(:$arch)?: " | head -n 1 | cut -d: -f1)
+  # The copy the loader picks for this program, not another architecture's.
+  path=$(ldd "$program" | awk -v s="$soname" '$1 == s { print $3 }')
+  owner=""
+  for candidate in "$path" "$(realpath -q "$path")"; do
+    [ -n "$candidate" ] || continue
+    owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) || owner=""
+    [ -n "$owner" ] && break
+  done
   if [ -z "$owner" ]; then
     fail "no installed package owns $soname"
   elif ! depends_on "$owner"; then
