@@ -1,6 +1,9 @@
 #pragma once
 // The syntax of one typed entry: exactly one number, decimal or based (&H, &O, &),
-// with blanks around it and an optional type character after it.
+// with blanks around it and an optional type character (# ! % &) after it.
+// Examples: " 1 4 6.5 " gives 146.5, "&HFFFF" gives -1, "" and "-" give +0, "146,5"
+// is rejected without a message, "40000%" with "Type mismatch", "1E309" with
+// "Overflow". Any text of any length and bytes is safe; nothing is allocated.
 
 #include <string_view>
 

@@ -1,0 +1,130 @@
+#include "calc/divider_arithmetic.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "calc/weight_bits.hpp"
+#include "console/extended.hpp"
+#include "console/run_failure.hpp"
+
+namespace varn {
+namespace {
+
+constexpr double kKhzPerMhz = 1000;
+constexpr double kHighBandStepKhz = 12.5;
+// The receive offset is the single-precision 21.4 times 1000, negated (exact in a
+// double: 24 + 10 significant bits), so receive counts sit a hair above the whole count.
+constexpr double kHighBandRxOffsetKhz = -21399.9996185302734375;
+static_assert(kHighBandRxOffsetKhz == -static_cast<double>(21.4F) * 1000.0);
+constexpr std::int32_t kStep5kNUnitKhz = 200;
+constexpr double kHertzPerKhz = 1000;
+
+Extended ext(double d) { return Extended::from_double(d); }
+
+// The store to a double; the default argument names the store site as the trap's location.
+double store(Extended value, std::source_location where = std::source_location::current()) {
+  const double stored = value.to_double();
+  if (!std::isfinite(stored)) raise_error("Overflow", where);
+  return stored;
+}
+
+// f rounded to the nearest signed 32-bit whole kHz, ties to even.
+std::int32_t whole_khz(Extended f_khz, std::source_location where = std::source_location::current()) {
+  const std::optional<std::int32_t> rounded = f_khz.to_int32_nearest();
+  if (!rounded) raise_error("Overflow", where);
+  return *rounded;
+}
+
+// Nearest whole number, ties to even, at any magnitude: adding 2^63 leaves no fraction
+// bits in the 64-bit significand, and from 2^63 on every value is already whole.
+Extended nearest_integer(Extended x) {
+  const Extended two_63 = Extended::from_uint64(std::uint64_t{1} << 63);
+  const Extended zero = Extended::from_uint64(0);
+  if (x < zero) {
+    const Extended magnitude = -x;
+    return magnitude < two_63 ? -((magnitude + two_63) - two_63) : x;
+  }
+  return x < two_63 ? (x + two_63) - two_63 : x;
+}
+
+// f in kHz taken to the nearest hertz, so that a frequency a hair below a channel
+// (a typed decimal is never exact in binary) counts as that channel.
+double to_nearest_hertz(double f_khz, std::source_location where = std::source_location::current()) {
+  return store(nearest_integer(ext(f_khz) * ext(kHertzPerKhz)) / ext(kHertzPerKhz), where);
+}
+
+// HighBand: one 16-bit count of 12.5 kHz steps, its top 10 bits N and its low 6 bits A.
+LinkSide high_band_side(double count) {
+  const BitString bits = to_weight_bits(count, W16).bits;
+  return LinkSide{bits.slice(0, 10), bits.slice(10, 6), 0};
+}
+
+LinkChart high_band(const PassInputs& in) {
+  LinkChart chart;
+  const double rx_count =
+      store((ext(in.rx_mhz) * ext(kKhzPerMhz) + ext(kHighBandRxOffsetKhz)) / ext(kHighBandStepKhz));
+  chart.receive = high_band_side(rx_count);
+  const double tx_count = store(ext(in.tx_mhz) * ext(kKhzPerMhz) / ext(kHighBandStepKhz));
+  chart.transmit = high_band_side(tx_count);
+  return chart;
+}
+
+// Step5k: N counts whole 200 kHz units and A the rest in channel steps, both taken from
+// one whole-kHz value of f so that they always describe the same channel.
+LinkChart step_5k(const PassInputs& in) {
+  LinkChart chart;
+
+  const double rx_f_khz = store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz));
+  const std::int32_t rx_whole_khz = whole_khz(ext(rx_f_khz));
+  // Integer division and remainder truncate toward zero: -150 kHz leaves -150.
+  chart.receive.n_bits = to_weight_bits(static_cast<double>(rx_whole_khz / kStep5kNUnitKhz), N5k).bits;
+  const double rx_rest_khz = static_cast<double>(rx_whole_khz % kStep5kNUnitKhz);
+  chart.receive.a_value = store(ext(rx_rest_khz) / ext(in.step_khz));
+
+  // The transmit product is rounded to whole kHz unstored, straight from extended.
+  const std::int32_t tx_whole_khz = whole_khz(ext(in.tx_mhz) * ext(kKhzPerMhz));
+  const double tx_rest_khz = static_cast<double>(tx_whole_khz % kStep5kNUnitKhz);
+  chart.transmit.a_value = store(ext(tx_rest_khz) / ext(in.step_khz));
+  chart.transmit.n_bits = to_weight_bits(static_cast<double>(tx_whole_khz / kStep5kNUnitKhz), N5k).bits;
+
+  chart.receive.a_bits = to_weight_bits(chart.receive.a_value, A5k).bits;
+  chart.transmit.a_bits = to_weight_bits(chart.transmit.a_value, A5k).bits;
+  return chart;
+}
+
+// Step6k25: N counts whole 250 kHz units of f and A the rest in 6.25 kHz units; the
+// N conversion's remainder is the A count. The channel step plays no part.
+LinkChart step_6k25(const PassInputs& in) {
+  LinkChart chart;
+
+  const double rx_f_khz = to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz)));
+  const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
+  chart.receive.n_bits = rx_n.bits;
+  chart.receive.a_value = rx_n.remainder;
+
+  const double tx_f_khz = to_nearest_hertz(store(ext(in.tx_mhz) * ext(kKhzPerMhz)));
+  const WeightBits tx_n = to_weight_bits(tx_f_khz, N6k25);
+  chart.transmit.n_bits = tx_n.bits;
+  chart.transmit.a_value = tx_n.remainder;
+
+  chart.receive.a_bits = to_weight_bits(chart.receive.a_value, A6k25).bits;
+  chart.transmit.a_bits = to_weight_bits(chart.transmit.a_value, A6k25).bits;
+  return chart;
+}
+
+}  // namespace
+
+LinkChart compute_link_chart(const PassInputs& inputs, Mode mode, std::source_location /*where*/) {
+  switch (mode) {
+    case Mode::HighBand:
+      return high_band(inputs);
+    case Mode::Step5k:
+      return step_5k(inputs);
+    case Mode::Step6k25:
+      break;
+  }
+  return step_6k25(inputs);
+}
+
+}  // namespace varn
