@@ -7,11 +7,11 @@
 namespace varn {
 namespace {
 
-constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;  // explicit integer bit of the significand
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;    // tells a quiet NaN from a signalling one
+using extended_format::kBias;
+using extended_format::kIntegerBit;
+using extended_format::kQuietBit;
+using extended_format::kTopExponent;
 constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
-constexpr int kBias = 16383;
-constexpr int kTopExponent = 0x7FFF;  // infinities and NaNs
 
 // ---- 128-bit unsigned numbers on two 64-bit limbs (no compiler extension needed)
 
@@ -113,6 +113,14 @@ Unpacked unpack(SoftwareExtended x) {
   return {Kind::Finite, neg, field, sig};
 }
 
+// The common case, taken apart without the tests of unpack: a normal number (neither
+// zero, denormal, infinite, NaN nor an encoding the x87 rejects).
+bool is_normal(SoftwareExtended x) {
+  return static_cast<unsigned>(x.biased_exponent() - 1) < static_cast<unsigned>(kTopExponent - 1) &&
+         (x.significand() & kIntegerBit) != 0;
+}
+Unpacked unpack_normal(SoftwareExtended x) { return {Kind::Finite, x.negative(), x.biased_exponent(), x.significand()}; }
+
 bool is_nan_kind(const Unpacked& u) { return u.kind == Kind::NaN || u.kind == Kind::Invalid; }
 
 SoftwareExtended make(bool negative, int field, std::uint64_t sig) {
@@ -186,100 +194,7 @@ SoftwareExtended add_finite(Unpacked a, Unpacked b) {
   return round_pack(a.negative, a.exponent - static_cast<int>(zeros), shift_left(diff, zeros));
 }
 
-SoftwareExtended add(const Unpacked& a, const Unpacked& b) {  // b carries its effective sign
-  if (a.kind == Kind::Infinity) {
-    if (b.kind == Kind::Infinity && a.negative != b.negative) return default_nan();
-    return infinity(a.negative);
-  }
-  if (b.kind == Kind::Infinity) return infinity(b.negative);
-  if (a.kind == Kind::Zero) return b.kind == Kind::Zero ? zero(a.negative && b.negative) : pack_exact(b);
-  if (b.kind == Kind::Zero) return pack_exact(a);
-  return add_finite(a, b);
-}
-
-enum class Order { Less, Equal, Greater, Unordered };
-
-Order compare(SoftwareExtended x, SoftwareExtended y) {
-  const Unpacked a = unpack(x), b = unpack(y);
-  if (is_nan_kind(a) || is_nan_kind(b)) return Order::Unordered;
-  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return Order::Equal;
-  if (a.negative != b.negative) return a.negative ? Order::Less : Order::Greater;
-  const auto rank = [](const Unpacked& u) { return u.kind == Kind::Zero ? 0 : u.kind == Kind::Finite ? 1 : 2; };
-  Order magnitude = Order::Equal;
-  if (rank(a) != rank(b)) {
-    magnitude = rank(a) < rank(b) ? Order::Less : Order::Greater;
-  } else if (a.kind == Kind::Finite) {
-    if (a.exponent != b.exponent) {
-      magnitude = a.exponent < b.exponent ? Order::Less : Order::Greater;
-    } else if (a.significand != b.significand) {
-      magnitude = a.significand < b.significand ? Order::Less : Order::Greater;
-    }
-  }
-  if (!a.negative || magnitude == Order::Equal) return magnitude;
-  return magnitude == Order::Less ? Order::Greater : Order::Less;
-}
-
-SoftwareExtended from_magnitude(bool negative, std::uint64_t magnitude) {
-  if (magnitude == 0) return zero(false);  // like the x87 integer load: +0
-  const int zeros = std::countl_zero(magnitude);
-  return make(negative, kBias + 63 - zeros, magnitude << zeros);
-}
-
-}  // namespace
-
-// ---- Conversions in
-
-SoftwareExtended SoftwareExtended::from_double(double d) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  const bool neg = (bits >> 63) != 0;
-  const int field = static_cast<int>((bits >> 52) & 0x7FFU);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (field == 0x7FF) {
-    if (fraction == 0) return infinity(neg);
-    return make(neg, kTopExponent, kIntegerBit | kQuietBit | (fraction << 11));
-  }
-  if (field == 0) {
-    if (fraction == 0) return zero(neg);
-    // A subnormal double, fraction * 2^-1074, is a normal extended value.
-    const int zeros = std::countl_zero(fraction);
-    return make(neg, kBias + 63 - zeros - 1074, fraction << zeros);
-  }
-  return make(neg, field - 1023 + kBias, kIntegerBit | (fraction << 11));
-}
-
-SoftwareExtended SoftwareExtended::from_uint64(std::uint64_t u) { return from_magnitude(false, u); }
-
-SoftwareExtended SoftwareExtended::from_int64(std::int64_t i) {
-  const std::uint64_t raw = static_cast<std::uint64_t>(i);
-  return from_magnitude(i < 0, i < 0 ? std::uint64_t{0} - raw : raw);
-}
-
-// ---- Arithmetic
-
-SoftwareExtended operator+(SoftwareExtended x, SoftwareExtended y) {
-  const Unpacked a = unpack(x), b = unpack(y);
-  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);
-  return add(a, b);
-}
-
-SoftwareExtended operator-(SoftwareExtended x, SoftwareExtended y) {
-  const Unpacked a = unpack(x);
-  Unpacked b = unpack(y);
-  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);  // the NaN keeps its own sign
-  b.negative = !b.negative;
-  return add(a, b);
-}
-
-SoftwareExtended operator*(SoftwareExtended x, SoftwareExtended y) {
-  const Unpacked a = unpack(x), b = unpack(y);
-  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);
-  const bool neg = a.negative != b.negative;
-  if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
-    if (a.kind == Kind::Zero || b.kind == Kind::Zero) return default_nan();
-    return infinity(neg);
-  }
-  if (a.kind == Kind::Zero || b.kind == Kind::Zero) return zero(neg);
+SoftwareExtended multiply_finite(const Unpacked& a, const Unpacked& b) {
   U128 product = multiply(a.significand, b.significand);  // 2^126 to below 2^128
   int exponent = a.exponent + b.exponent - kBias;
   if ((product.hi & kIntegerBit) != 0) {
@@ -287,18 +202,11 @@ SoftwareExtended operator*(SoftwareExtended x, SoftwareExtended y) {
   } else {
     product = shift_left(product, 1);
   }
-  return round_pack(neg, exponent, product);
+  return round_pack(a.negative != b.negative, exponent, product);
 }
 
-SoftwareExtended operator/(SoftwareExtended x, SoftwareExtended y) {
-  const Unpacked a = unpack(x), b = unpack(y);
-  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);
+SoftwareExtended divide_finite(const Unpacked& a, const Unpacked& b) {
   const bool neg = a.negative != b.negative;
-  if (a.kind == Kind::Infinity) return b.kind == Kind::Infinity ? default_nan() : infinity(neg);
-  if (b.kind == Kind::Infinity) return zero(neg);
-  if (b.kind == Kind::Zero) return a.kind == Kind::Zero ? default_nan() : infinity(neg);
-  if (a.kind == Kind::Zero) return zero(neg);
-
   int exponent = a.exponent - b.exponent + kBias;
   std::uint64_t remainder = 0;
   U128 quotient;
@@ -318,6 +226,85 @@ SoftwareExtended operator/(SoftwareExtended x, SoftwareExtended y) {
   return round_pack(neg, exponent, quotient);
 }
 
+SoftwareExtended add(const Unpacked& a, const Unpacked& b) {  // b carries its effective sign
+  if (a.kind == Kind::Infinity) {
+    if (b.kind == Kind::Infinity && a.negative != b.negative) return default_nan();
+    return infinity(a.negative);
+  }
+  if (b.kind == Kind::Infinity) return infinity(b.negative);
+  if (a.kind == Kind::Zero) return b.kind == Kind::Zero ? zero(a.negative && b.negative) : pack_exact(b);
+  if (b.kind == Kind::Zero) return pack_exact(a);
+  return add_finite(a, b);
+}
+
+enum class Order { Less, Equal, Greater, Unordered };
+
+Order compare(SoftwareExtended x, SoftwareExtended y) {
+  const bool normal = is_normal(x) && is_normal(y);
+  const Unpacked a = normal ? unpack_normal(x) : unpack(x), b = normal ? unpack_normal(y) : unpack(y);
+  if (is_nan_kind(a) || is_nan_kind(b)) return Order::Unordered;
+  if (a.kind == Kind::Zero && b.kind == Kind::Zero) return Order::Equal;
+  if (a.negative != b.negative) return a.negative ? Order::Less : Order::Greater;
+  const auto rank = [](const Unpacked& u) { return u.kind == Kind::Zero ? 0 : u.kind == Kind::Finite ? 1 : 2; };
+  Order magnitude = Order::Equal;
+  if (rank(a) != rank(b)) {
+    magnitude = rank(a) < rank(b) ? Order::Less : Order::Greater;
+  } else if (a.kind == Kind::Finite) {
+    if (a.exponent != b.exponent) {
+      magnitude = a.exponent < b.exponent ? Order::Less : Order::Greater;
+    } else if (a.significand != b.significand) {
+      magnitude = a.significand < b.significand ? Order::Less : Order::Greater;
+    }
+  }
+  if (!a.negative || magnitude == Order::Equal) return magnitude;
+  return magnitude == Order::Less ? Order::Greater : Order::Less;
+}
+
+}  // namespace
+
+// ---- Arithmetic
+
+SoftwareExtended operator+(SoftwareExtended x, SoftwareExtended y) {
+  if (is_normal(x) && is_normal(y)) return add_finite(unpack_normal(x), unpack_normal(y));
+  const Unpacked a = unpack(x), b = unpack(y);
+  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);
+  return add(a, b);
+}
+
+SoftwareExtended operator-(SoftwareExtended x, SoftwareExtended y) {
+  if (is_normal(x) && is_normal(y)) return add_finite(unpack_normal(x), unpack_normal(-y));
+  const Unpacked a = unpack(x);
+  Unpacked b = unpack(y);
+  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);  // the NaN keeps its own sign
+  b.negative = !b.negative;
+  return add(a, b);
+}
+
+SoftwareExtended operator*(SoftwareExtended x, SoftwareExtended y) {
+  if (is_normal(x) && is_normal(y)) return multiply_finite(unpack_normal(x), unpack_normal(y));
+  const Unpacked a = unpack(x), b = unpack(y);
+  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);
+  const bool neg = a.negative != b.negative;
+  if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
+    if (a.kind == Kind::Zero || b.kind == Kind::Zero) return default_nan();
+    return infinity(neg);
+  }
+  if (a.kind == Kind::Zero || b.kind == Kind::Zero) return zero(neg);
+  return multiply_finite(a, b);
+}
+
+SoftwareExtended operator/(SoftwareExtended x, SoftwareExtended y) {
+  if (is_normal(x) && is_normal(y)) return divide_finite(unpack_normal(x), unpack_normal(y));
+  const Unpacked a = unpack(x), b = unpack(y);
+  if (is_nan_kind(a) || is_nan_kind(b)) return propagate_nan(a, b);
+  const bool neg = a.negative != b.negative;
+  if (a.kind == Kind::Infinity) return b.kind == Kind::Infinity ? default_nan() : infinity(neg);
+  if (b.kind == Kind::Infinity) return zero(neg);
+  if (b.kind == Kind::Zero) return a.kind == Kind::Zero ? default_nan() : infinity(neg);
+  if (a.kind == Kind::Zero) return zero(neg);
+  return divide_finite(a, b);
+}
+
 // ---- Comparisons
 
 bool operator==(SoftwareExtended a, SoftwareExtended b) { return compare(a, b) == Order::Equal; }
@@ -329,7 +316,7 @@ bool operator<=(SoftwareExtended a, SoftwareExtended b) {
 
 // ---- Conversions out
 
-double SoftwareExtended::to_double() const {
+double SoftwareExtended::to_double_outside_normal_range() const {
   const Unpacked u = unpack(*this);
   const std::uint64_t sign = u.negative ? kIntegerBit : 0U;
   constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
