@@ -1,7 +1,15 @@
-// Placeholder entry point until the dialogue exists: says so and ends.
+// The program's entry point: answers --help and --version, then runs the calculator.
 #include <cstdio>
 
-int main() {
-  std::fputs("varn: the dialogue is not built yet\n", stderr);
-  return 1;
+#include "app/command_line.hpp"
+#include "calc/run_frame.hpp"
+
+int main(int argc, char** argv) {
+  const varn::CommandLine command = varn::read_command_line(argc, argv);
+  if (!command.run_dialogue) {
+    std::fputs(command.out.c_str(), stdout);
+    std::fputs(command.err.c_str(), stderr);
+    return command.exit_status;
+  }
+  return varn::run_program();
 }

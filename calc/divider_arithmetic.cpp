@@ -23,14 +23,14 @@ constexpr double kHertzPerKhz = 1000;
 Extended ext(double d) { return Extended::from_double(d); }
 
 // The store to a double; the default argument names the store site as the trap's location.
-double store(Extended value, std::source_location where = std::source_location::current()) {
+double store(Extended value, CallSite where = CallSite::current()) {
   const double stored = value.to_double();
   if (!std::isfinite(stored)) raise_error("Overflow", where);
   return stored;
 }
 
 // f rounded to the nearest signed 32-bit whole kHz, ties to even.
-std::int32_t whole_khz(Extended f_khz, std::source_location where = std::source_location::current()) {
+std::int32_t whole_khz(Extended f_khz, CallSite where = CallSite::current()) {
   const std::optional<std::int32_t> rounded = f_khz.to_int32_nearest();
   if (!rounded) raise_error("Overflow", where);
   return *rounded;
@@ -50,7 +50,7 @@ Extended nearest_integer(Extended x) {
 
 // f in kHz taken to the nearest hertz, so that a frequency a hair below a channel
 // (a typed decimal is never exact in binary) counts as that channel.
-double to_nearest_hertz(double f_khz, std::source_location where = std::source_location::current()) {
+double to_nearest_hertz(double f_khz, CallSite where = CallSite::current()) {
   return store(nearest_integer(ext(f_khz) * ext(kHertzPerKhz)) / ext(kHertzPerKhz), where);
 }
 
@@ -115,7 +115,7 @@ LinkChart step_6k25(const PassInputs& in) {
 
 }  // namespace
 
-LinkChart compute_link_chart(const PassInputs& inputs, Mode mode, std::source_location /*where*/) {
+LinkChart compute_link_chart(const PassInputs& inputs, Mode mode, CallSite /*where*/) {
   switch (mode) {
     case Mode::HighBand:
       return high_band(inputs);

@@ -11,7 +11,7 @@
 //     integer, ties to even, then / 1000), so a hair below a channel counts as on it.
 // Example: HighBand, tx 450.0125 MHz gives the count 36001: N 1000110010, A 100001.
 
-#include <source_location>
+#include "console/call_site.hpp"
 
 #include "calc/link_chart.hpp"
 
@@ -22,6 +22,6 @@ namespace varn {
 // failure names the store or rounding in the arithmetic that trapped; `where` is the
 // caller's line, which the arithmetic itself does not need.
 [[nodiscard]] LinkChart compute_link_chart(const PassInputs& inputs, Mode mode,
-                                           std::source_location where = std::source_location::current());
+                                           CallSite where = CallSite::current());
 
 }  // namespace varn

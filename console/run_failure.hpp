@@ -3,7 +3,7 @@
 // caught only by the program entry, which reports it and ends the run.
 
 #include <exception>
-#include <source_location>
+#include "console/call_site.hpp"
 #include <string>
 #include <string_view>
 
@@ -13,7 +13,7 @@ class RunFailure : public std::exception {
  public:
   enum class Kind { Error, Break, Quiet };
 
-  RunFailure(Kind kind, std::string message, std::source_location where)
+  RunFailure(Kind kind, std::string message, CallSite where)
       : kind_(kind), message_(std::move(message)), where_(where) {}
 
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
@@ -22,16 +22,16 @@ class RunFailure : public std::exception {
   [[nodiscard]] const std::string& message() const noexcept { return message_; }
   // The calculator's call that led to the failure; the run frame turns it into the
   // two 16-bit numbers of the report.
-  [[nodiscard]] const std::source_location& where() const noexcept { return where_; }
+  [[nodiscard]] const CallSite& where() const noexcept { return where_; }
   [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   Kind kind_;
   std::string message_;
-  std::source_location where_;
+  CallSite where_;
 };
 
-[[noreturn]] inline void raise_error(std::string_view message, std::source_location where) {
+[[noreturn]] inline void raise_error(std::string_view message, CallSite where) {
   throw RunFailure(RunFailure::Kind::Error, std::string(message), where);
 }
 

@@ -1,0 +1,118 @@
+#include "calc/run_frame.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "calc/dialogue.hpp"
+#include "calc/failure_location.hpp"
+#include "console/console.hpp"
+#include "console/printer_channel.hpp"
+
+namespace varn {
+
+namespace {
+
+// Eight characters: the module name and three blanks.
+constexpr std::string_view module_name_field = "VARNN   ";
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return;  // nowhere left to report to
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// A non-blank NO87 is echoed to standard output, with a line end, at start-up.
+void echo_no87() {
+  const char* value = std::getenv("NO87");
+  if (value == nullptr) return;
+  const std::string_view text = value;
+  if (text.find_first_not_of(' ') == std::string_view::npos) return;
+  write_all(STDOUT_FILENO, text);
+  write_all(STDOUT_FILENO, "\r\n");
+}
+
+// The last key wait of an interactive end, after a moment's pause and with what
+// was typed ahead thrown away.
+void await_last_key(Console& console) {
+  if (!console.interactive()) return;
+  console.end_line();
+  console.write_text("Hit any key to return to system");
+  console.pause_a_moment();
+  console.discard_typeahead();
+  try {
+    (void)console.wait_key();
+  } catch (const RunFailure&) {
+    // The keyboard is gone; there is nothing left to wait for.
+  }
+  console.end_line();
+}
+
+}  // namespace
+
+void end_run(Console& console, PrinterChannel& printer, const RunFailure& failure) {
+  switch (failure.kind()) {
+    case RunFailure::Kind::Quiet:
+      break;
+    case RunFailure::Kind::Error: {
+      std::string report = failure.message();
+      report += " in module ";
+      report += module_name_field;
+      report += " at address ";
+      report += format_failure_location(failure_location(failure.where()));
+      console.end_line();
+      console.write_text(report);
+      console.end_line();
+      printer.close_printer();
+      await_last_key(console);
+      break;
+    }
+    case RunFailure::Kind::Break:
+      console.discard_typeahead();
+      console.write_text("*Break*");
+      printer.close_printer();
+      await_last_key(console);
+      break;
+  }
+  printer.close_printer();
+  console.restore();
+}
+
+int run_to_end(Console& console, PrinterChannel& printer) {
+  try {
+    run_dialogue(console, printer);
+  } catch (const RunFailure& failure) {
+    end_run(console, printer, failure);
+    return 0;
+  }
+  printer.close_printer();
+  console.restore();
+  return 0;
+}
+
+int run_program() {
+  std::unique_ptr<Console> console;
+  std::unique_ptr<PrinterChannel> printer;
+  try {
+    console = Console::open_standard();
+    echo_no87();
+    printer = std::make_unique<PrinterChannel>();
+  } catch (const TerminalTooSmall& too_small) {
+    std::fprintf(stderr, "varn: %s\n", too_small.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    if (console) console->restore();
+    write_all(STDOUT_FILENO, "\r\nOut of memory\r\n");
+    return 0;
+  }
+  return run_to_end(*console, *printer);
+}
+
+}  // namespace varn

@@ -1,0 +1,318 @@
+#include "console/console.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "console/entry_editor.hpp"
+#include "console/number_format.hpp"
+#include "console/number_syntax.hpp"
+#include "console/run_failure.hpp"
+#include "console/terminal_caps.hpp"
+
+namespace varn {
+
+namespace {
+
+constexpr std::string_view illegal_function_call = "Illegal function call";
+
+// All of it, or as much as the descriptor takes before it fails: a terminal that
+// has gone away must not stop the run here (its input ends the run instead).
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, -1) >= 0) continue;
+    }
+    return;
+  }
+}
+
+std::optional<winsize> terminal_size(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
+  return size;
+}
+
+}  // namespace
+
+// ---- Set-up and the way out -----------------------------------------------------
+
+Console::Console(ConsoleStreams streams)
+    : streams_(std::move(streams)), resizes_seen_(TerminalSession::resize_count()) {
+  if (streams_.screen_fd >= 0) {
+    terminal_.emplace(TerminalCaps::load(streams_.term), streams_.screen_columns, streams_.screen_rows,
+                      streams_.utf8);
+  }
+  if (streams_.input_is_keyboard) {
+    keyboard_.emplace(streams_.input_fd, KeyDecoder::for_terminal(streams_.term.c_str()));
+  } else {
+    keyboard_.emplace(streams_.input_fd, std::nullopt);
+  }
+}
+
+std::unique_ptr<Console> Console::open_standard() {
+  ConsoleStreams streams;
+  streams.input_fd = STDIN_FILENO;
+  streams.output_fd = STDOUT_FILENO;
+  streams.input_is_keyboard = isatty(STDIN_FILENO) == 1;
+  streams.output_is_screen = isatty(STDOUT_FILENO) == 1;
+  int owned_fd = -1;
+  if (streams.output_is_screen) {
+    streams.screen_fd = STDOUT_FILENO;
+  } else {
+    // No controlling terminal (CI, cron): the screen is the model alone.
+    owned_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    streams.screen_fd = owned_fd;
+  }
+  const char* term = std::getenv("TERM");
+  streams.term = term != nullptr ? term : "";
+  streams.utf8 = environment_locale_is_utf8();
+  if (streams.screen_fd >= 0) {
+    // A terminal that does not tell its size is taken to be the right one.
+    if (const auto size = terminal_size(streams.screen_fd)) {
+      streams.screen_columns = size->ws_col;
+      streams.screen_rows = size->ws_row;
+      if (streams.screen_columns < least_columns || streams.screen_rows < least_rows) {
+        if (owned_fd >= 0) close(owned_fd);
+        throw TerminalTooSmall("varn needs a terminal of " + std::to_string(least_columns) + "x" +
+                               std::to_string(least_rows) + " or more (this one is " +
+                               std::to_string(streams.screen_columns) + "x" + std::to_string(streams.screen_rows) +
+                               ")");
+      }
+    }
+  }
+  auto console = std::make_unique<Console>(streams);
+  console->owned_fd_ = owned_fd;
+  console->start_session(streams.input_is_keyboard ? STDIN_FILENO : -1);
+  return console;
+}
+
+void Console::start_session(int keyboard_fd) {
+  const bool keypad = keyboard_fd >= 0 && terminal_.has_value();
+  session_ = std::make_unique<TerminalSession>(keyboard_fd, streams_.screen_fd,
+                                               terminal_ ? terminal_->start_bytes(keypad) : std::string(),
+                                               terminal_ ? terminal_->restore_bytes(keypad) : std::string());
+  resizes_seen_ = TerminalSession::resize_count();
+  if (terminal_) keyboard_->set_wake_fd(TerminalSession::resize_fd());
+}
+
+Console::~Console() {
+  restore();
+  if (owned_fd_ >= 0) close(owned_fd_);
+}
+
+void Console::restore() {
+  flush();
+  if (session_) session_->restore();
+}
+
+// ---- Screen output ---------------------------------------------------------------
+
+void Console::clear_screen() {
+  screen_.clear();
+  flush();
+}
+
+void Console::locate(int row, int column, CallSite where) {
+  if (!screen_.locate(row, column)) raise_error(illegal_function_call, where);
+  flush();
+}
+
+void Console::print_text(std::string_view text, bool end_line) {
+  put_item(text);
+  if (end_line) put_line_end();
+  flush();
+}
+
+void Console::print_number(double value, bool end_line) {
+  put_item(format_number(value) + " ");
+  if (end_line) put_line_end();
+  flush();
+}
+
+void Console::beep(int frequency, float duration_ticks, CallSite where) {
+  // The largest duration a tone can be given: a 16-bit count of ticks.
+  constexpr float longest_ticks = 65535.0F;
+  if (std::isnan(duration_ticks) || std::signbit(duration_ticks) || std::nearbyint(duration_ticks) > longest_ticks) {
+    raise_error(illegal_function_call, where);
+  }
+  // Zero silences a tone still sounding; the bell has none. A 44th of a tick is
+  // shorter than any tone.
+  if (duration_ticks == 0.0F || static_cast<double>(duration_ticks) <= 1.0 / 44.0) return;
+  if (frequency != 0 && (frequency < 37 || frequency > 32767)) raise_error(illegal_function_call, where);
+  if (frequency == 0) return;  // a pause in which nothing is heard
+  ring_bell();
+  flush();
+}
+
+void Console::write_text(std::string_view text) {
+  put_text(text);
+  flush();
+}
+
+void Console::end_line() {
+  put_line_end();
+  flush();
+}
+
+void Console::put_item(std::string_view text) {
+  if (streams_.output_is_screen) {
+    screen_.write_item(text);
+  } else {
+    redirected_.write_item(text);
+  }
+}
+
+void Console::put_text(std::string_view text) {
+  if (streams_.output_is_screen) {
+    for (char c : text) screen_.write_char(c);
+  } else {
+    redirected_.write_text(text);
+  }
+}
+
+void Console::put_line_end() {
+  if (streams_.output_is_screen) {
+    screen_.end_line();
+  } else {
+    redirected_.end_line();
+  }
+}
+
+void Console::ring_bell() {
+  if (terminal_) screen_bytes_ += terminal_->bell();
+}
+
+// ---- Keyboard input ----------------------------------------------------------------
+
+double Console::input_number(std::string_view prompt, CallSite where) {
+  // Written without flushing: the entry's first wait shows it, and the bytes of
+  // the Enter key, the line end and a rejection leave in one write.
+  for (;;) {
+    put_text(prompt);
+    put_text("? ");
+    const std::string entry = read_entry(where);
+    put_line_end();
+    const ParsedEntry parsed = parse_entry(entry);
+    if (parsed.accepted) {
+      flush();
+      return parsed.value;
+    }
+    put_line_end();
+    if (!parsed.message.empty()) {
+      put_item(parsed.message);
+      put_line_end();
+    }
+    put_item("Redo from start");
+    put_line_end();
+  }
+}
+
+std::string Console::read_entry(CallSite where) {
+  // With both streams redirected nothing of the entry shows anywhere.
+  const bool drawn = streams_.input_is_keyboard || streams_.output_is_screen;
+  EntryEditor editor(screen_, drawn ? EntryEditor::Drawing::On : EntryEditor::Drawing::Off);
+  screen_.set_cursor_visible(drawn);
+  flush();
+  for (;;) {
+    const Keyboard::Event event = keyboard_->wait(true);
+    if (event.kind == Keyboard::Event::Kind::Woken) {
+      TerminalSession::drain_resize_fd();
+      flush();
+      continue;
+    }
+    if (event.kind != Keyboard::Event::Kind::Key) {
+      screen_.set_cursor_visible(false);
+      flush();
+      raise_error("Input past end of file", where);
+    }
+    const EntryEditor::Outcome outcome = editor.handle_key(event.key);
+    if (editor.take_bell()) ring_bell();
+    if (outcome != EntryEditor::Outcome::Continue) screen_.set_cursor_visible(false);
+    if (outcome != EntryEditor::Outcome::Done) flush();
+    if (outcome == EntryEditor::Outcome::Done) {
+      // The entry was drawn on the screen while the line end goes to the stream:
+      // end the screen's line too, so the next entry does not start behind it.
+      if (drawn && !streams_.output_is_screen) screen_.end_line();
+      return std::string(editor.text());
+    }
+    if (outcome == EntryEditor::Outcome::Break) throw RunFailure(RunFailure::Kind::Break, {}, where);
+  }
+}
+
+KeyText Console::wait_key(CallSite where) {
+  flush();
+  for (;;) {
+    const Keyboard::Event event = keyboard_->wait(false);
+    switch (event.kind) {
+      case Keyboard::Event::Kind::Key:
+        if (event.key != ctrl_break_key) return event.key;
+        break;
+      case Keyboard::Event::Kind::Woken:
+        TerminalSession::drain_resize_fd();
+        flush();
+        break;
+      case Keyboard::Event::Kind::EndOfInput:
+        throw RunFailure(RunFailure::Kind::Quiet, {}, where);
+      case Keyboard::Event::Kind::NoKey:
+        break;
+    }
+  }
+}
+
+KeyText Console::poll_key() {
+  for (;;) {
+    const Keyboard::Event event = keyboard_->poll();
+    if (event.kind != Keyboard::Event::Kind::Key) return {};
+    if (event.key != ctrl_break_key) return event.key;
+  }
+}
+
+// ---- For the run frame ---------------------------------------------------------------
+
+bool Console::interactive() const { return streams_.input_is_keyboard && streams_.output_is_screen; }
+
+void Console::discard_typeahead() { keyboard_->discard_typeahead(); }
+
+void Console::pause_a_moment() {
+  flush();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// ---- Output ----------------------------------------------------------------------------
+
+void Console::follow_resize() {
+  if (!terminal_) return;
+  const std::uint64_t resizes = TerminalSession::resize_count();
+  if (resizes == resizes_seen_) return;
+  resizes_seen_ = resizes;
+  if (const auto size = terminal_size(streams_.screen_fd)) {
+    terminal_->resize(size->ws_col, size->ws_row);
+  } else {
+    terminal_->redraw_all();
+  }
+}
+
+void Console::flush() {
+  follow_resize();
+  if (terminal_) terminal_->update(screen_, screen_bytes_);
+  if (!screen_bytes_.empty() && streams_.screen_fd >= 0) write_all(streams_.screen_fd, screen_bytes_);
+  screen_bytes_.clear();
+  if (!redirected_.empty()) write_all(streams_.output_fd, redirected_.take());
+}
+
+}  // namespace varn

@@ -1,0 +1,54 @@
+#pragma once
+// The text of one key as the keyboard reports it: empty when there is no key, one
+// character for a key with a character code (1 to 255), or two characters, code 0
+// and then the PC keyboard scan code, for a key without a character of its own.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varn {
+
+using KeyText = std::string;
+
+// PC keyboard scan codes of the keys without a character that the console knows.
+enum class ScanCode : unsigned char {
+  CtrlBreak = 0,  // not a real scan code: the PC reports Ctrl+Break as code 0, 0
+  AltQ = 16, AltW, AltE, AltR, AltT, AltY, AltU, AltI, AltO, AltP,  // 16-25
+  AltA = 30, AltS, AltD, AltF, AltG, AltH, AltJ, AltK, AltL,        // 30-38
+  AltZ = 44, AltX, AltC, AltV, AltB, AltN, AltM,                    // 44-50
+  F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,                     // 59-68
+  Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77,
+  End = 79, Down = 80, PageDown = 81, Insert = 82, Delete = 83,
+  CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlHome = 119,
+  Alt1 = 120, Alt2, Alt3, Alt4, Alt5, Alt6, Alt7, Alt8, Alt9, Alt0,  // 120-129
+  AltMinus = 130, AltEquals = 131,
+  F11 = 133, F12 = 134,
+};
+
+// Key texts with a fixed meaning to the entry editor.
+inline constexpr std::string_view enter_key = "\x0d";
+inline constexpr std::string_view backspace_key = "\x08";
+inline constexpr std::string_view tab_key = "\x09";
+inline constexpr std::string_view escape_key = "\x1b";
+inline constexpr std::string_view ctrl_c_key = "\x03";
+// Ctrl+Break: code 0 twice, a text no real key yields. The keyboard produces it
+// where the terminal offers a break; the entry editor takes it as a break.
+inline constexpr std::string_view ctrl_break_key{"\0\0", 2};
+
+// The character that stands for a typed character beyond Latin-1 (and for the C1
+// control range): printable, and no part of any number, so an entry holding it is
+// rejected as a number.
+inline constexpr char unrepresentable_char = '?';
+
+[[nodiscard]] inline KeyText scan_key(ScanCode code) {
+  return KeyText{'\0', static_cast<char>(code)};
+}
+
+// The scan code of a two-character key text; nothing for any other text.
+[[nodiscard]] inline std::optional<ScanCode> scan_code_of(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return std::nullopt;
+  return static_cast<ScanCode>(static_cast<unsigned char>(key[1]));
+}
+
+}  // namespace varn

@@ -1,0 +1,29 @@
+#pragma once
+// How the printer's operating-system errors become the channel's fixed messages. A
+// write and an open report the same errno through different tables: what an open
+// cannot get past means the device is not there, what a write meets is a fault of a
+// device that was there.
+
+#include <string_view>
+
+namespace varn {
+
+namespace printer_message {
+inline constexpr std::string_view device_unavailable = "Device unavailable";
+inline constexpr std::string_view device_timeout = "Device timeout";
+inline constexpr std::string_view out_of_paper = "Out of paper";
+inline constexpr std::string_view permission_denied = "Permission denied";
+inline constexpr std::string_view device_io_error = "Device I/O error";
+}  // namespace printer_message
+
+// ENOSPC out of paper; ETIMEDOUT, EAGAIN, EBUSY timeout; EACCES, EPERM, EROFS
+// permission; ENXIO, ENODEV unavailable; EIO and everything else an I/O error.
+[[nodiscard]] std::string_view write_failure_message(int error);
+
+// As for a write, except that EBUSY is a device held by another program (a sharing
+// violation: "Permission denied"), EIO stays an I/O error, and every other error
+// (no such file, a directory, no port behind the device node, ...) means the device
+// cannot be opened: "Device unavailable".
+[[nodiscard]] std::string_view open_failure_message(int error);
+
+}  // namespace varn

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the program and its manual page where they belong, and nothing
+# else, both staged under DESTDIR and into a plain prefix. Touches only a temporary
+# directory (and the build tree's install manifest); the machine stays as it was.
+# Usage: packaging_test.sh BUILD_DIR SOURCE_DIR PROJECT_VERSION
+set -euo pipefail
+build=$1 source=$2 version=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Checks one installed tree rooted at $1 (the prefix as seen from here).
+check_tree() {
+  local root=$1
+  if ! [ -f "$root/bin/varn" ] || ! [ -x "$root/bin/varn" ]; then
+    fail "$root/bin/varn is not an executable file"
+  fi
+  cmp -s "$source/docs/varn.1" "$root/share/man/man1/varn.1" ||
+    fail "$root/share/man/man1/varn.1 is not the manual page of the source tree"
+  local found
+  found=$(cd "$root" && find . -type f -o -type l | sort | tr '\n' ' ')
+  [ "$found" = "./bin/varn ./share/man/man1/varn.1 " ] || fail "installed files under $root: $found"
+}
+
+DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
+check_tree "$work/stage/usr"
+outside=$(find "$work/stage" -mindepth 1 -maxdepth 1 ! -name usr)
+[ -z "$outside" ] || fail "DESTDIR holds more than usr/: $outside"
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+check_tree "$work/prefix"
+
+# The page names the version the build was made from, so the two cannot drift apart.
+grep -q "^\.TH VARN 1 [^ ]* \"varn $version\"" "$source/docs/varn.1" ||
+  fail "docs/varn.1: .TH line does not carry version $version"
+
+[ "$failures" -eq 0 ] && echo "packaging: install layout as expected"
+exit $((failures > 0))
