@@ -36,7 +36,8 @@ struct Cell {
 // Where position `index` of an entry begun at (row, column) stands when nothing
 // scrolls; column 81 is the pending column, whose next cell opens the next row.
 Cell cell_of(int row, int column, std::size_t index) {
-  const auto linear = static_cast<std::size_t>((row - 1) * ScreenModel::columns + (column - 1)) + index;
+  const auto linear =
+      static_cast<std::size_t>((row - 1) * ScreenModel::columns + (column - 1)) + index;
   return {static_cast<int>(linear / ScreenModel::columns) + 1,
           static_cast<int>(linear % ScreenModel::columns) + 1};
 }

@@ -35,8 +35,8 @@ using fuzz::require;
 // A plain decimal number as this target reads it: value = ±0.digits × 10^scale.
 struct PlainDecimal {
   bool negative = false;
-  std::string digits;           // from the first to the last non-zero digit
-  std::int64_t scale = 0;       // decimal exponent of the leading digit, plus one
+  std::string digits;                 // from the first to the last non-zero digit
+  std::int64_t scale = 0;             // decimal exponent of the leading digit, plus one
   std::int64_t written_exponent = 0;  // after E or D, held within ±10^9
 };
 
@@ -73,7 +73,8 @@ std::optional<PlainDecimal> read_plain_decimal(std::string_view text) {
     bool exponent_negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) exponent_negative = s[i++] == '-';
     for (; i < s.size() && is_digit(s[i]); ++i) {
-      if (d.written_exponent < 1'000'000'000) d.written_exponent = d.written_exponent * 10 + (s[i] - '0');
+      if (d.written_exponent < 1'000'000'000)
+        d.written_exponent = d.written_exponent * 10 + (s[i] - '0');
     }
     if (exponent_negative) d.written_exponent = -d.written_exponent;
   }
@@ -81,9 +82,8 @@ std::optional<PlainDecimal> read_plain_decimal(std::string_view text) {
   if (i != s.size()) return std::nullopt;
 
   d.digits = all.substr(0, all.find_last_not_of('0') + 1);
-  const std::int64_t point_position = all.empty() || before_point > 0
-                                          ? before_point
-                                          : -leading_zeros_after_point;
+  const std::int64_t point_position =
+      all.empty() || before_point > 0 ? before_point : -leading_zeros_after_point;
   d.scale = point_position + d.written_exponent;
   return d;
 }
@@ -97,8 +97,8 @@ std::uint64_t units_apart(double a, double b) {
 
 void check_plain_decimal(const PlainDecimal& d, const ParsedEntry& r, std::string_view text) {
   if (d.digits.empty()) {
-    require(r.accepted && r.value == 0 && !std::signbit(r.value),
-            "no non-zero digit gives +0", text);
+    require(r.accepted && r.value == 0 && !std::signbit(r.value), "no non-zero digit gives +0",
+            text);
     return;
   }
   // The program counts a written exponent beyond 32767 as 32767: leave those out.
@@ -107,8 +107,7 @@ void check_plain_decimal(const PlainDecimal& d, const ParsedEntry& r, std::strin
   const std::string canonical =
       (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.scale);
   if (d.scale > 310) {  // at least 10^310
-    require(!r.accepted && r.message == "Overflow", "far above the largest double: Overflow",
-            text);
+    require(!r.accepted && r.message == "Overflow", "far above the largest double: Overflow", text);
     return;
   }
   if (d.scale < -330) {  // below 10^-330, under half the smallest subnormal
@@ -121,8 +120,7 @@ void check_plain_decimal(const PlainDecimal& d, const ParsedEntry& r, std::strin
   require(r.accepted, "a modest plain decimal is accepted", text);
   const double expected = std::strtod(canonical.c_str(), nullptr);
   require(std::signbit(r.value) == d.negative, "the sign as written", text);
-  require(units_apart(r.value, expected) <= 1, "within one unit in the last place of strtod",
-          text);
+  require(units_apart(r.value, expected) <= 1, "within one unit in the last place of strtod", text);
   // The frequency form. The conversion gives the nearest double for every such value
   // from 1 to 999.99999 (all 10^8 of them checked once by a sweep); below 1 it may not
   // (0.01207 is one unit low).
@@ -151,11 +149,13 @@ void check_based(std::string_view text, const ParsedEntry& r) {
   if (body.find_first_not_of(allowed) != std::string_view::npos) return;
   const std::string digits(body.substr(std::min(body.find_first_not_of('0'), body.size())));
   if (digits.size() > (base == 16 ? 8U : 11U)) return;
-  const unsigned long long number = digits.empty() ? 0 : std::strtoull(digits.c_str(), nullptr, base);
+  const unsigned long long number =
+      digits.empty() ? 0 : std::strtoull(digits.c_str(), nullptr, base);
   if (number > 0xFFFFFFFFULL) return;
   const double expected =
-      number < 65536 ? static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(number)))
-                     : static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(number)));
+      number < 65536
+          ? static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(number)))
+          : static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(number)));
   require(r.accepted && r.value == expected, "a based number as strtoul reads it", text);
 }
 
@@ -184,14 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ParsedEntry r = parse_entry(text);
   if (r.accepted) {
-    fuzz::require(std::isfinite(r.value) && r.message.empty(), "accepted: a finite value",
-                  text);
+    fuzz::require(std::isfinite(r.value) && r.message.empty(), "accepted: a finite value", text);
     check_format_round_trip(r.value, text);
   } else {
     fuzz::require(r.message.empty() || r.message == "Overflow" || r.message == "Type mismatch",
                   "rejected: one of the syntax's messages", text);
   }
-  if (const std::optional<PlainDecimal> d = read_plain_decimal(text)) check_plain_decimal(*d, r, text);
+  if (const std::optional<PlainDecimal> d = read_plain_decimal(text))
+    check_plain_decimal(*d, r, text);
   check_based(text, r);
   return 0;
 }

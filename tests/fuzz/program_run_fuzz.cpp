@@ -41,7 +41,8 @@ using fuzz::require;
 // it would standard input and output.
 class MemoryFile {
  public:
-  explicit MemoryFile(std::string_view contents = {}) : fd_(memfd_create("varn-fuzz", MFD_CLOEXEC)) {
+  explicit MemoryFile(std::string_view contents = {})
+      : fd_(memfd_create("varn-fuzz", MFD_CLOEXEC)) {
     std::string_view rest = contents;
     while (fd_ >= 0 && !rest.empty()) {
       const ssize_t n = ::write(fd_, rest.data(), rest.size());
@@ -142,8 +143,13 @@ const std::vector<std::string_view> key_prompts = {
     "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT",
 };
 const std::vector<std::string_view> fixed_lines = {
-    "", "                          **** VARN PROGRAM ****", "                      ", "    ",
-    "Redo from start", "Overflow", "Type mismatch",
+    "",
+    "                          **** VARN PROGRAM ****",
+    "                      ",
+    "    ",
+    "Redo from start",
+    "Overflow",
+    "Type mismatch",
 };
 
 bool is_one_of(std::string_view line, const std::vector<std::string_view>& texts) {
@@ -184,7 +190,8 @@ bool is_prompt_line(std::string_view line) { return is_one_of(line, prompts); }
 
 std::vector<std::string_view> split_lines(std::string_view bytes, std::string_view& tail) {
   std::vector<std::string_view> lines;
-  for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos; end = bytes.find("\r\n")) {
+  for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos;
+       end = bytes.find("\r\n")) {
     lines.push_back(bytes.substr(0, end));
     bytes.remove_prefix(end + 2);
   }
@@ -238,8 +245,9 @@ void check_printer(std::string_view printed, std::string_view input) {
     empty_run = line.empty() ? empty_run + 1 : 0;
     if (line.empty() || is_link_line(line)) continue;
     std::string_view rest = line;
-    const bool header = (eat(rest, "TRANSMIT ") || eat(rest, "  TRANSMIT ") || eat(rest, "  RECIEVE ")) &&
-                        eat_number(rest) && rest == "MHZ";
+    const bool header =
+        (eat(rest, "TRANSMIT ") || eat(rest, "  TRANSMIT ") || eat(rest, "  RECIEVE ")) &&
+        eat_number(rest) && rest == "MHZ";
     require(header, "printer: only the report's lines", input);
   }
   require(empty_run >= 7, "printer: a report ends with seven empty lines", input);
