@@ -52,11 +52,10 @@ void EntryPlacement::draw(ScreenModel& screen, std::string_view text, std::size_
 
 void EntryPlacement::place_cursor(ScreenModel& screen, std::size_t index) const {
   const Cell cell = cell_of(index, screen.scroll_count());
-  if (index < on_bottom_row_) {
-    move_to(screen, cell.row, cell.column);
-  } else if (cell.row > ScreenModel::text_rows) {
+  const bool past_bottom_row = index >= on_bottom_row_;
+  if (past_bottom_row && cell.row > ScreenModel::text_rows) {
     place_pending(screen, index);
-  } else if (cell.row < 1) {
+  } else if (past_bottom_row && cell.row < 1) {
     move_to(screen, 1, 1);  // a text of 255 characters never reaches this far
   } else {
     move_to(screen, cell.row, cell.column);

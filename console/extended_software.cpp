@@ -209,7 +209,7 @@ SoftwareExtended divide_finite(const Unpacked& a, const Unpacked& b) {
   const bool neg = a.negative != b.negative;
   int exponent = a.exponent - b.exponent + kBias;
   std::uint64_t remainder = 0;
-  U128 quotient;
+  U128 quotient{};
   if (a.significand >= b.significand) {
     // 1 <= a/b < 2: the integer 1, then 64 fraction bits, of which the last is the round bit.
     const std::uint64_t fraction = divide(a.significand - b.significand, 0, b.significand, remainder);

@@ -61,10 +61,10 @@ class SoftwareExtended {
         static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biased_exponent & 0x7FFFU)), significand);
   }
 
-  friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b);
-  friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b);
-  friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b);
-  friend SoftwareExtended operator/(SoftwareExtended a, SoftwareExtended b);
+  friend SoftwareExtended operator+(SoftwareExtended x, SoftwareExtended y);
+  friend SoftwareExtended operator-(SoftwareExtended x, SoftwareExtended y);
+  friend SoftwareExtended operator*(SoftwareExtended x, SoftwareExtended y);
+  friend SoftwareExtended operator/(SoftwareExtended x, SoftwareExtended y);
   // Flips the sign bit only, NaNs included, like the x87's change of sign.
   friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
     return SoftwareExtended(static_cast<std::uint16_t>(a.sign_exponent_ ^ 0x8000U), a.significand_);

@@ -47,7 +47,7 @@ std::vector<KeyDecoder::Binding> terminfo_key_bindings(const char* term) {
     for (const auto& [name, key] : capabilities()) {
       const char* value = tigetstr(name);
       // nullptr: absent; (char*)-1: the name is not a string capability here.
-      if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') continue;
+      if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') continue;  // NOLINT(performance-no-int-to-ptr)
       bindings.push_back({value, key});
     }
   }
