@@ -82,7 +82,7 @@ TEST(ConsoleInTmux, CtrlCBreaksTheEntry) {
 TEST(ConsoleInTmux, SigtermPutsTheTerminalBack) {
   DriverPane pane({"wait", "{dir}/pid"});
   EXPECT_SCREEN(pane, pane.row(1) == "WAITING" && fs::exists(pane.file("pid")));
-  const pid_t driver = static_cast<pid_t>(std::atol(read_text_file(pane.file("pid")).c_str()));
+  const pid_t driver = static_cast<pid_t>(std::strtol(read_text_file(pane.file("pid")).c_str(), nullptr, 10));
   ASSERT_GT(driver, 0);
   EXPECT_EQ(pane.format("#{keypad_cursor_flag}"), "1") << "keypad transmit on while the driver runs";
   ASSERT_EQ(kill(driver, SIGTERM), 0);

@@ -32,8 +32,9 @@ const KeyText enter(enter_key);
 // keys (key texts).
 struct Keys {
   struct Item {
-    Item(const char* typed) : text(typed), is_typed(true) {}
-    Item(const KeyText& key) : text(key), is_typed(false) {}
+    // Implicit on purpose: a key list reads as {"450", left_key, "1"}.
+    Item(const char* typed) : text(typed), is_typed(true) {}     // NOLINT(google-explicit-constructor)
+    Item(const KeyText& key) : text(key), is_typed(false) {}     // NOLINT(google-explicit-constructor)
     std::string text;
     bool is_typed;
   };

@@ -142,7 +142,7 @@ ReadBack read_back(const std::string& text) {
     else if (!point) ADD_FAILURE() << "zero before the digits: " << text;
   }
   r.exponent = -places_after_point;
-  if (i < text.size()) r.exponent += std::atoi(text.c_str() + i + 1);
+  if (i < text.size()) r.exponent += std::stoi(text.substr(i + 1));
   while (!r.digits.empty() && r.digits.back() == '0') {
     r.digits.pop_back();
     ++r.exponent;
@@ -163,7 +163,7 @@ TEST(NumberFormat, SixteenDigitsRoundedToNearestAcrossTheDoubleRange) {
     char exact[64];  // 30 digits after the first: correctly rounded by the C library
     std::snprintf(exact, sizeof exact, "%.30e", std::fabs(value));
     std::string digits = std::string(1, exact[0]) + std::string(exact + 2, 30);
-    const int exponent = std::atoi(std::strchr(exact, 'e') + 1);
+    const int exponent = std::stoi(std::strchr(exact, 'e') + 1);
     const double remainder = std::strtod(("0." + digits.substr(16)).c_str(), nullptr);
     if (std::fabs(remainder - 0.5) < 0.002) continue;  // the digit generation decides
     digits.resize(16);

@@ -176,7 +176,7 @@ class TmuxPane {
   [[nodiscard]] std::string settings_after() const { return read_text_file(dir_ / "after"); }
   // The program's process id once it runs, else 0.
   [[nodiscard]] pid_t program_pid() const {
-    return static_cast<pid_t>(std::atol(read_text_file(dir_ / "program.pid").c_str()));
+    return static_cast<pid_t>(std::strtol(read_text_file(dir_ / "program.pid").c_str(), nullptr, 10));
   }
   [[nodiscard]] std::filesystem::path file(const std::string& name) const { return dir_ / name; }
 
