@@ -100,7 +100,8 @@ LinkChart step_5k(const PassInputs& in) {
 LinkChart step_6k25(const PassInputs& in) {
   LinkChart chart;
 
-  const double rx_f_khz = to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz)));
+  const double rx_f_khz =
+      to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz)));
   const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
   chart.receive.n_bits = rx_n.bits;
   chart.receive.a_value = rx_n.remainder;

@@ -100,7 +100,8 @@ std::optional<KeyText> Keyboard::decode_pending() {
 
 int Keyboard::escape_wait_ms() const {
   if (!partial_since_) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(escape_timeout - (Clock::now() - *partial_since_));
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(escape_timeout -
+                                                                 (Clock::now() - *partial_since_));
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

@@ -1,9 +1,10 @@
 #include "console/terminal_caps.hpp"
 
+#include <term.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <term.h>
 
 // term.h names every capability as a macro; these would rewrite our own fields.
 #undef clear_screen
@@ -58,7 +59,8 @@ namespace {
 std::string string_capability(const char* name) {
   const char* value = tigetstr(name);
   // (char*)-1 is the library's mark for a name that is not a string capability.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+    return {};  // NOLINT(performance-no-int-to-ptr)
   return strip_padding(value);
 }
 

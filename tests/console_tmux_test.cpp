@@ -1,9 +1,8 @@
 // The console layer end to end in a real terminal emulator: tmux runs the console
 // driver in an 80 x 25 pane on a private server (tests/tmux_pane.hpp).
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +37,8 @@ TEST(ConsoleInTmux, EditedEntryRejectedEntryAndKeyWait) {
 
   pane.type("146,5");
   pane.keys({"Enter"});
-  EXPECT_SCREEN(pane, pane.row(12) == "Redo from start" && pane.row(13) == "VALUE?" && pane.cursor() == "8,13");
+  EXPECT_SCREEN(pane, pane.row(12) == "Redo from start" && pane.row(13) == "VALUE?" &&
+                          pane.cursor() == "8,13");
   EXPECT_EQ(pane.row(10), "VALUE? 146,5");
   EXPECT_EQ(pane.row(11), "");
 
@@ -82,19 +82,23 @@ TEST(ConsoleInTmux, CtrlCBreaksTheEntry) {
 TEST(ConsoleInTmux, SigtermPutsTheTerminalBack) {
   DriverPane pane({"wait", "{dir}/pid"});
   EXPECT_SCREEN(pane, pane.row(1) == "WAITING" && fs::exists(pane.file("pid")));
-  const pid_t driver = static_cast<pid_t>(std::strtol(read_text_file(pane.file("pid")).c_str(), nullptr, 10));
+  const pid_t driver =
+      static_cast<pid_t>(std::strtol(read_text_file(pane.file("pid")).c_str(), nullptr, 10));
   ASSERT_GT(driver, 0);
-  EXPECT_EQ(pane.format("#{keypad_cursor_flag}"), "1") << "keypad transmit on while the driver runs";
+  EXPECT_EQ(pane.format("#{keypad_cursor_flag}"), "1")
+      << "keypad transmit on while the driver runs";
   ASSERT_EQ(kill(driver, SIGTERM), 0);
   expect_terminal_put_back(pane);
-  EXPECT_EQ(pane.exit_status(), std::to_string(128 + SIGTERM) + "\n") << "ended by the signal itself";
+  EXPECT_EQ(pane.exit_status(), std::to_string(128 + SIGTERM) + "\n")
+      << "ended by the signal itself";
 }
 
 TEST(ConsoleInTmux, TooSmallTerminalIsRefusedUntouched) {
   DriverPane pane({"entry"}, 70, 20);
   ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
   EXPECT_EQ(pane.exit_status(), "1\n");
-  EXPECT_EQ(pane.row(1), "varn needs a terminal of 80x24 or more (this one is 70x20)") << pane.screen();
+  EXPECT_EQ(pane.row(1), "varn needs a terminal of 80x24 or more (this one is 70x20)")
+      << pane.screen();
   EXPECT_EQ(pane.settings_after(), pane.settings_before());
 }
 

@@ -2,11 +2,10 @@
 // pane on a private server (tests/tmux_pane.hpp). Every screen is compared whole,
 // all 25 rows, together with the cursor.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -35,7 +34,8 @@ using Screen = std::vector<std::string>;  // rows 1 to 25, trailing blanks remov
 class ProgramPane : public TmuxPane {
  public:
   explicit ProgramPane(const std::string& printer = "{dir}/no-such-dir/printer")
-      : TmuxPane("varn-program-test", {"env", "-u", "NO87", "VARN_PRINTER=" + printer, VARN_BINARY}) {}
+      : TmuxPane("varn-program-test",
+                 {"env", "-u", "NO87", "VARN_PRINTER=" + printer, VARN_BINARY}) {}
 };
 
 // ---- The documented screens ------------------------------------------------------------
@@ -140,7 +140,8 @@ Screen scrolled(Screen screen, int times) {
 
 // Waits until the pane shows exactly this screen with the cursor at "column,row"
 // (and, where given, visible or hidden).
-::testing::AssertionResult shows(const TmuxPane& pane, const Screen& expected, const std::string& cursor,
+::testing::AssertionResult shows(const TmuxPane& pane, const Screen& expected,
+                                 const std::string& cursor,
                                  std::optional<bool> cursor_visible = std::nullopt) {
   PaneSnapshot last;
   const bool shown = eventually([&] {
@@ -149,12 +150,12 @@ Screen scrolled(Screen screen, int times) {
            (!cursor_visible || last.cursor_visible == *cursor_visible);
   });
   if (shown) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected, cursor at " << cursor
-                                       << (cursor_visible ? (*cursor_visible ? " (shown)" : " (hidden)") : "")
-                                       << ":\n"
-                                       << numbered_rows(expected) << "shown, cursor at " << last.cursor
-                                       << (last.cursor_visible ? " (shown)" : " (hidden)") << ":\n"
-                                       << numbered_rows(last.rows);
+  return ::testing::AssertionFailure()
+         << "expected, cursor at " << cursor
+         << (cursor_visible ? (*cursor_visible ? " (shown)" : " (hidden)") : "") << ":\n"
+         << numbered_rows(expected) << "shown, cursor at " << last.cursor
+         << (last.cursor_visible ? " (shown)" : " (hidden)") << ":\n"
+         << numbered_rows(last.rows);
 }
 
 void enter(const TmuxPane& pane, const std::string& entry) {
@@ -166,8 +167,8 @@ void enter(const TmuxPane& pane, const std::string& entry) {
 // for the chart.
 ::testing::AssertionResult pass_to_chart(const TmuxPane& pane, const ModeCase& c) {
   for (std::size_t i = 0; i < c.entries.size(); ++i) {
-    ::testing::AssertionResult at_prompt =
-        shows(pane, dialogue_screen(c, i), entry_cursor(prompts[i], 10 + 2 * static_cast<int>(i)), true);
+    ::testing::AssertionResult at_prompt = shows(
+        pane, dialogue_screen(c, i), entry_cursor(prompts[i], 10 + 2 * static_cast<int>(i)), true);
     if (!at_prompt) return at_prompt << "at prompt " << i + 1 << " of " << c.name;
     enter(pane, c.entries[i]);
   }
@@ -188,7 +189,8 @@ TEST_P(OnePass, ShowsTheChartThenAnyKeyBeginsTheNextPassAndZeroEnds) {
   ASSERT_TRUE(pass_to_chart(pane, c));
 
   pane.type(" ");
-  ASSERT_TRUE(shows(pane, dialogue_screen(c, 0), entry_cursor(tx_prompt, 10), true)) << "the next pass";
+  ASSERT_TRUE(shows(pane, dialogue_screen(c, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
 
   // The normal end writes nothing more: the entry stays, the cursor below it.
   enter(pane, "0");
@@ -199,21 +201,22 @@ TEST_P(OnePass, ShowsTheChartThenAnyKeyBeginsTheNextPassAndZeroEnds) {
   EXPECT_TRUE(shows(pane, last, "1,11"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OnePass,
-                         ::testing::Values(high_band,
-                                           ModeCase{"Step5k",
-                                                    {"150.05", "155.05", "0", "0"},
-                                                    "TRANSMIT  150.05 MHZ              RECIEVE  155.05 MHZ",
-                                                    {"1011101110", "001010"},
-                                                    {"1011010001", "011110"},
-                                                    low_band_key_prompt},
-                                           ModeCase{"Step6k25",
-                                                    {"150.00625", "160.00625", "21.4", "6.25"},
-                                                    "TRANSMIT  150.00625 MHZ              RECIEVE  160.00625 MHZ",
-                                                    {"1001011000", "000001"},
-                                                    {"1000101010", "010001"},
-                                                    low_band_key_prompt}),
-                         [](const ::testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OnePass,
+    ::testing::Values(high_band,
+                      ModeCase{"Step5k",
+                               {"150.05", "155.05", "0", "0"},
+                               "TRANSMIT  150.05 MHZ              RECIEVE  155.05 MHZ",
+                               {"1011101110", "001010"},
+                               {"1011010001", "011110"},
+                               low_band_key_prompt},
+                      ModeCase{"Step6k25",
+                               {"150.00625", "160.00625", "21.4", "6.25"},
+                               "TRANSMIT  150.00625 MHZ              RECIEVE  160.00625 MHZ",
+                               {"1001011000", "000001"},
+                               {"1000101010", "010001"},
+                               low_band_key_prompt}),
+    [](const ::testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.name); });
 
 // ---- Entries ---------------------------------------------------------------------------
 
@@ -311,7 +314,8 @@ TEST(ProgramInTmux, SigtermPutsTheTerminalBackAtAnEntryAndAtTheKeyWait) {
     ASSERT_GT(pane.program_pid(), 0);
     ASSERT_EQ(kill(pane.program_pid(), SIGTERM), 0);
     expect_terminal_put_back(pane);
-    EXPECT_EQ(pane.exit_status(), std::to_string(128 + SIGTERM) + "\n") << "ended by the signal itself";
+    EXPECT_EQ(pane.exit_status(), std::to_string(128 + SIGTERM) + "\n")
+        << "ended by the signal itself";
   }
 }
 
@@ -322,7 +326,9 @@ const std::string crlf = "\r\n";
 std::string report_links(const char* kind, const std::string& bits) {
   std::string out;
   for (std::size_t k = 0; k < bits.size(); ++k) {
-    if (bits[k] == '1') out += std::string("    OPEN ") + kind + " " + std::to_string(bits.size() - 1 - k) + " " + crlf;
+    if (bits[k] == '1')
+      out +=
+          std::string("    OPEN ") + kind + " " + std::to_string(bits.size() - 1 - k) + " " + crlf;
   }
   return out;
 }
@@ -331,14 +337,15 @@ std::string report_links(const char* kind, const std::string& bits) {
 const std::string high_band_report =
     "TRANSMIT  450.0125 MHZ" + crlf + crlf + report_links("N", high_band.tx.n_bits) + crlf +
     report_links("A", high_band.tx.a_bits) + "  RECIEVE  460.0125 MHZ" + crlf + crlf +
-    report_links("N", high_band.rx.n_bits) + crlf + report_links("A", high_band.rx.a_bits) + crlf + crlf + crlf +
-    crlf + crlf + crlf + crlf;
+    report_links("N", high_band.rx.n_bits) + crlf + report_links("A", high_band.rx.a_bits) + crlf +
+    crlf + crlf + crlf + crlf + crlf + crlf;
 
 TEST(ProgramInTmux, PrintingToAFileThenTheNextPass) {
   ProgramPane pane("{dir}/paper");
   ASSERT_TRUE(pass_to_chart(pane, high_band));
   pane.type("p");
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true)) << "the next pass";
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
   enter(pane, "0");
   expect_terminal_put_back(pane);
   const std::string paper = read_text_file(pane.file("paper"));
@@ -371,11 +378,13 @@ TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
     return false;
   };
   ASSERT_TRUE(eventually(printer_open));
-  EXPECT_TRUE(shows(pane, chart_screen(high_band), "1,24")) << "while the report waits for the printer";
+  EXPECT_TRUE(shows(pane, chart_screen(high_band), "1,24"))
+      << "while the report waits for the printer";
   EXPECT_EQ(printer.drain(), "") << "the printer holds the report back";
 
   ASSERT_EQ(tcflow(printer.slave(), TCOON), 0);
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true)) << "the next pass";
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
   EXPECT_EQ(printer.drain(), high_band_report);
 }
 

@@ -5,13 +5,12 @@
 // runs without one (CI), and each pane's server lives in a directory of its own,
 // so panes run in parallel.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
@@ -46,7 +45,8 @@ inline std::string run(const std::vector<std::string>& args) {
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -90,7 +90,8 @@ struct PaneSnapshot {
 
 inline std::string numbered_rows(const std::vector<std::string>& rows) {
   std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    text += std::to_string(i + 1) + "|" + rows[i] + "\n";
   return text;
 }
 
@@ -100,7 +101,8 @@ inline std::string numbered_rows(const std::vector<std::string>& rows) {
 class TmuxPane {
  public:
   // "{dir}" in a word of the command stands for the pane's own scratch directory.
-  TmuxPane(const std::string& name, std::vector<std::string> command, int columns = 80, int rows = 25) {
+  TmuxPane(const std::string& name, std::vector<std::string> command, int columns = 80,
+           int rows = 25) {
     // The server's socket lies in the test's own directory: private, and removed
     // with it.
     std::string dir_template = "/tmp/" + name + "-XXXXXX";
@@ -114,15 +116,17 @@ class TmuxPane {
     const std::string d = tmux_detail::quoted(dir_.string());
     std::string program;
     for (std::string& word : command) {
-      for (std::size_t at; (at = word.find("{dir}")) != std::string::npos;) word.replace(at, 5, dir_.string());
+      for (std::size_t at; (at = word.find("{dir}")) != std::string::npos;)
+        word.replace(at, 5, dir_.string());
       program += " " + tmux_detail::quoted(word);
     }
     // The inner shell writes its own id and then becomes the program.
-    const std::string script = "stty -g > " + d + "/before; sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + d +
-                               "/program.pid" + program + "; echo $? > " + d + "/rc.tmp; stty -g > " + d +
-                               "/after; mv " + d + "/rc.tmp " + d + "/rc; exec sleep 600";
-    tmux({"-f", (dir_ / "tmux.conf").string(), "new-session", "-d", "-s", "t", "-x", std::to_string(columns), "-y",
-          std::to_string(rows), "sh", "-c", script});
+    const std::string script =
+        "stty -g > " + d + "/before; sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + d + "/program.pid" +
+        program + "; echo $? > " + d + "/rc.tmp; stty -g > " + d + "/after; mv " + d + "/rc.tmp " +
+        d + "/rc; exec sleep 600";
+    tmux({"-f", (dir_ / "tmux.conf").string(), "new-session", "-d", "-s", "t", "-x",
+          std::to_string(columns), "-y", std::to_string(rows), "sh", "-c", script});
   }
   ~TmuxPane() {
     tmux({"kill-server"});
@@ -145,7 +149,8 @@ class TmuxPane {
                                  "#{cursor_x} #{cursor_y} #{cursor_flag}"}));
     PaneSnapshot s;
     std::string line;
-    while (std::getline(out, line)) s.rows.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    while (std::getline(out, line))
+      s.rows.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
     if (s.rows.empty()) return s;
     std::istringstream cursor(s.rows.back());
     s.rows.pop_back();
@@ -158,8 +163,9 @@ class TmuxPane {
   // Row 1 to 25 as the pane shows it, trailing blanks removed.
   [[nodiscard]] std::string row(int number) const {
     const std::vector<std::string> rows = snapshot().rows;
-    return number >= 1 && static_cast<std::size_t>(number) <= rows.size() ? rows[static_cast<std::size_t>(number) - 1]
-                                                                             : std::string();
+    return number >= 1 && static_cast<std::size_t>(number) <= rows.size()
+               ? rows[static_cast<std::size_t>(number) - 1]
+               : std::string();
   }
   [[nodiscard]] std::string screen() const { return numbered_rows(snapshot().rows); }
   [[nodiscard]] std::string format(const std::string& f) const {
@@ -176,7 +182,8 @@ class TmuxPane {
   [[nodiscard]] std::string settings_after() const { return read_text_file(dir_ / "after"); }
   // The program's process id once it runs, else 0.
   [[nodiscard]] pid_t program_pid() const {
-    return static_cast<pid_t>(std::strtol(read_text_file(dir_ / "program.pid").c_str(), nullptr, 10));
+    return static_cast<pid_t>(
+        std::strtol(read_text_file(dir_ / "program.pid").c_str(), nullptr, 10));
   }
   [[nodiscard]] std::filesystem::path file(const std::string& name) const { return dir_ / name; }
 
@@ -201,7 +208,8 @@ inline void expect_terminal_put_back(const TmuxPane& pane) {
       << "cursor shown, keypad transmit off, never the alternate screen";
 }
 
-#define EXPECT_SCREEN(pane, condition) \
-  EXPECT_TRUE(::varn::eventually([&] { return condition; })) << #condition << "\n" << (pane).screen()
+#define EXPECT_SCREEN(pane, condition)                                             \
+  EXPECT_TRUE(::varn::eventually([&] { return condition; })) << #condition << "\n" \
+                                                             << (pane).screen()
 
 }  // namespace varn
