@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "allocation_count.hpp"
 #include "calc/divider_arithmetic.hpp"
 

@@ -30,7 +30,9 @@ class BitString {
     return out;
   }
 
-  friend constexpr bool operator==(const BitString& a, const BitString& b) { return a.view() == b.view(); }
+  friend constexpr bool operator==(const BitString& a, const BitString& b) {
+    return a.view() == b.view();
+  }
   friend constexpr bool operator==(const BitString& a, std::string_view b) { return a.view() == b; }
 
  private:

@@ -78,7 +78,8 @@ LinkChart step_5k(const PassInputs& in) {
   const double rx_f_khz = store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz));
   const std::int32_t rx_whole_khz = whole_khz(ext(rx_f_khz));
   // Integer division and remainder truncate toward zero: -150 kHz leaves -150.
-  chart.receive.n_bits = to_weight_bits(static_cast<double>(rx_whole_khz / kStep5kNUnitKhz), N5k).bits;
+  const std::int32_t rx_n = rx_whole_khz / kStep5kNUnitKhz;
+  chart.receive.n_bits = to_weight_bits(rx_n, N5k).bits;
   const double rx_rest_khz = static_cast<double>(rx_whole_khz % kStep5kNUnitKhz);
   chart.receive.a_value = store(ext(rx_rest_khz) / ext(in.step_khz));
 
@@ -86,7 +87,8 @@ LinkChart step_5k(const PassInputs& in) {
   const std::int32_t tx_whole_khz = whole_khz(ext(in.tx_mhz) * ext(kKhzPerMhz));
   const double tx_rest_khz = static_cast<double>(tx_whole_khz % kStep5kNUnitKhz);
   chart.transmit.a_value = store(ext(tx_rest_khz) / ext(in.step_khz));
-  chart.transmit.n_bits = to_weight_bits(static_cast<double>(tx_whole_khz / kStep5kNUnitKhz), N5k).bits;
+  const std::int32_t tx_n = tx_whole_khz / kStep5kNUnitKhz;
+  chart.transmit.n_bits = to_weight_bits(tx_n, N5k).bits;
 
   chart.receive.a_bits = to_weight_bits(chart.receive.a_value, A5k).bits;
   chart.transmit.a_bits = to_weight_bits(chart.transmit.a_value, A5k).bits;
@@ -98,7 +100,8 @@ LinkChart step_5k(const PassInputs& in) {
 LinkChart step_6k25(const PassInputs& in) {
   LinkChart chart;
 
-  const double rx_f_khz = to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz)));
+  const double rx_f_khz =
+      to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz)));
   const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
   chart.receive.n_bits = rx_n.bits;
   chart.receive.a_value = rx_n.remainder;

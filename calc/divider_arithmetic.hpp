@@ -11,9 +11,8 @@
 //     integer, ties to even, then / 1000), so a hair below a channel counts as on it.
 // Example: HighBand, tx 450.0125 MHz gives the count 36001: N 1000110010, A 100001.
 
-#include "console/call_site.hpp"
-
 #include "calc/link_chart.hpp"
+#include "console/call_site.hpp"
 
 namespace varn {
 

@@ -11,8 +11,12 @@ namespace {
 // Fixed numbers, never reused: a report from any build names the same file.
 constexpr std::array<std::string_view, 7> unit_files{
     "",  // 0: not one of the calculator's files
-    "calc/run_frame.cpp",          "calc/dialogue.cpp",    "calc/divider_arithmetic.cpp",
-    "calc/weight_bits.cpp",        "calc/link_chart_screen.cpp", "calc/link_report.cpp",
+    "calc/run_frame.cpp",
+    "calc/dialogue.cpp",
+    "calc/divider_arithmetic.cpp",
+    "calc/weight_bits.cpp",
+    "calc/link_chart_screen.cpp",
+    "calc/link_report.cpp",
 };
 
 std::string_view project_relative(std::string_view path) {

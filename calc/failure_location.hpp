@@ -4,8 +4,9 @@
 // hexadecimal, so a report read off a screen leads straight to the line.
 
 #include <cstdint>
-#include "console/call_site.hpp"
 #include <string>
+
+#include "console/call_site.hpp"
 
 namespace varn {
 

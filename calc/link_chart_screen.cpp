@@ -26,7 +26,8 @@ void draw_links(Console& console, const BitString& digits, int first_row, int co
 
 }  // namespace
 
-bool show_link_chart(Console& console, const PassInputs& inputs, Mode mode, const LinkChart& chart) {
+bool show_link_chart(Console& console, const PassInputs& inputs, Mode mode,
+                     const LinkChart& chart) {
   const bool high_band = mode == Mode::HighBand;
   console.clear_screen();
   console.print_text("", true);

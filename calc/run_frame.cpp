@@ -55,6 +55,14 @@ void await_last_key(Console& console) {
   console.end_line();
 }
 
+// Only a line end, the message and a line end, without a location.
+int end_out_of_memory(Console* console, PrinterChannel* printer) {
+  if (printer != nullptr) printer->close_printer();
+  if (console != nullptr) console->restore();
+  write_all(STDOUT_FILENO, "\r\nOut of memory\r\n");
+  return 0;
+}
+
 }  // namespace
 
 void end_run(Console& console, PrinterChannel& printer, const RunFailure& failure) {
@@ -108,11 +116,14 @@ int run_program() {
     std::fprintf(stderr, "varn: %s\n", too_small.what());
     return 1;
   } catch (const std::bad_alloc&) {
-    if (console) console->restore();
-    write_all(STDOUT_FILENO, "\r\nOut of memory\r\n");
-    return 0;
+    return end_out_of_memory(console.get(), printer.get());
   }
-  return run_to_end(*console, *printer);
+  try {
+    return run_to_end(*console, *printer);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out in the middle of a pass: end as start-up would.
+    return end_out_of_memory(console.get(), printer.get());
+  }
 }
 
 }  // namespace varn

@@ -12,7 +12,8 @@ WeightBits to_weight_bits(double value, const WeightTable& table) {
     if (out.remainder >= weight) {
       out.bits.push_back('1');
       // Evaluated in extended precision and stored, like every calculator expression.
-      out.remainder = (Extended::from_double(out.remainder) - Extended::from_double(weight)).to_double();
+      out.remainder =
+          (Extended::from_double(out.remainder) - Extended::from_double(weight)).to_double();
     } else {
       out.bits.push_back('0');
     }

@@ -19,7 +19,7 @@ inline constexpr WeightTable A6k25{400, 6};      // 6.25 kHz mode: A count, inpu
 
 struct WeightBits {
   BitString bits;
-  double remainder;
+  double remainder = 0;
 };
 
 [[nodiscard]] WeightBits to_weight_bits(double value, const WeightTable& table);

@@ -43,7 +43,8 @@ void write_all(int fd, std::string_view bytes) {
 
 std::optional<winsize> terminal_size(int fd) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return std::nullopt;
   return size;
 }
 
@@ -54,8 +55,8 @@ std::optional<winsize> terminal_size(int fd) {
 Console::Console(ConsoleStreams streams)
     : streams_(std::move(streams)), resizes_seen_(TerminalSession::resize_count()) {
   if (streams_.screen_fd >= 0) {
-    terminal_.emplace(TerminalCaps::load(streams_.term), streams_.screen_columns, streams_.screen_rows,
-                      streams_.utf8);
+    terminal_.emplace(TerminalCaps::load(streams_.term), streams_.screen_columns,
+                      streams_.screen_rows, streams_.utf8);
   }
   if (streams_.input_is_keyboard) {
     keyboard_.emplace(streams_.input_fd, KeyDecoder::for_terminal(streams_.term.c_str()));
@@ -90,8 +91,8 @@ std::unique_ptr<Console> Console::open_standard() {
         if (owned_fd >= 0) close(owned_fd);
         throw TerminalTooSmall("varn needs a terminal of " + std::to_string(least_columns) + "x" +
                                std::to_string(least_rows) + " or more (this one is " +
-                               std::to_string(streams.screen_columns) + "x" + std::to_string(streams.screen_rows) +
-                               ")");
+                               std::to_string(streams.screen_columns) + "x" +
+                               std::to_string(streams.screen_rows) + ")");
       }
     }
   }
@@ -103,9 +104,9 @@ std::unique_ptr<Console> Console::open_standard() {
 
 void Console::start_session(int keyboard_fd) {
   const bool keypad = keyboard_fd >= 0 && terminal_.has_value();
-  session_ = std::make_unique<TerminalSession>(keyboard_fd, streams_.screen_fd,
-                                               terminal_ ? terminal_->start_bytes(keypad) : std::string(),
-                                               terminal_ ? terminal_->restore_bytes(keypad) : std::string());
+  session_ = std::make_unique<TerminalSession>(
+      keyboard_fd, streams_.screen_fd, terminal_ ? terminal_->start_bytes(keypad) : std::string(),
+      terminal_ ? terminal_->restore_bytes(keypad) : std::string());
   resizes_seen_ = TerminalSession::resize_count();
   if (terminal_) keyboard_->set_wake_fd(TerminalSession::resize_fd());
 }
@@ -147,13 +148,15 @@ void Console::print_number(double value, bool end_line) {
 void Console::beep(int frequency, float duration_ticks, CallSite where) {
   // The largest duration a tone can be given: a 16-bit count of ticks.
   constexpr float longest_ticks = 65535.0F;
-  if (std::isnan(duration_ticks) || std::signbit(duration_ticks) || std::nearbyint(duration_ticks) > longest_ticks) {
+  if (std::isnan(duration_ticks) || std::signbit(duration_ticks) ||
+      std::nearbyint(duration_ticks) > longest_ticks) {
     raise_error(illegal_function_call, where);
   }
   // Zero silences a tone still sounding; the bell has none. A 44th of a tick is
   // shorter than any tone.
   if (duration_ticks == 0.0F || static_cast<double>(duration_ticks) <= 1.0 / 44.0) return;
-  if (frequency != 0 && (frequency < 37 || frequency > 32767)) raise_error(illegal_function_call, where);
+  if (frequency != 0 && (frequency < 37 || frequency > 32767))
+    raise_error(illegal_function_call, where);
   if (frequency == 0) return;  // a pause in which nothing is heard
   ring_bell();
   flush();
@@ -250,7 +253,8 @@ std::string Console::read_entry(CallSite where) {
       if (drawn && !streams_.output_is_screen) screen_.end_line();
       return std::string(editor.text());
     }
-    if (outcome == EntryEditor::Outcome::Break) throw RunFailure(RunFailure::Kind::Break, {}, where);
+    if (outcome == EntryEditor::Outcome::Break)
+      throw RunFailure(RunFailure::Kind::Break, {}, where);
   }
 }
 
@@ -284,7 +288,9 @@ KeyText Console::poll_key() {
 
 // ---- For the run frame ---------------------------------------------------------------
 
-bool Console::interactive() const { return streams_.input_is_keyboard && streams_.output_is_screen; }
+bool Console::interactive() const {
+  return streams_.input_is_keyboard && streams_.output_is_screen;
+}
 
 void Console::discard_typeahead() { keyboard_->discard_typeahead(); }
 
@@ -310,7 +316,8 @@ void Console::follow_resize() {
 void Console::flush() {
   follow_resize();
   if (terminal_) terminal_->update(screen_, screen_bytes_);
-  if (!screen_bytes_.empty() && streams_.screen_fd >= 0) write_all(streams_.screen_fd, screen_bytes_);
+  if (!screen_bytes_.empty() && streams_.screen_fd >= 0)
+    write_all(streams_.screen_fd, screen_bytes_);
   screen_bytes_.clear();
   if (!redirected_.empty()) write_all(streams_.output_fd, redirected_.take());
 }

@@ -15,11 +15,11 @@
 
 #include <memory>
 #include <optional>
-#include "console/call_site.hpp"
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "console/call_site.hpp"
 #include "console/key_text.hpp"
 #include "console/keyboard.hpp"
 #include "console/redirected_output.hpp"
@@ -35,12 +35,12 @@ struct ConsoleStreams {
   int input_fd = 0;
   bool input_is_keyboard = false;  // input_fd is the terminal: decode key sequences
   int output_fd = 1;
-  bool output_is_screen = true;    // texts onto the screen, not into output_fd
-  int screen_fd = -1;              // the terminal that shows the screen; -1: model only
-  std::string term;                // terminal type, for its key strings and escapes
+  bool output_is_screen = true;               // texts onto the screen, not into output_fd
+  int screen_fd = -1;                         // the terminal that shows the screen; -1: model only
+  std::string term;                           // terminal type, for its key strings and escapes
   int screen_columns = ScreenModel::columns;  // the size of that terminal
   int screen_rows = ScreenModel::rows;
-  bool utf8 = true;                // that terminal takes UTF-8
+  bool utf8 = true;  // that terminal takes UTF-8
 };
 
 // At start-up the terminal is too small for the screen; nothing has been touched.

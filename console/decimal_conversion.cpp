@@ -33,11 +33,10 @@ std::optional<double> decimal_to_double(bool negative, std::string_view signific
                            : 0U;
     m = m * 10U + d;
   }
-  const std::int64_t e =
-      std::clamp(std::clamp(written_exponent, -kPartLimit, kPartLimit) +
-                     std::clamp(point_position, -kPartLimit, kPartLimit) -
-                     static_cast<std::int64_t>(kConvertedDigits),
-                 kLowestScale, kHighestScale);
+  const std::int64_t e = std::clamp(std::clamp(written_exponent, -kPartLimit, kPartLimit) +
+                                        std::clamp(point_position, -kPartLimit, kPartLimit) -
+                                        static_cast<std::int64_t>(kConvertedDigits),
+                                    kLowestScale, kHighestScale);
 
   const Extended r = scale_by_power_of_ten(Extended::from_uint64(m), static_cast<int>(e));
   // (2 − 2^-52) × 2^1023, the largest finite double, is exact in extended precision.

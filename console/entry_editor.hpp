@@ -25,9 +25,9 @@ namespace varn {
 
 // The state of one entry while it is typed.
 struct EntryLine {
-  std::string text;         // 0 to 255 single-byte characters
-  std::size_t cursor = 0;   // 0 to text.size()
-  bool insert = false;      // off: overwrite mode
+  std::string text;        // 0 to 255 single-byte characters
+  std::size_t cursor = 0;  // 0 to text.size()
+  bool insert = false;     // off: overwrite mode
 };
 
 class EntryEditor {

@@ -33,11 +33,13 @@ EntryPlacement::EntryPlacement(const ScreenModel& screen)
 EntryPlacement::Cell EntryPlacement::cell_of(std::size_t index, std::uint64_t scrolls) const {
   if (index < on_bottom_row_) return {ScreenModel::rows, start_column_ + static_cast<int>(index)};
   const std::uint64_t cell = area_start_ + (index - on_bottom_row_);
-  const auto row = static_cast<std::int64_t>(cell / row_width) - static_cast<std::int64_t>(scrolls) + 1;
+  const auto row =
+      static_cast<std::int64_t>(cell / row_width) - static_cast<std::int64_t>(scrolls) + 1;
   return {static_cast<int>(row), static_cast<int>(cell % row_width) + 1};
 }
 
-void EntryPlacement::draw(ScreenModel& screen, std::string_view text, std::size_t from, std::size_t to) const {
+void EntryPlacement::draw(ScreenModel& screen, std::string_view text, std::size_t from,
+                          std::size_t to) const {
   for (std::size_t i = from; i < to; ++i) {
     Cell cell = cell_of(i, screen.scroll_count());
     if (cell.row < 1) continue;  // scrolled off the top
@@ -52,11 +54,10 @@ void EntryPlacement::draw(ScreenModel& screen, std::string_view text, std::size_
 
 void EntryPlacement::place_cursor(ScreenModel& screen, std::size_t index) const {
   const Cell cell = cell_of(index, screen.scroll_count());
-  if (index < on_bottom_row_) {
-    move_to(screen, cell.row, cell.column);
-  } else if (cell.row > ScreenModel::text_rows) {
+  const bool past_bottom_row = index >= on_bottom_row_;
+  if (past_bottom_row && cell.row > ScreenModel::text_rows) {
     place_pending(screen, index);
-  } else if (cell.row < 1) {
+  } else if (past_bottom_row && cell.row < 1) {
     move_to(screen, 1, 1);  // a text of 255 characters never reaches this far
   } else {
     move_to(screen, cell.row, cell.column);

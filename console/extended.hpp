@@ -13,10 +13,10 @@
 // to_int32_nearest(); is_nan(), is_infinite(), negative(), biased_exponent(),
 // significand().
 
+#include <type_traits>
+
 #include "console/extended_hardware.hpp"
 #include "console/extended_software.hpp"
-
-#include <type_traits>
 
 namespace varn {
 

@@ -30,25 +30,41 @@ class HardwareExtended {
   constexpr HardwareExtended() = default;
 
   // Exact: every double and every 64-bit integer fits in the significand.
-  static HardwareExtended from_double(double d) { return HardwareExtended(static_cast<long double>(d)); }
-  static HardwareExtended from_uint64(std::uint64_t u) { return HardwareExtended(static_cast<long double>(u)); }
-  static HardwareExtended from_int64(std::int64_t i) { return HardwareExtended(static_cast<long double>(i)); }
+  static HardwareExtended from_double(double d) {
+    return HardwareExtended(static_cast<long double>(d));
+  }
+  static HardwareExtended from_uint64(std::uint64_t u) {
+    return HardwareExtended(static_cast<long double>(u));
+  }
+  static HardwareExtended from_int64(std::int64_t i) {
+    return HardwareExtended(static_cast<long double>(i));
+  }
   // Raw fields: sign, biased exponent (0 to 32767) and the 64-bit significand with its
   // explicit integer bit.
-  static HardwareExtended from_bits(bool negative, std::uint16_t biased_exponent, std::uint64_t significand) {
+  static HardwareExtended from_bits(bool negative, std::uint16_t biased_exponent,
+                                    std::uint64_t significand) {
     unsigned char raw[sizeof(long double)] = {};
     std::memcpy(raw, &significand, 8);
-    const std::uint16_t top = static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biased_exponent & 0x7FFFU));
+    const std::uint16_t top =
+        static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biased_exponent & 0x7FFFU));
     std::memcpy(raw + 8, &top, 2);
     long double v;
     std::memcpy(&v, raw, sizeof v);
     return HardwareExtended(v);
   }
 
-  friend HardwareExtended operator+(HardwareExtended a, HardwareExtended b) { return HardwareExtended(a.v_ + b.v_); }
-  friend HardwareExtended operator-(HardwareExtended a, HardwareExtended b) { return HardwareExtended(a.v_ - b.v_); }
-  friend HardwareExtended operator*(HardwareExtended a, HardwareExtended b) { return HardwareExtended(a.v_ * b.v_); }
-  friend HardwareExtended operator/(HardwareExtended a, HardwareExtended b) { return HardwareExtended(a.v_ / b.v_); }
+  friend HardwareExtended operator+(HardwareExtended a, HardwareExtended b) {
+    return HardwareExtended(a.v_ + b.v_);
+  }
+  friend HardwareExtended operator-(HardwareExtended a, HardwareExtended b) {
+    return HardwareExtended(a.v_ - b.v_);
+  }
+  friend HardwareExtended operator*(HardwareExtended a, HardwareExtended b) {
+    return HardwareExtended(a.v_ * b.v_);
+  }
+  friend HardwareExtended operator/(HardwareExtended a, HardwareExtended b) {
+    return HardwareExtended(a.v_ / b.v_);
+  }
   friend HardwareExtended operator-(HardwareExtended a) { return HardwareExtended(-a.v_); }
   friend bool operator==(HardwareExtended a, HardwareExtended b) { return a.v_ == b.v_; }
   friend bool operator<(HardwareExtended a, HardwareExtended b) { return a.v_ < b.v_; }
@@ -70,9 +86,14 @@ class HardwareExtended {
   }
 
   [[nodiscard]] bool is_nan() const { return !(v_ == v_); }
-  [[nodiscard]] bool is_infinite() const { return v_ == std::numeric_limits<long double>::infinity() || v_ == -std::numeric_limits<long double>::infinity(); }
+  [[nodiscard]] bool is_infinite() const {
+    return v_ == std::numeric_limits<long double>::infinity() ||
+           v_ == -std::numeric_limits<long double>::infinity();
+  }
   [[nodiscard]] bool negative() const { return (top_bits() & 0x8000U) != 0; }
-  [[nodiscard]] std::uint16_t biased_exponent() const { return static_cast<std::uint16_t>(top_bits() & 0x7FFFU); }
+  [[nodiscard]] std::uint16_t biased_exponent() const {
+    return static_cast<std::uint16_t>(top_bits() & 0x7FFFU);
+  }
   [[nodiscard]] std::uint64_t significand() const {
     std::uint64_t s;
     std::memcpy(&s, &v_, 8);

@@ -58,7 +58,8 @@ unsigned leading_zeros(U128 m) {
 // divisor, so that the quotient fits in 64 bits. Long division in base 2^32 (two
 // quotient digits); with a normalised two-digit divisor the digit estimate, once
 // corrected against the lower divisor digit, is exact.
-std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
+std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                     std::uint64_t& remainder) {
   const std::uint64_t d1 = divisor >> 32, d0 = divisor & kLow32;
   const std::uint64_t n1 = low >> 32, n0 = low & kLow32;
 
@@ -69,7 +70,8 @@ std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t diviso
     r += d1;
     if (r > kLow32) break;
   }
-  const std::uint64_t middle = (high << 32) + n1 - q1 * divisor;  // exact modulo 2^64: below the divisor
+  const std::uint64_t middle =
+      (high << 32) + n1 - q1 * divisor;  // exact modulo 2^64: below the divisor
 
   std::uint64_t q0 = middle / d1;
   r = middle - q0 * d1;
@@ -100,7 +102,8 @@ Unpacked unpack(SoftwareExtended x) {
   const std::uint64_t sig = x.significand();
   const bool neg = x.negative();
   if (field == kTopExponent) {
-    if ((sig & kIntegerBit) == 0) return {Kind::Invalid, neg, field, sig};  // pseudo-infinity or pseudo-NaN
+    if ((sig & kIntegerBit) == 0)
+      return {Kind::Invalid, neg, field, sig};  // pseudo-infinity or pseudo-NaN
     return {sig == kIntegerBit ? Kind::Infinity : Kind::NaN, neg, field, sig};
   }
   if (field == 0) {
@@ -119,7 +122,9 @@ bool is_normal(SoftwareExtended x) {
   return static_cast<unsigned>(x.biased_exponent() - 1) < static_cast<unsigned>(kTopExponent - 1) &&
          (x.significand() & kIntegerBit) != 0;
 }
-Unpacked unpack_normal(SoftwareExtended x) { return {Kind::Finite, x.negative(), x.biased_exponent(), x.significand()}; }
+Unpacked unpack_normal(SoftwareExtended x) {
+  return {Kind::Finite, x.negative(), x.biased_exponent(), x.significand()};
+}
 
 bool is_nan_kind(const Unpacked& u) { return u.kind == Kind::NaN || u.kind == Kind::Invalid; }
 
@@ -131,7 +136,9 @@ SoftwareExtended infinity(bool negative) { return make(negative, kTopExponent, k
 // The x87's answer to an invalid operation: the negative quiet NaN with only the top
 // fraction bit set.
 SoftwareExtended default_nan() { return make(true, kTopExponent, kIntegerBit | kQuietBit); }
-SoftwareExtended quieted(const Unpacked& nan) { return make(nan.negative, kTopExponent, nan.significand | kQuietBit); }
+SoftwareExtended quieted(const Unpacked& nan) {
+  return make(nan.negative, kTopExponent, nan.significand | kQuietBit);
+}
 
 // At least one operand is a NaN or an encoding the x87 rejects; the choice follows
 // the x87.
@@ -166,18 +173,23 @@ SoftwareExtended round_pack(bool negative, int exponent, U128 m) {
       ++exponent;
     }
   }
-  if (exponent == 0 && (sig & kIntegerBit) != 0) exponent = 1;  // a denormal rounded up to the smallest normal
+  if (exponent == 0 && (sig & kIntegerBit) != 0)
+    exponent = 1;  // a denormal rounded up to the smallest normal
   if (exponent >= kTopExponent) return infinity(negative);
   return make(negative, exponent, sig);
 }
 
-SoftwareExtended pack_exact(const Unpacked& u) { return round_pack(u.negative, u.exponent, {u.significand, 0}); }
+SoftwareExtended pack_exact(const Unpacked& u) {
+  return round_pack(u.negative, u.exponent, {u.significand, 0});
+}
 
 // ---- The operations on values that are not NaNs
 
 SoftwareExtended add_finite(Unpacked a, Unpacked b) {
-  if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) std::swap(a, b);
-  const U128 small = shift_right_sticky({b.significand, 0}, static_cast<unsigned>(a.exponent - b.exponent));
+  if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
+    std::swap(a, b);
+  const U128 small =
+      shift_right_sticky({b.significand, 0}, static_cast<unsigned>(a.exponent - b.exponent));
   if (a.negative == b.negative) {
     U128 sum{a.significand + small.hi, small.lo};
     if (sum.hi < a.significand) {  // carry out: one bit more
@@ -187,7 +199,8 @@ SoftwareExtended add_finite(Unpacked a, Unpacked b) {
     return round_pack(a.negative, a.exponent, sum);
   }
   U128 diff{a.significand - small.hi - (small.lo != 0 ? 1U : 0U), std::uint64_t{0} - small.lo};
-  if (diff.hi == 0 && diff.lo == 0) return zero(false);  // exact cancellation gives +0 when rounding to nearest
+  if (diff.hi == 0 && diff.lo == 0)
+    return zero(false);  // exact cancellation gives +0 when rounding to nearest
   // With an exponent gap of 2 or more at most one bit cancels, so the folded sticky
   // bit stays far below the rounding position.
   const unsigned zeros = leading_zeros(diff);
@@ -209,10 +222,11 @@ SoftwareExtended divide_finite(const Unpacked& a, const Unpacked& b) {
   const bool neg = a.negative != b.negative;
   int exponent = a.exponent - b.exponent + kBias;
   std::uint64_t remainder = 0;
-  U128 quotient;
+  U128 quotient{};
   if (a.significand >= b.significand) {
     // 1 <= a/b < 2: the integer 1, then 64 fraction bits, of which the last is the round bit.
-    const std::uint64_t fraction = divide(a.significand - b.significand, 0, b.significand, remainder);
+    const std::uint64_t fraction =
+        divide(a.significand - b.significand, 0, b.significand, remainder);
     quotient = {kIntegerBit | (fraction >> 1), (fraction << 63) | (remainder != 0 ? 1U : 0U)};
   } else {
     // 1/2 <= a/b < 1: 64 bits from the division, the round bit from the remainder.
@@ -232,7 +246,8 @@ SoftwareExtended add(const Unpacked& a, const Unpacked& b) {  // b carries its e
     return infinity(a.negative);
   }
   if (b.kind == Kind::Infinity) return infinity(b.negative);
-  if (a.kind == Kind::Zero) return b.kind == Kind::Zero ? zero(a.negative && b.negative) : pack_exact(b);
+  if (a.kind == Kind::Zero)
+    return b.kind == Kind::Zero ? zero(a.negative && b.negative) : pack_exact(b);
   if (b.kind == Kind::Zero) return pack_exact(a);
   return add_finite(a, b);
 }
@@ -241,11 +256,14 @@ enum class Order { Less, Equal, Greater, Unordered };
 
 Order compare(SoftwareExtended x, SoftwareExtended y) {
   const bool normal = is_normal(x) && is_normal(y);
-  const Unpacked a = normal ? unpack_normal(x) : unpack(x), b = normal ? unpack_normal(y) : unpack(y);
+  const Unpacked a = normal ? unpack_normal(x) : unpack(x),
+                 b = normal ? unpack_normal(y) : unpack(y);
   if (is_nan_kind(a) || is_nan_kind(b)) return Order::Unordered;
   if (a.kind == Kind::Zero && b.kind == Kind::Zero) return Order::Equal;
   if (a.negative != b.negative) return a.negative ? Order::Less : Order::Greater;
-  const auto rank = [](const Unpacked& u) { return u.kind == Kind::Zero ? 0 : u.kind == Kind::Finite ? 1 : 2; };
+  const auto rank = [](const Unpacked& u) {
+    return u.kind == Kind::Zero ? 0 : u.kind == Kind::Finite ? 1 : 2;
+  };
   Order magnitude = Order::Equal;
   if (rank(a) != rank(b)) {
     magnitude = rank(a) < rank(b) ? Order::Less : Order::Greater;
@@ -326,7 +344,8 @@ double SoftwareExtended::to_double_outside_normal_range() const {
       bits = std::uint64_t{0xFFF8} << 48;  // the double's default NaN
       break;
     case Kind::NaN:  // quieted, the fraction cut to its top 52 bits
-      bits = sign | kInfinityBits | (((u.significand | kQuietBit) >> 11) & ((std::uint64_t{1} << 52) - 1));
+      bits = sign | kInfinityBits |
+             (((u.significand | kQuietBit) >> 11) & ((std::uint64_t{1} << 52) - 1));
       break;
     case Kind::Infinity:
       bits = sign | kInfinityBits;
@@ -341,13 +360,15 @@ double SoftwareExtended::to_double_outside_normal_range() const {
         break;
       }
       // 53 bits at the normal exponents, fewer below -1022 (a subnormal), rounded once.
-      const unsigned shift = 11U + (unbiased < -1022 ? static_cast<unsigned>(-1022 - unbiased) : 0U);
+      const unsigned shift =
+          11U + (unbiased < -1022 ? static_cast<unsigned>(-1022 - unbiased) : 0U);
       const U128 m = shift_right_sticky({u.significand, 0}, shift);
       std::uint64_t mantissa = m.hi;
       if ((m.lo >> 63) != 0 && ((m.lo << 1) != 0 || (mantissa & 1U) != 0)) ++mantissa;
       // Adding the mantissa, integer bit included, to the exponent field one below lets
       // a carry of the rounding move into the exponent (up to infinity) by itself.
-      const std::uint64_t field_below = unbiased < -1022 ? 0U : static_cast<std::uint64_t>(unbiased + 1022);
+      const std::uint64_t field_below =
+          unbiased < -1022 ? 0U : static_cast<std::uint64_t>(unbiased + 1022);
       bits = sign | ((field_below << 52) + mantissa);
       break;
     }

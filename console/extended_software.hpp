@@ -19,8 +19,10 @@ namespace varn {
 
 // The fields of the format, for this header and the implementation file.
 namespace extended_format {
-inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;  // explicit integer bit of the significand
-inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;    // tells a quiet NaN from a signalling one
+inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1}
+                                             << 63;  // explicit integer bit of the significand
+inline constexpr std::uint64_t kQuietBit = std::uint64_t{1}
+                                           << 62;  // tells a quiet NaN from a signalling one
 inline constexpr int kBias = 16383;
 inline constexpr int kTopExponent = 0x7FFF;  // infinities and NaNs
 }  // namespace extended_format
@@ -38,7 +40,8 @@ class SoftwareExtended {
     const int field = static_cast<int>((bits >> 52) & 0x7FFU);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0x7FF) {
-      return make(neg, kTopExponent, fraction == 0 ? kIntegerBit : kIntegerBit | kQuietBit | (fraction << 11));
+      return make(neg, kTopExponent,
+                  fraction == 0 ? kIntegerBit : kIntegerBit | kQuietBit | (fraction << 11));
     }
     if (field == 0) {
       if (fraction == 0) return make(neg, 0, 0);
@@ -48,7 +51,9 @@ class SoftwareExtended {
     }
     return make(neg, field - 1023 + kBias, kIntegerBit | (fraction << 11));
   }
-  static constexpr SoftwareExtended from_uint64(std::uint64_t u) { return from_magnitude(false, u); }
+  static constexpr SoftwareExtended from_uint64(std::uint64_t u) {
+    return from_magnitude(false, u);
+  }
   static constexpr SoftwareExtended from_int64(std::int64_t i) {
     const auto raw = static_cast<std::uint64_t>(i);
     return from_magnitude(i < 0, i < 0 ? std::uint64_t{0} - raw : raw);
@@ -58,13 +63,14 @@ class SoftwareExtended {
   static constexpr SoftwareExtended from_bits(bool negative, std::uint16_t biased_exponent,
                                               std::uint64_t significand) {
     return SoftwareExtended(
-        static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biased_exponent & 0x7FFFU)), significand);
+        static_cast<std::uint16_t>((negative ? 0x8000U : 0U) | (biased_exponent & 0x7FFFU)),
+        significand);
   }
 
-  friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b);
-  friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b);
-  friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b);
-  friend SoftwareExtended operator/(SoftwareExtended a, SoftwareExtended b);
+  friend SoftwareExtended operator+(SoftwareExtended x, SoftwareExtended y);
+  friend SoftwareExtended operator-(SoftwareExtended x, SoftwareExtended y);
+  friend SoftwareExtended operator*(SoftwareExtended x, SoftwareExtended y);
+  friend SoftwareExtended operator/(SoftwareExtended x, SoftwareExtended y);
   // Flips the sign bit only, NaNs included, like the x87's change of sign.
   friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
     return SoftwareExtended(static_cast<std::uint16_t>(a.sign_exponent_ ^ 0x8000U), a.significand_);
@@ -87,7 +93,8 @@ class SoftwareExtended {
       return to_double_outside_normal_range();
     }
     const std::uint64_t round_bit = (significand_ >> 10) & 1U;
-    const bool up = round_bit != 0 && (significand_ & 0xBFFU) != 0;  // above the half, or odd at the half
+    const bool up =
+        round_bit != 0 && (significand_ & 0xBFFU) != 0;  // above the half, or odd at the half
     // Adding the mantissa, integer bit included, to the exponent field one below lets
     // a carry of the rounding move into the exponent (up to infinity) by itself.
     const std::uint64_t magnitude =
@@ -125,7 +132,8 @@ class SoftwareExtended {
     const int zeros = std::countl_zero(magnitude);
     return make(negative, kBias + 63 - zeros, magnitude << zeros);
   }
-  [[nodiscard]] double to_double_outside_normal_range() const;  // takes every value, the rare ones included
+  [[nodiscard]] double to_double_outside_normal_range()
+      const;  // takes every value, the rare ones included
 
   std::uint64_t significand_ = 0;
   std::uint16_t sign_exponent_ = 0;  // sign in bit 15, biased exponent below

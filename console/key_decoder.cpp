@@ -127,54 +127,98 @@ std::vector<KeyDecoder::Binding> KeyDecoder::builtin_bindings() {
   const auto c = [](char ch) { return KeyText(1, ch); };
   return {
       // Cursor keys: xterm normal mode, then keypad-transmit (application) mode.
-      {"\x1b[A", s(ScanCode::Up)}, {"\x1b[B", s(ScanCode::Down)},
-      {"\x1b[C", s(ScanCode::Right)}, {"\x1b[D", s(ScanCode::Left)},
-      {"\x1b[H", s(ScanCode::Home)}, {"\x1b[F", s(ScanCode::End)},
-      {"\x1bOA", s(ScanCode::Up)}, {"\x1bOB", s(ScanCode::Down)},
-      {"\x1bOC", s(ScanCode::Right)}, {"\x1bOD", s(ScanCode::Left)},
-      {"\x1bOH", s(ScanCode::Home)}, {"\x1bOF", s(ScanCode::End)},
+      {"\x1b[A", s(ScanCode::Up)},
+      {"\x1b[B", s(ScanCode::Down)},
+      {"\x1b[C", s(ScanCode::Right)},
+      {"\x1b[D", s(ScanCode::Left)},
+      {"\x1b[H", s(ScanCode::Home)},
+      {"\x1b[F", s(ScanCode::End)},
+      {"\x1bOA", s(ScanCode::Up)},
+      {"\x1bOB", s(ScanCode::Down)},
+      {"\x1bOC", s(ScanCode::Right)},
+      {"\x1bOD", s(ScanCode::Left)},
+      {"\x1bOH", s(ScanCode::Home)},
+      {"\x1bOF", s(ScanCode::End)},
       // The editing block, vt220 style (xterm, Linux console, screen, tmux); rxvt's
       // Home and End.
-      {"\x1b[1~", s(ScanCode::Home)}, {"\x1b[2~", s(ScanCode::Insert)},
-      {"\x1b[3~", s(ScanCode::Delete)}, {"\x1b[4~", s(ScanCode::End)},
-      {"\x1b[5~", s(ScanCode::PageUp)}, {"\x1b[6~", s(ScanCode::PageDown)},
-      {"\x1b[7~", s(ScanCode::Home)}, {"\x1b[8~", s(ScanCode::End)},
+      {"\x1b[1~", s(ScanCode::Home)},
+      {"\x1b[2~", s(ScanCode::Insert)},
+      {"\x1b[3~", s(ScanCode::Delete)},
+      {"\x1b[4~", s(ScanCode::End)},
+      {"\x1b[5~", s(ScanCode::PageUp)},
+      {"\x1b[6~", s(ScanCode::PageDown)},
+      {"\x1b[7~", s(ScanCode::Home)},
+      {"\x1b[8~", s(ScanCode::End)},
       // Ctrl+Left/Right/End/Home: xterm's modifier forms, older xterm forms, rxvt.
-      {"\x1b[1;5D", s(ScanCode::CtrlLeft)}, {"\x1b[1;5C", s(ScanCode::CtrlRight)},
-      {"\x1b[1;5F", s(ScanCode::CtrlEnd)}, {"\x1b[1;5H", s(ScanCode::CtrlHome)},
-      {"\x1b[4;5~", s(ScanCode::CtrlEnd)}, {"\x1b[1;5~", s(ScanCode::CtrlHome)},
-      {"\x1b[5D", s(ScanCode::CtrlLeft)}, {"\x1b[5C", s(ScanCode::CtrlRight)},
-      {"\x1bO5D", s(ScanCode::CtrlLeft)}, {"\x1bO5C", s(ScanCode::CtrlRight)},
-      {"\x1bOd", s(ScanCode::CtrlLeft)}, {"\x1bOc", s(ScanCode::CtrlRight)},
-      {"\x1b[8^", s(ScanCode::CtrlEnd)}, {"\x1b[7^", s(ScanCode::CtrlHome)},
+      {"\x1b[1;5D", s(ScanCode::CtrlLeft)},
+      {"\x1b[1;5C", s(ScanCode::CtrlRight)},
+      {"\x1b[1;5F", s(ScanCode::CtrlEnd)},
+      {"\x1b[1;5H", s(ScanCode::CtrlHome)},
+      {"\x1b[4;5~", s(ScanCode::CtrlEnd)},
+      {"\x1b[1;5~", s(ScanCode::CtrlHome)},
+      {"\x1b[5D", s(ScanCode::CtrlLeft)},
+      {"\x1b[5C", s(ScanCode::CtrlRight)},
+      {"\x1bO5D", s(ScanCode::CtrlLeft)},
+      {"\x1bO5C", s(ScanCode::CtrlRight)},
+      {"\x1bOd", s(ScanCode::CtrlLeft)},
+      {"\x1bOc", s(ScanCode::CtrlRight)},
+      {"\x1b[8^", s(ScanCode::CtrlEnd)},
+      {"\x1b[7^", s(ScanCode::CtrlHome)},
       // Function keys: xterm F1-F4, Linux console F1-F5, vt220/rxvt F1-F5, all F6-F12.
-      {"\x1bOP", s(ScanCode::F1)}, {"\x1bOQ", s(ScanCode::F2)},
-      {"\x1bOR", s(ScanCode::F3)}, {"\x1bOS", s(ScanCode::F4)},
-      {"\x1b[[A", s(ScanCode::F1)}, {"\x1b[[B", s(ScanCode::F2)}, {"\x1b[[C", s(ScanCode::F3)},
-      {"\x1b[[D", s(ScanCode::F4)}, {"\x1b[[E", s(ScanCode::F5)},
-      {"\x1b[11~", s(ScanCode::F1)}, {"\x1b[12~", s(ScanCode::F2)}, {"\x1b[13~", s(ScanCode::F3)},
-      {"\x1b[14~", s(ScanCode::F4)}, {"\x1b[15~", s(ScanCode::F5)},
-      {"\x1b[17~", s(ScanCode::F6)}, {"\x1b[18~", s(ScanCode::F7)}, {"\x1b[19~", s(ScanCode::F8)},
-      {"\x1b[20~", s(ScanCode::F9)}, {"\x1b[21~", s(ScanCode::F10)},
-      {"\x1b[23~", s(ScanCode::F11)}, {"\x1b[24~", s(ScanCode::F12)},
+      {"\x1bOP", s(ScanCode::F1)},
+      {"\x1bOQ", s(ScanCode::F2)},
+      {"\x1bOR", s(ScanCode::F3)},
+      {"\x1bOS", s(ScanCode::F4)},
+      {"\x1b[[A", s(ScanCode::F1)},
+      {"\x1b[[B", s(ScanCode::F2)},
+      {"\x1b[[C", s(ScanCode::F3)},
+      {"\x1b[[D", s(ScanCode::F4)},
+      {"\x1b[[E", s(ScanCode::F5)},
+      {"\x1b[11~", s(ScanCode::F1)},
+      {"\x1b[12~", s(ScanCode::F2)},
+      {"\x1b[13~", s(ScanCode::F3)},
+      {"\x1b[14~", s(ScanCode::F4)},
+      {"\x1b[15~", s(ScanCode::F5)},
+      {"\x1b[17~", s(ScanCode::F6)},
+      {"\x1b[18~", s(ScanCode::F7)},
+      {"\x1b[19~", s(ScanCode::F8)},
+      {"\x1b[20~", s(ScanCode::F9)},
+      {"\x1b[21~", s(ScanCode::F10)},
+      {"\x1b[23~", s(ScanCode::F11)},
+      {"\x1b[24~", s(ScanCode::F12)},
       // The numeric keypad in application mode, which keypad-transmit mode turns on
       // in xterm: its keys are the characters printed on them.
-      {"\x1bOM", c('\x0d')}, {"\x1bOj", c('*')}, {"\x1bOk", c('+')}, {"\x1bOl", c(',')},
-      {"\x1bOm", c('-')}, {"\x1bOn", c('.')}, {"\x1bOo", c('/')}, {"\x1bOX", c('=')},
-      {"\x1bOp", c('0')}, {"\x1bOq", c('1')}, {"\x1bOr", c('2')}, {"\x1bOs", c('3')},
-      {"\x1bOt", c('4')}, {"\x1bOu", c('5')}, {"\x1bOv", c('6')}, {"\x1bOw", c('7')},
-      {"\x1bOx", c('8')}, {"\x1bOy", c('9')},
+      {"\x1bOM", c('\x0d')},
+      {"\x1bOj", c('*')},
+      {"\x1bOk", c('+')},
+      {"\x1bOl", c(',')},
+      {"\x1bOm", c('-')},
+      {"\x1bOn", c('.')},
+      {"\x1bOo", c('/')},
+      {"\x1bOX", c('=')},
+      {"\x1bOp", c('0')},
+      {"\x1bOq", c('1')},
+      {"\x1bOr", c('2')},
+      {"\x1bOs", c('3')},
+      {"\x1bOt", c('4')},
+      {"\x1bOu", c('5')},
+      {"\x1bOv", c('6')},
+      {"\x1bOw", c('7')},
+      {"\x1bOx", c('8')},
+      {"\x1bOy", c('9')},
   };
 }
 
 KeyDecoder::KeyDecoder(std::vector<Binding> bindings) {
   bindings.push_back({std::string(escape_key), KeyText(escape_key)});
   for (Binding& b : alt_bindings()) bindings.push_back(std::move(b));
-  std::erase_if(bindings, [](const Binding& b) { return b.sequence.empty() || b.sequence[0] != esc; });
+  std::erase_if(bindings,
+                [](const Binding& b) { return b.sequence.empty() || b.sequence[0] != esc; });
   std::stable_sort(bindings.begin(), bindings.end(),
                    [](const Binding& a, const Binding& b) { return a.sequence < b.sequence; });
-  const auto last = std::unique(bindings.begin(), bindings.end(),
-                                [](const Binding& a, const Binding& b) { return a.sequence == b.sequence; });
+  const auto last =
+      std::unique(bindings.begin(), bindings.end(),
+                  [](const Binding& a, const Binding& b) { return a.sequence == b.sequence; });
   bindings.erase(last, bindings.end());
   table_ = std::move(bindings);
 }
@@ -188,8 +232,9 @@ KeyDecoder KeyDecoder::for_terminal(const char* term) {
 const KeyDecoder::Binding* KeyDecoder::longest_match(std::string_view pending) const {
   for (std::size_t length = pending.size(); length > 0; --length) {
     const std::string_view prefix = pending.substr(0, length);
-    const auto it = std::lower_bound(table_.begin(), table_.end(), prefix,
-                                     [](const Binding& b, std::string_view p) { return b.sequence < p; });
+    const auto it =
+        std::lower_bound(table_.begin(), table_.end(), prefix,
+                         [](const Binding& b, std::string_view p) { return b.sequence < p; });
     if (it != table_.end() && it->sequence == prefix) return &*it;
   }
   return nullptr;
@@ -215,7 +260,8 @@ KeyDecoder::Decoded KeyDecoder::decode(std::string_view pending, bool more_may_f
   return decode_utf8(pending, more_may_follow);
 }
 
-KeyDecoder::Decoded KeyDecoder::decode_escape(std::string_view pending, bool more_may_follow) const {
+KeyDecoder::Decoded KeyDecoder::decode_escape(std::string_view pending,
+                                              bool more_may_follow) const {
   if (more_may_follow && begins_longer(pending)) return need_more();
   const Binding* match = longest_match(pending);  // at least Esc itself
   // A whole sequence from the table is taken as it stands, even where its bytes

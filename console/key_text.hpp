@@ -14,16 +14,70 @@ using KeyText = std::string;
 // PC keyboard scan codes of the keys without a character that the console knows.
 enum class ScanCode : unsigned char {
   CtrlBreak = 0,  // not a real scan code: the PC reports Ctrl+Break as code 0, 0
-  AltQ = 16, AltW, AltE, AltR, AltT, AltY, AltU, AltI, AltO, AltP,  // 16-25
-  AltA = 30, AltS, AltD, AltF, AltG, AltH, AltJ, AltK, AltL,        // 30-38
-  AltZ = 44, AltX, AltC, AltV, AltB, AltN, AltM,                    // 44-50
-  F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,                     // 59-68
-  Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77,
-  End = 79, Down = 80, PageDown = 81, Insert = 82, Delete = 83,
-  CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlHome = 119,
-  Alt1 = 120, Alt2, Alt3, Alt4, Alt5, Alt6, Alt7, Alt8, Alt9, Alt0,  // 120-129
-  AltMinus = 130, AltEquals = 131,
-  F11 = 133, F12 = 134,
+  AltQ = 16,
+  AltW,
+  AltE,
+  AltR,
+  AltT,
+  AltY,
+  AltU,
+  AltI,
+  AltO,
+  AltP,  // 16-25
+  AltA = 30,
+  AltS,
+  AltD,
+  AltF,
+  AltG,
+  AltH,
+  AltJ,
+  AltK,
+  AltL,  // 30-38
+  AltZ = 44,
+  AltX,
+  AltC,
+  AltV,
+  AltB,
+  AltN,
+  AltM,  // 44-50
+  F1 = 59,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,  // 59-68
+  Home = 71,
+  Up = 72,
+  PageUp = 73,
+  Left = 75,
+  Right = 77,
+  End = 79,
+  Down = 80,
+  PageDown = 81,
+  Insert = 82,
+  Delete = 83,
+  CtrlLeft = 115,
+  CtrlRight = 116,
+  CtrlEnd = 117,
+  CtrlHome = 119,
+  Alt1 = 120,
+  Alt2,
+  Alt3,
+  Alt4,
+  Alt5,
+  Alt6,
+  Alt7,
+  Alt8,
+  Alt9,
+  Alt0,  // 120-129
+  AltMinus = 130,
+  AltEquals = 131,
+  F11 = 133,
+  F12 = 134,
 };
 
 // Key texts with a fixed meaning to the entry editor.

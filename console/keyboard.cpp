@@ -21,7 +21,7 @@ Keyboard::Event Keyboard::poll() {
       if (end_) return {Event::Kind::EndOfInput, {}};
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 0) <= 0) return {Event::Kind::NoKey, {}};
-      const Event e = next_byte_key(false);
+      Event e = next_byte_key(false);
       if (e.kind != Event::Kind::NoKey) return e;
     }
   }
@@ -36,7 +36,7 @@ Keyboard::Event Keyboard::wait(bool for_entry) {
   if (!decoder_) {
     for (;;) {
       if (end_) return {Event::Kind::EndOfInput, {}};
-      const Event e = next_byte_key(for_entry);
+      Event e = next_byte_key(for_entry);
       if (e.kind != Event::Kind::NoKey) return e;
     }
   }
@@ -100,7 +100,8 @@ std::optional<KeyText> Keyboard::decode_pending() {
 
 int Keyboard::escape_wait_ms() const {
   if (!partial_since_) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(escape_timeout - (Clock::now() - *partial_since_));
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(escape_timeout -
+                                                                 (Clock::now() - *partial_since_));
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

@@ -59,7 +59,7 @@ class Keyboard {
   int fd_;
   std::optional<KeyDecoder> decoder_;
   int wake_fd_;
-  std::string pending_;                          // bytes read, not yet a key
+  std::string pending_;                             // bytes read, not yet a key
   std::optional<Clock::time_point> partial_since_;  // when pending_ became a partial key
   bool end_ = false;
   bool skip_line_feed_ = false;  // a CR was taken; an LF right after it belongs to it

@@ -52,7 +52,8 @@ Digits generate_digits(Extended a) {
   int k = estimate_decimal_exponent(a);
   Extended v = scale_by_power_of_ten(a, -k);
   // 1 − 922 × 2^-64: the significand 2^64 − 922 with the exponent of [0.5, 1).
-  const Extended upper = Extended::from_bits(false, kExponentBias - 1, std::uint64_t{0} - kHalfUnit);
+  const Extended upper =
+      Extended::from_bits(false, kExponentBias - 1, std::uint64_t{0} - kHalfUnit);
   if (v >= upper) {
     v = v * scale_by_power_of_ten(Extended::from_uint64(1), -1);
     ++k;

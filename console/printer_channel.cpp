@@ -17,7 +17,8 @@ constexpr std::string_view line_end = "\r\n";
 
 PrinterChannel::PrinterChannel() : PrinterChannel(LinuxPrinterDevice::from_environment()) {}
 
-PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
+PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device)
+    : device_(std::move(device)) {}
 
 PrinterChannel::~PrinterChannel() { close_printer(); }
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <memory>
-#include "console/call_site.hpp"
 #include <string>
 #include <string_view>
 
+#include "console/call_site.hpp"
 #include "console/printer_device.hpp"
 
 namespace varn {
@@ -27,11 +27,9 @@ class PrinterChannel {
 
   // The text as one item: a line end first when it would run past the line width
   // and the line is not empty; when end_line is set, a line end after it.
-  void printer_text(std::string_view text, bool end_line,
-                    CallSite where = CallSite::current());
+  void printer_text(std::string_view text, bool end_line, CallSite where = CallSite::current());
   // The number text and one blank behind it, as one item.
-  void printer_number(double value, bool end_line,
-                      CallSite where = CallSite::current());
+  void printer_number(double value, bool end_line, CallSite where = CallSite::current());
   // Closes the device if it is open. Never fails: at the end of a run there is
   // nobody left to tell.
   void close_printer() noexcept;

@@ -3,9 +3,10 @@
 // caught only by the program entry, which reports it and ends the run.
 
 #include <exception>
-#include "console/call_site.hpp"
 #include <string>
 #include <string_view>
+
+#include "console/call_site.hpp"
 
 namespace varn {
 

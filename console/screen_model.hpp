@@ -50,7 +50,8 @@ class ScreenModel {
   }
   void scroll_text_area();
 
-  std::array<char, static_cast<std::size_t>(columns * rows)> cells_{};
+  static constexpr std::size_t cell_count = static_cast<std::size_t>(columns) * rows;
+  std::array<char, cell_count> cells_{};
   int row_ = 1;
   int column_ = 1;
   bool cursor_visible_ = false;

@@ -1,9 +1,10 @@
 #include "console/terminal_caps.hpp"
 
+#include <term.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <term.h>
 
 // term.h names every capability as a macro; these would rewrite our own fields.
 #undef clear_screen
@@ -57,7 +58,9 @@ namespace {
 // the entry lacks it.
 std::string string_capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  // (char*)-1 is the library's mark for a name that is not a string capability.
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+    return {};  // NOLINT(performance-no-int-to-ptr)
   return strip_padding(value);
 }
 

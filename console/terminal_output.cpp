@@ -5,7 +5,12 @@
 namespace varn {
 
 TerminalOutput::TerminalOutput(TerminalCaps caps, int columns, int rows, bool utf8)
-    : caps_(std::move(caps)), terminal_columns_(0), terminal_rows_(0), shown_columns_(0), shown_rows_(0), utf8_(utf8) {
+    : caps_(std::move(caps)),
+      terminal_columns_(0),
+      terminal_rows_(0),
+      shown_columns_(0),
+      shown_rows_(0),
+      utf8_(utf8) {
   resize(columns, rows);
 }
 

@@ -61,7 +61,7 @@ class TerminalOutput {
   int shown_rows_;
   bool utf8_;
 
-  std::array<char, static_cast<std::size_t>(ScreenModel::columns * ScreenModel::rows)> shadow_{};
+  std::array<char, static_cast<std::size_t>(ScreenModel::columns* ScreenModel::rows)> shadow_{};
   bool full_redraw_ = true;
   std::uint64_t seen_scrolls_ = 0;
   std::uint64_t seen_clears_ = 0;

@@ -38,8 +38,8 @@ RestoreSlot slots[slot_count];
 int live_sessions = 0;
 
 // Signals whose default action ends the process: restore first, then that action.
-constexpr std::array<int, 11> ending_signals = {SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGPIPE, SIGSEGV,
-                                                SIGBUS, SIGFPE,  SIGILL,  SIGABRT, SIGSYS};
+constexpr std::array<int, 11> ending_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGSEGV,
+                                                SIGBUS, SIGFPE, SIGILL,  SIGABRT, SIGSYS};
 struct Installed {
   int signal;
   struct sigaction previous;
@@ -64,7 +64,8 @@ void write_all(int fd, const char* bytes, std::size_t length) {
 void restore_slot(RestoreSlot& slot) {
   if (slot.in_use == 0) return;
   slot.in_use = 0;
-  if (slot.screen_fd >= 0) write_all(slot.screen_fd, slot.restore_bytes.data(), slot.restore_length);
+  if (slot.screen_fd >= 0)
+    write_all(slot.screen_fd, slot.restore_bytes.data(), slot.restore_length);
   if (slot.has_termios) tcsetattr(slot.keyboard_fd, TCSANOW, &slot.saved);
 }
 
@@ -86,7 +87,8 @@ void on_resize(int) {
   resizes = resizes + 1;
   if (resize_pipe[1] >= 0) {
     const char byte = 'r';
-    [[maybe_unused]] const ssize_t n = ::write(resize_pipe[1], &byte, 1);  // full pipe: a wake-up is pending
+    [[maybe_unused]] const ssize_t n =
+        ::write(resize_pipe[1], &byte, 1);  // full pipe: a wake-up is pending
   }
   errno = saved_errno;
 }
@@ -161,7 +163,8 @@ void install_handlers() {
   if (!exit_hook) exit_hook = std::atexit(restore_all_slots) == 0;
 
   std::size_t i = 0;
-  for (int s : ending_signals) install(i++, s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK));
+  for (int s : ending_signals)
+    install(i++, s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK));
   install(i++, SIGWINCH, on_resize, SA_RESTART);
   install(i, SIGCONT, on_continue, SA_RESTART);
 }
@@ -173,7 +176,8 @@ void uninstall_handlers() {
   }
 }
 
-std::size_t copy_bytes(std::array<char, TerminalSession::max_restore_bytes>& to, const std::string& from) {
+std::size_t copy_bytes(std::array<char, TerminalSession::max_restore_bytes>& to,
+                       const std::string& from) {
   const std::size_t length = std::min(from.size(), to.size());
   std::memcpy(to.data(), from.data(), length);
   return length;
@@ -200,7 +204,8 @@ TerminalSession::TerminalSession(int keyboard_fd, int screen_fd, const std::stri
   if (slot.has_termios) {
     slot.raw = slot.saved;
     // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+V and CR arrive as the keys they are.
-    slot.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+    slot.raw.c_iflag &=
+        ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
     slot.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     slot.raw.c_cc[VMIN] = 1;
     slot.raw.c_cc[VTIME] = 0;

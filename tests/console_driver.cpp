@@ -29,7 +29,8 @@ std::string key_name(std::string_view key) {
   std::string name;
   for (char c : key) {
     char part[8];
-    std::snprintf(part, sizeof part, "%s%d", name.empty() ? "" : ",", static_cast<unsigned char>(c));
+    std::snprintf(part, sizeof part, "%s%d", name.empty() ? "" : ",",
+                  static_cast<unsigned char>(c));
     name += part;
   }
   return name;

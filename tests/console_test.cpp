@@ -1,11 +1,10 @@
 #include "console/console.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -42,9 +41,10 @@ TEST(ConsoleInput, RejectedEntryLeavesItsRowsAndAsksAgain) {
     const char* entry;
     std::vector<std::string> rows_from_10;
   };
-  for (const Case& c : {Case{"146,5", {"ENTER? 146,5", "", "Redo from start", "ENTER? 7"}},
-                        Case{"1E309", {"ENTER? 1E309", "", "Overflow", "Redo from start", "ENTER? 7"}},
-                        Case{"5.5%", {"ENTER? 5.5%", "", "Type mismatch", "Redo from start", "ENTER? 7"}}}) {
+  for (const Case& c :
+       {Case{"146,5", {"ENTER? 146,5", "", "Redo from start", "ENTER? 7"}},
+        Case{"1E309", {"ENTER? 1E309", "", "Overflow", "Redo from start", "ENTER? 7"}},
+        Case{"5.5%", {"ENTER? 5.5%", "", "Type mismatch", "Redo from start", "ENTER? 7"}}}) {
     const Pipe input(std::string(c.entry) + "\r7\r");
     Console console(bytes_to_model(input));
     console.locate(10, 1);
@@ -74,9 +74,10 @@ TEST(ConsoleInput, EndOfInputAndBreak) {
     RunFailure::Kind kind;
     const char* message;
   };
-  for (const Case& c : {Case{"end of input in an entry", "12", RunFailure::Kind::Error, "Input past end of file"},
-                        Case{"end of input before an entry", "", RunFailure::Kind::Error, "Input past end of file"},
-                        Case{"Ctrl+C", "12\x03", RunFailure::Kind::Break, ""}}) {
+  for (const Case& c :
+       {Case{"end of input in an entry", "12", RunFailure::Kind::Error, "Input past end of file"},
+        Case{"end of input before an entry", "", RunFailure::Kind::Error, "Input past end of file"},
+        Case{"Ctrl+C", "12\x03", RunFailure::Kind::Break, ""}}) {
     const Pipe input(c.bytes);
     Console console(bytes_to_model(input));
     const int line = __LINE__ + 2;
@@ -86,7 +87,8 @@ TEST(ConsoleInput, EndOfInputAndBreak) {
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.kind(), c.kind) << c.name;
       EXPECT_EQ(failure.message(), c.message) << c.name;
-      EXPECT_EQ(failure.where().line(), static_cast<std::uint_least32_t>(line)) << c.name << ": the caller's place";
+      EXPECT_EQ(failure.where().line(), static_cast<std::uint_least32_t>(line))
+          << c.name << ": the caller's place";
     }
     if (c.kind == RunFailure::Kind::Break) {
       EXPECT_EQ(trimmed(console.screen().row_text(1)), "N? 12");
@@ -101,7 +103,8 @@ TEST(ConsoleInput, EditingKeysFromATerminal) {
     std::string bytes;
     double value;
   };
-  const std::string left = "\x1b[D", home = "\x1b[H", ins = "\x1b[2~", del = "\x1b[3~", ctrl_left = "\x1b[1;5D";
+  const std::string left = "\x1b[D", home = "\x1b[H", ins = "\x1b[2~", del = "\x1b[3~",
+                    ctrl_left = "\x1b[1;5D";
   for (const Case& c : {Case{"overwrite after Left", "12" + left + "3\r", 13},
                         Case{"insert after Home", "23" + home + ins + "1\r", 123},
                         Case{"Del and Backspace", "1234" + left + left + del + "\x7f" + "\r", 14},
@@ -131,8 +134,10 @@ TEST(ConsoleRedirected, OutputGoesToTheStreamAndTheScreenKeepsOnlyClearAndLocate
   EXPECT_EQ(console.input_number("RX"), 0.0);
   console.print_number(-2.5);
   console.print_number(3, true);
-  EXPECT_EQ(output.drain(), "TITLE\r\nTX ? \r\nRX? \r\n-2.5  3 \r\n") << "no entry echo, CR LF line ends";
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(trimmed(console.screen().row_text(row)), "") << "row " << row;
+  EXPECT_EQ(output.drain(), "TITLE\r\nTX ? \r\nRX? \r\n-2.5  3 \r\n")
+      << "no entry echo, CR LF line ends";
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(trimmed(console.screen().row_text(row)), "") << "row " << row;
   EXPECT_EQ(console.screen().cursor_row(), 5);
   EXPECT_EQ(console.screen().cursor_column(), 5);
   EXPECT_FALSE(console.interactive());
@@ -159,7 +164,8 @@ TEST(ConsoleScreen, LocateOutOfRangeFailsAndNothingMoves) {
   Console console(bytes_to_model(input));
   console.locate(25, 1);
   console.locate(3, 4);
-  for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, 1}, {256, 1}}) {
+  for (const auto& [row, column] :
+       std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, 1}, {256, 1}}) {
     const int line = __LINE__ + 2;
     try {
       console.locate(row, column);
@@ -182,15 +188,14 @@ TEST(ConsoleScreen, BeepChecksItsArgumentsAndRingsOnlyTheTerminal) {
     bool rings;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Case& c : {Case{2000, 2, true, true},         Case{2000, -1, false, false},
-                        Case{2000, -0.0F, false, false},   Case{2000, nan, false, false},
-                        Case{2000, 65535, true, true},     Case{2000, 65535.4F, true, true},
-                        Case{2000, 65535.5F, false, false}, Case{2000, 65536, false, false},
-                        Case{36, 2, false, false},         Case{37, 2, true, true},
-                        Case{32767, 2, true, true},        Case{32768, 2, false, false},
-                        Case{0, 2, true, false},           Case{36, 0, true, false},
-                        Case{36, 0.02F, true, false},      Case{36, 0.03F, false, false},
-                        Case{-5, 2, false, false}}) {
+  for (const Case& c :
+       {Case{2000, 2, true, true}, Case{2000, -1, false, false}, Case{2000, -0.0F, false, false},
+        Case{2000, nan, false, false}, Case{2000, 65535, true, true},
+        Case{2000, 65535.4F, true, true}, Case{2000, 65535.5F, false, false},
+        Case{2000, 65536, false, false}, Case{36, 2, false, false}, Case{37, 2, true, true},
+        Case{32767, 2, true, true}, Case{32768, 2, false, false}, Case{0, 2, true, false},
+        Case{36, 0, true, false}, Case{36, 0.02F, true, false}, Case{36, 0.03F, false, false},
+        Case{-5, 2, false, false}}) {
     const Pipe input("");
     Pipe screen;
     Pipe output;

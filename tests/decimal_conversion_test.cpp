@@ -1,3 +1,5 @@
+#include "console/decimal_conversion.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "console/decimal_conversion.hpp"
 #include "console/number_syntax.hpp"
 
 namespace varn {

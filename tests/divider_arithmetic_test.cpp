@@ -63,10 +63,12 @@ TEST(DividerArithmetic, WorkedExamples) {
        "1000001110", "110000", "0111110100", "000000", 0, 0},
       {"HighBand 819.2 / 500", Mode::HighBand, low_band("819.2", "500", 0, 0),  //
        "1111111111", "111111", "1001010110", "010000", 0, 0},
-      {"Step5k 150.05 / 155.05, default IF", Mode::Step5k, low_band("150.05", "155.05", kDefaultIfMhz, 5),
-       "1011101110", "001010", "1011010001", "011110", 10, 30},
-      {"Step5k 148.0125 / 152.5, IF 21.4", Mode::Step5k, low_band("148.0125", "152.5", typed("21.4"), 5),
-       "1011100100", "000010", "1010001111", "010100", typed("2.4"), 20},
+      {"Step5k 150.05 / 155.05, default IF", Mode::Step5k,
+       low_band("150.05", "155.05", kDefaultIfMhz, 5), "1011101110", "001010", "1011010001",
+       "011110", 10, 30},
+      {"Step5k 148.0125 / 152.5, IF 21.4", Mode::Step5k,
+       low_band("148.0125", "152.5", typed("21.4"), 5), "1011100100", "000010", "1010001111",
+       "010100", typed("2.4"), 20},
       {"Step6k25 150.00625 / 160.00625, IF 21.4", Mode::Step6k25,
        low_band("150.00625", "160.00625", typed("21.4"), 6.25),  //
        "1001011000", "000001", "1000101010", "010001", 6.25, 106.25},
@@ -90,11 +92,13 @@ TEST(DividerArithmetic, HighBandCountsOfTheWorkedExamples) {
     std::int64_t tx_count;
     std::int64_t rx_count;
   };
-  for (const Case& c : {Case{"450.0125", "460.0125", 36001, 35089}, Case{"421.4", "421.4", 33712, 32000},
-                        Case{"819.2", "500", 65535, 38288}}) {
+  for (const Case& c : {Case{"450.0125", "460.0125", 36001, 35089},
+                        Case{"421.4", "421.4", 33712, 32000}, Case{"819.2", "500", 65535, 38288}}) {
     const LinkChart chart = compute_link_chart(low_band(c.tx, c.rx, 0, 0), Mode::HighBand);
-    EXPECT_EQ(count_of(chart.transmit.n_bits) * 64 + count_of(chart.transmit.a_bits), c.tx_count) << c.tx;
-    EXPECT_EQ(count_of(chart.receive.n_bits) * 64 + count_of(chart.receive.a_bits), c.rx_count) << c.rx;
+    EXPECT_EQ(count_of(chart.transmit.n_bits) * 64 + count_of(chart.transmit.a_bits), c.tx_count)
+        << c.tx;
+    EXPECT_EQ(count_of(chart.receive.n_bits) * 64 + count_of(chart.receive.a_bits), c.rx_count)
+        << c.rx;
   }
 }
 
@@ -121,13 +125,15 @@ void check_side(const SideCase& c) {
 TEST(DividerArithmetic, ReceiveBelowTheIfGivesAllZeros) {
   const SideCase cases[] = {
       // -5700 kHz leaves -100 kHz, A -20.
-      {"Step5k default IF", Mode::Step5k, low_band("150", "5", kDefaultIfMhz, 5), true, "0000000000", "000000", -20},
+      {"Step5k default IF", Mode::Step5k, low_band("150", "5", kDefaultIfMhz, 5), true,
+       "0000000000", "000000", -20},
       // -150 kHz: the remainder keeps the sign of the dividend, so A is -30.
-      {"Step5k -150 kHz", Mode::Step5k, low_band("150", "10.55", typed("10.7"), 5), true, "0000000000", "000000",
-       -30},
-      {"Step6k25 -0.25 MHz", Mode::Step6k25, low_band("150", "21.15", typed("21.4"), 6.25), true, "0000000000",
-       "000000", -250},
-      {"HighBand below 21.4", Mode::HighBand, low_band("450", "10", 0, 0), true, "0000000000", "000000", 0},
+      {"Step5k -150 kHz", Mode::Step5k, low_band("150", "10.55", typed("10.7"), 5), true,
+       "0000000000", "000000", -30},
+      {"Step6k25 -0.25 MHz", Mode::Step6k25, low_band("150", "21.15", typed("21.4"), 6.25), true,
+       "0000000000", "000000", -250},
+      {"HighBand below 21.4", Mode::HighBand, low_band("450", "10", 0, 0), true, "0000000000",
+       "000000", 0},
   };
   for (const SideCase& c : cases) check_side(c);
 }
@@ -146,10 +152,12 @@ TEST(DividerArithmetic, HighBandTransmitFrom819Point2Saturates) {
 
 TEST(DividerArithmetic, Step5kNFrom204Point8MhzSaturates) {
   const SideCase cases[] = {
-      {"f 204.8 MHz", Mode::Step5k, low_band("150", "226.2", typed("21.4"), 5), true, "1111111111", "000000", 0},
-      {"f 489.3 MHz", Mode::Step5k, low_band("150", "500", kDefaultIfMhz, 5), true, "1111111111", "010100", 20},
-      {"f 204.795 MHz", Mode::Step5k, low_band("150", "226.195", typed("21.4"), 5), true, "1111111111", "100111",
-       39},
+      {"f 204.8 MHz", Mode::Step5k, low_band("150", "226.2", typed("21.4"), 5), true, "1111111111",
+       "000000", 0},
+      {"f 489.3 MHz", Mode::Step5k, low_band("150", "500", kDefaultIfMhz, 5), true, "1111111111",
+       "010100", 20},
+      {"f 204.795 MHz", Mode::Step5k, low_band("150", "226.195", typed("21.4"), 5), true,
+       "1111111111", "100111", 39},
   };
   for (const SideCase& c : cases) check_side(c);
 }
@@ -158,41 +166,45 @@ TEST(DividerArithmetic, Step5kWholeKhzRoundingTiesToEven) {
   // These receive entries store f exactly on the half kHz.
   const double if_mhz = typed("21.4");
   const auto stored_f = [&](const char* rx) {
-    return ((Extended::from_double(typed(rx)) - Extended::from_double(if_mhz)) * Extended::from_double(1000))
+    return ((Extended::from_double(typed(rx)) - Extended::from_double(if_mhz)) *
+            Extended::from_double(1000))
         .to_double();
   };
   ASSERT_EQ(stored_f("169.4125"), 148012.5);
   ASSERT_EQ(stored_f("169.4135"), 148013.5);
   const SideCase cases[] = {
-      {"148012.5 kHz counts as 148012", Mode::Step5k, low_band("150", "169.4125", if_mhz, 5), true, "1011100100",
-       "000010", typed("2.4")},
-      {"148013.5 kHz counts as 148014", Mode::Step5k, low_band("150", "169.4135", if_mhz, 5), true, "1011100100",
-       "000010", typed("2.8")},
+      {"148012.5 kHz counts as 148012", Mode::Step5k, low_band("150", "169.4125", if_mhz, 5), true,
+       "1011100100", "000010", typed("2.4")},
+      {"148013.5 kHz counts as 148014", Mode::Step5k, low_band("150", "169.4135", if_mhz, 5), true,
+       "1011100100", "000010", typed("2.8")},
   };
   for (const SideCase& c : cases) check_side(c);
 }
 
 TEST(DividerArithmetic, Step5kWithAnotherStepStillDividesTheRest) {
   const SideCase cases[] = {
-      {"step 12.5", Mode::Step5k, low_band("150.1", "150.1", typed("21.4"), 12.5), false, "1011101110", "001000", 8},
-      {"step 12.5, rest not whole", Mode::Step5k, low_band("150.105", "150.1", typed("21.4"), 12.5), false,
-       "1011101110", "001000", typed("8.4")},
-      {"step 10", Mode::Step5k, low_band("150.05", "150.1", typed("21.4"), 10), false, "1011101110", "000101", 5},
-      {"step -5", Mode::Step5k, low_band("150.05", "150.1", typed("21.4"), -5), false, "1011101110", "000000", -10},
+      {"step 12.5", Mode::Step5k, low_band("150.1", "150.1", typed("21.4"), 12.5), false,
+       "1011101110", "001000", 8},
+      {"step 12.5, rest not whole", Mode::Step5k, low_band("150.105", "150.1", typed("21.4"), 12.5),
+       false, "1011101110", "001000", typed("8.4")},
+      {"step 10", Mode::Step5k, low_band("150.05", "150.1", typed("21.4"), 10), false, "1011101110",
+       "000101", 5},
+      {"step -5", Mode::Step5k, low_band("150.05", "150.1", typed("21.4"), -5), false, "1011101110",
+       "000000", -10},
   };
   for (const SideCase& c : cases) check_side(c);
 }
 
 TEST(DividerArithmetic, Step6k25From256MhzSaturatesNAndTheRestCanSaturateA) {
   const SideCase cases[] = {
-      {"f 256 MHz", Mode::Step6k25, low_band("150", "277.4", typed("21.4"), 6.25), true, "1111111111", "101000",
-       250},
-      {"f 256.1 MHz", Mode::Step6k25, low_band("150", "277.5", typed("21.4"), 6.25), true, "1111111111", "111000",
-       350},
-      {"f 300 MHz", Mode::Step6k25, low_band("150", "321.4", typed("21.4"), 6.25), true, "1111111111", "111111",
-       44250},
-      {"f 255.99375 MHz", Mode::Step6k25, low_band("150", "277.39375", typed("21.4"), 6.25), true, "1111111111",
-       "100111", 243.75},
+      {"f 256 MHz", Mode::Step6k25, low_band("150", "277.4", typed("21.4"), 6.25), true,
+       "1111111111", "101000", 250},
+      {"f 256.1 MHz", Mode::Step6k25, low_band("150", "277.5", typed("21.4"), 6.25), true,
+       "1111111111", "111000", 350},
+      {"f 300 MHz", Mode::Step6k25, low_band("150", "321.4", typed("21.4"), 6.25), true,
+       "1111111111", "111111", 44250},
+      {"f 255.99375 MHz", Mode::Step6k25, low_band("150", "277.39375", typed("21.4"), 6.25), true,
+       "1111111111", "100111", 243.75},
   };
   for (const SideCase& c : cases) check_side(c);
 }
@@ -230,7 +242,8 @@ TEST(DividerArithmetic, Step6k25TakesFToTheNearestHertz) {
   // A counts 3 steps (18.75 kHz) and the chart shows 32.01875 MHz.
   const double tx = typed("32.01875");
   ASSERT_LT((Extended::from_double(tx) * Extended::from_double(1000)).to_double(), 32018.75);
-  const LinkChart chart = compute_link_chart(low_band("32.01875", "160", typed("21.4"), 6.25), Mode::Step6k25);
+  const LinkChart chart =
+      compute_link_chart(low_band("32.01875", "160", typed("21.4"), 6.25), Mode::Step6k25);
   EXPECT_EQ(chart.transmit.n_bits.view(), "0010000000");
   EXPECT_EQ(chart.transmit.a_bits.view(), "000011");
   EXPECT_EQ(chart.transmit.a_value, 18.75);
@@ -238,19 +251,21 @@ TEST(DividerArithmetic, Step6k25TakesFToTheNearestHertz) {
 
 TEST(DividerArithmetic, Step6k25HertzRoundingTiesToEvenAndKeepsTheChannel) {
   // These entries store f exactly on the half hertz: 62.5 Hz and 187.5 Hz.
-  ASSERT_EQ((Extended::from_double(typed("0.0000625")) * Extended::from_double(1000)).to_double(), 0.0625);
-  ASSERT_EQ((Extended::from_double(typed("0.0001875")) * Extended::from_double(1000)).to_double(), 0.1875);
+  ASSERT_EQ((Extended::from_double(typed("0.0000625")) * Extended::from_double(1000)).to_double(),
+            0.0625);
+  ASSERT_EQ((Extended::from_double(typed("0.0001875")) * Extended::from_double(1000)).to_double(),
+            0.1875);
   const SideCase cases[] = {
-      {"62.5 Hz counts as 62 Hz", Mode::Step6k25, low_band("0.0000625", "150", 0, 6.25), false, "0000000000",
-       "000000", typed("0.062")},
-      {"187.5 Hz counts as 188 Hz", Mode::Step6k25, low_band("0.0001875", "150", 0, 6.25), false, "0000000000",
-       "000000", typed("0.188")},
-      {"0.4 Hz below 6.25 kHz", Mode::Step6k25, low_band("0.0062496", "150", 0, 6.25), false, "0000000000",
-       "000001", 6.25},
-      {"0.4 Hz above 6.25 kHz", Mode::Step6k25, low_band("0.0062504", "150", 0, 6.25), false, "0000000000",
-       "000001", 6.25},
-      {"0.6 Hz below 6.25 kHz", Mode::Step6k25, low_band("0.0062494", "150", 0, 6.25), false, "0000000000",
-       "000000", typed("6.249")},
+      {"62.5 Hz counts as 62 Hz", Mode::Step6k25, low_band("0.0000625", "150", 0, 6.25), false,
+       "0000000000", "000000", typed("0.062")},
+      {"187.5 Hz counts as 188 Hz", Mode::Step6k25, low_band("0.0001875", "150", 0, 6.25), false,
+       "0000000000", "000000", typed("0.188")},
+      {"0.4 Hz below 6.25 kHz", Mode::Step6k25, low_band("0.0062496", "150", 0, 6.25), false,
+       "0000000000", "000001", 6.25},
+      {"0.4 Hz above 6.25 kHz", Mode::Step6k25, low_band("0.0062504", "150", 0, 6.25), false,
+       "0000000000", "000001", 6.25},
+      {"0.6 Hz below 6.25 kHz", Mode::Step6k25, low_band("0.0062494", "150", 0, 6.25), false,
+       "0000000000", "000000", typed("6.249")},
   };
   for (const SideCase& c : cases) check_side(c);
 }
@@ -282,22 +297,27 @@ TEST(DividerArithmetic, OverflowEndsTheRunOnlyBeyondTheRange) {
   const double if_mhz = typed("21.4");
   const OverflowCase cases[] = {
       {"HighBand huge tx", Mode::HighBand, PassInputs{1e308, 460, 0, 0}, true},
-      {"HighBand tx * 80 beyond the double range", Mode::HighBand, PassInputs{3e306, 460, 0, 0}, true},
-      {"HighBand tx * 80 within the double range", Mode::HighBand, PassInputs{2e306, 460, 0, 0}, false},
+      {"HighBand tx * 80 beyond the double range", Mode::HighBand, PassInputs{3e306, 460, 0, 0},
+       true},
+      {"HighBand tx * 80 within the double range", Mode::HighBand, PassInputs{2e306, 460, 0, 0},
+       false},
       {"HighBand huge rx", Mode::HighBand, PassInputs{450, 1e308, 0, 0}, true},
       {"HighBand rx not a number", Mode::HighBand, PassInputs{450, nan, 0, 0}, true},
       {"Step5k huge tx", Mode::Step5k, PassInputs{1e308, 150, if_mhz, 5}, true},
       {"Step5k huge rx", Mode::Step5k, PassInputs{150, 1e308, if_mhz, 5}, true},
       {"Step5k tx 2147483.648 MHz", Mode::Step5k, low_band("2147483.648", "150", if_mhz, 5), true},
       {"Step5k tx 2147483.647 MHz", Mode::Step5k, low_band("2147483.647", "150", if_mhz, 5), false},
-      {"Step5k tx -2147483.648 MHz", Mode::Step5k, low_band("-2147483.648", "150", if_mhz, 5), false},
-      {"Step5k tx -2147483.649 MHz", Mode::Step5k, low_band("-2147483.649", "150", if_mhz, 5), true},
+      {"Step5k tx -2147483.648 MHz", Mode::Step5k, low_band("-2147483.648", "150", if_mhz, 5),
+       false},
+      {"Step5k tx -2147483.649 MHz", Mode::Step5k, low_band("-2147483.649", "150", if_mhz, 5),
+       true},
       {"Step5k rx - IF 2147483.6 MHz", Mode::Step5k, low_band("150", "2147505", if_mhz, 5), false},
       {"Step5k rx - IF 2147484.6 MHz", Mode::Step5k, low_band("150", "2147506", if_mhz, 5), true},
       {"Step5k rx - IF far below", Mode::Step5k, low_band("150", "-3000000", if_mhz, 5), true},
       {"Step6k25 huge tx", Mode::Step6k25, PassInputs{1e308, 150, if_mhz, 6.25}, true},
       {"Step6k25 huge rx", Mode::Step6k25, PassInputs{150, 1e308, if_mhz, 6.25}, true},
-      {"Step6k25 large tx within the range", Mode::Step6k25, PassInputs{1e300, 150, if_mhz, 6.25}, false},
+      {"Step6k25 large tx within the range", Mode::Step6k25, PassInputs{1e300, 150, if_mhz, 6.25},
+       false},
   };
   for (const OverflowCase& c : cases) {
     const std::optional<RunFailure> failure = failure_of(c.inputs, c.mode);
@@ -323,7 +343,7 @@ TEST(DividerArithmetic, OverflowNamesTheStoreThatTrapped) {
 
 struct IfEntry {
   const char* what;
-  double if_mhz;          // what the pass holds
+  double if_mhz;            // what the pass holds
   std::int64_t nominal_hz;  // the IF the operator means
 };
 
@@ -339,8 +359,9 @@ class ChannelCheck {
   void expect(std::int64_t encoded_hz, std::int64_t channel_hz, std::int64_t typed_hz) {
     ++channels_;
     if (encoded_hz == channel_hz) return;
-    if (wrong_++ == 0) first_ = "typed " + std::to_string(typed_hz) + " Hz: chart encodes " +
-                                std::to_string(encoded_hz) + " Hz instead of " + std::to_string(channel_hz);
+    if (wrong_++ == 0)
+      first_ = "typed " + std::to_string(typed_hz) + " Hz: chart encodes " +
+               std::to_string(encoded_hz) + " Hz instead of " + std::to_string(channel_hz);
   }
   void report(const std::string& what, std::int64_t expected_channels) const {
     EXPECT_EQ(channels_, expected_channels) << what;
@@ -368,7 +389,8 @@ std::int64_t step_6k25_hz(const LinkSide& side) {
 TEST(ChannelProperty, HighBandEveryChannel) {
   ChannelCheck tx;
   for (std::int64_t hz = 200'000'000; hz <= 819'187'500; hz += 12'500) {
-    const LinkChart chart = compute_link_chart(PassInputs{typed_mhz_from_hz(hz), 460, 0, 0}, Mode::HighBand);
+    const LinkChart chart =
+        compute_link_chart(PassInputs{typed_mhz_from_hz(hz), 460, 0, 0}, Mode::HighBand);
     tx.expect(high_band_hz(chart.transmit), hz, hz);
   }
   tx.report("HighBand transmit", 49'536);
@@ -376,7 +398,8 @@ TEST(ChannelProperty, HighBandEveryChannel) {
   ChannelCheck rx;
   for (std::int64_t f = 0; f <= 819'187'500; f += 12'500) {
     const std::int64_t rx_hz = f + 21'400'000;
-    const LinkChart chart = compute_link_chart(PassInputs{450, typed_mhz_from_hz(rx_hz), 0, 0}, Mode::HighBand);
+    const LinkChart chart =
+        compute_link_chart(PassInputs{450, typed_mhz_from_hz(rx_hz), 0, 0}, Mode::HighBand);
     rx.expect(high_band_hz(chart.receive), f, rx_hz);
   }
   rx.report("HighBand receive", 65'536);
@@ -397,8 +420,8 @@ TEST(ChannelProperty, Step5kEveryChannel) {
     ChannelCheck rx;
     for (std::int64_t f = 0; f <= 204'795'000; f += 5'000) {
       const std::int64_t rx_hz = f + entry.nominal_hz;
-      const LinkChart chart =
-          compute_link_chart(PassInputs{150, typed_mhz_from_hz(rx_hz), entry.if_mhz, 5}, Mode::Step5k);
+      const LinkChart chart = compute_link_chart(
+          PassInputs{150, typed_mhz_from_hz(rx_hz), entry.if_mhz, 5}, Mode::Step5k);
       rx.expect(step_5k_hz(chart.receive), f, rx_hz);
     }
     rx.report(std::string("Step5k receive, ") + entry.what, 40'960);
@@ -411,8 +434,8 @@ TEST(ChannelProperty, Step6k25EveryChannel) {
   for (const IfEntry& entry : kIfEntries) {
     ChannelCheck tx;
     for (std::int64_t hz = 6'250; hz <= 199'993'750; hz += 6'250) {
-      const LinkChart chart =
-          compute_link_chart(PassInputs{typed_mhz_from_hz(hz), 150, entry.if_mhz, 6.25}, Mode::Step6k25);
+      const LinkChart chart = compute_link_chart(
+          PassInputs{typed_mhz_from_hz(hz), 150, entry.if_mhz, 6.25}, Mode::Step6k25);
       tx.expect(step_6k25_hz(chart.transmit), hz, hz);
     }
     tx.report(std::string("Step6k25 transmit, ") + entry.what, 31'999);
@@ -420,8 +443,8 @@ TEST(ChannelProperty, Step6k25EveryChannel) {
     ChannelCheck rx;
     for (std::int64_t f = 0; f <= 255'993'750; f += 6'250) {
       const std::int64_t rx_hz = f + entry.nominal_hz;
-      const LinkChart chart =
-          compute_link_chart(PassInputs{150, typed_mhz_from_hz(rx_hz), entry.if_mhz, 6.25}, Mode::Step6k25);
+      const LinkChart chart = compute_link_chart(
+          PassInputs{150, typed_mhz_from_hz(rx_hz), entry.if_mhz, 6.25}, Mode::Step6k25);
       rx.expect(step_6k25_hz(chart.receive), f, rx_hz);
     }
     rx.report(std::string("Step6k25 receive, ") + entry.what, 40'960);

@@ -32,8 +32,9 @@ const KeyText enter(enter_key);
 // keys (key texts).
 struct Keys {
   struct Item {
-    Item(const char* typed) : text(typed), is_typed(true) {}
-    Item(const KeyText& key) : text(key), is_typed(false) {}
+    // Implicit on purpose: a key list reads as {"450", left_key, "1"}.
+    Item(const char* typed) : text(typed), is_typed(true) {}  // NOLINT(google-explicit-constructor)
+    Item(const KeyText& key) : text(key), is_typed(false) {}  // NOLINT(google-explicit-constructor)
     std::string text;
     bool is_typed;
   };
@@ -140,10 +141,14 @@ TEST(EntryEditor, WordsAreRunsOfDigitsAndLetters) {
       {"Ctrl+Left inside a word", {"146.5  abc", left, ctrl_left}, "146.5  abc", 7},
       {"Ctrl+Right from 0", {"146.5  abc", home, ctrl_right}, "146.5  abc", 4},
       {"Ctrl+Right twice", {"146.5  abc", home, ctrl_right, ctrl_right}, "146.5  abc", 7},
-      {"Ctrl+Right past the last word", {"146.5  abc", home, ctrl_right, ctrl_right, ctrl_right},
-       "146.5  abc", 10},
-      {"Ctrl+Right from a blank", {"146.5  abc", home, right, right, right, right, right, ctrl_right},
-       "146.5  abc", 7},
+      {"Ctrl+Right past the last word",
+       {"146.5  abc", home, ctrl_right, ctrl_right, ctrl_right},
+       "146.5  abc",
+       10},
+      {"Ctrl+Right from a blank",
+       {"146.5  abc", home, right, right, right, right, right, ctrl_right},
+       "146.5  abc",
+       7},
       {"Latin-1 letters are letters", {"a\xe9z b", home, ctrl_right}, "a\xe9z b", 4},
       {"sign and point separate", {"-12E+3", ctrl_left}, "-12E+3", 5},
   });
@@ -161,8 +166,9 @@ TEST(EntryEditor, TabPadsToTheNextStopAsIfTyped) {
 }
 
 TEST(EntryEditor, KeysWithoutUseChangeNothing) {
-  for (const ScanCode code : {ScanCode::F1, ScanCode::F10, ScanCode::F12, ScanCode::Up, ScanCode::Down,
-                              ScanCode::PageUp, ScanCode::PageDown, ScanCode::CtrlHome, ScanCode::AltP}) {
+  for (const ScanCode code :
+       {ScanCode::F1, ScanCode::F10, ScanCode::F12, ScanCode::Up, ScanCode::Down, ScanCode::PageUp,
+        ScanCode::PageDown, ScanCode::CtrlHome, ScanCode::AltP}) {
     ScreenModel screen;
     EntryEditor editor(screen);
     feed(editor, Keys{"ab", left, ins}.list);
@@ -246,8 +252,12 @@ struct Cursor {
   int row, column;
   bool operator==(const Cursor&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Cursor& c) { return out << c.row << "," << c.column; }
-Cursor cursor_of(const ScreenModel& screen) { return {screen.cursor_row(), screen.cursor_column()}; }
+std::ostream& operator<<(std::ostream& out, const Cursor& c) {
+  return out << c.row << "," << c.column;
+}
+Cursor cursor_of(const ScreenModel& screen) {
+  return {screen.cursor_row(), screen.cursor_column()};
+}
 
 // The screen as a prompt "? " written at (row, column) leaves it.
 ScreenModel prompted_at(int r, int column) {
@@ -268,13 +278,10 @@ TEST(EntryEditor, DrawsEveryChangeInPlace) {
     Cursor cursor;
   };
   const Step steps[] = {
-      {{"146.5"}, "? 146.5", {10, 8}},
-      {{left, left}, "? 146.5", {10, 6}},
+      {{"146.5"}, "? 146.5", {10, 8}},    {{left, left}, "? 146.5", {10, 6}},
       {{del}, "? 1465 ", {10, 6}},  // the deleted character leaves a blank at the end
-      {{ins, "."}, "? 146.5", {10, 7}},
-      {{home, bs}, "? 46.5 ", {10, 3}},
-      {{end, right}, "? 46.5 ", {10, 8}},
-      {{ctrl_left, ctrl_end}, "? 46.  ", {10, 6}},
+      {{ins, "."}, "? 146.5", {10, 7}},   {{home, bs}, "? 46.5 ", {10, 3}},
+      {{end, right}, "? 46.5 ", {10, 8}}, {{ctrl_left, ctrl_end}, "? 46.  ", {10, 6}},
       {{esc}, "?      ", {10, 3}},
   };
   for (const Step& s : steps) {
@@ -442,7 +449,8 @@ TEST(EntryEditor, UndrawnEntryOnlyEditsTheText) {
   feed(editor, Keys{hundred.c_str(), home, ins, "12", del}.list);
   EXPECT_EQ(editor.handle_key(ctrl_c_key), Outcome::Break);
   EXPECT_EQ(editor.text(), "12" + std::string(99, 'x'));
-  for (int r = 1; r <= ScreenModel::rows; ++r) EXPECT_EQ(row(screen, r), row(before, r)) << "row " << r;
+  for (int r = 1; r <= ScreenModel::rows; ++r)
+    EXPECT_EQ(row(screen, r), row(before, r)) << "row " << r;
   EXPECT_EQ(cursor_of(screen), cursor_of(before));
   EXPECT_EQ(screen.scroll_count(), 0U);
 }

@@ -3,12 +3,12 @@
 // per operation at the end. Exit status 1 when anything differs.
 //
 //   extended_sweep [--pairs N] [--seed S]     (N random pairs; default 20000000)
-#include "tests/extended_differential.hpp"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "tests/extended_differential.hpp"
 
 #ifdef VARN_HAS_HARDWARE_EXTENDED
 
@@ -35,13 +35,15 @@ int main(int argc, char** argv) {
   sweep.run_frequencies(pairs / 4);
   sweep.run_integer_rounding(pairs / 4);
   sweep.run_conversions_in(pairs / 4);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::printf("seed %llu, %llu random pairs (each in both orders), %llu frequency cases, %.1f s\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(pairs),
               static_cast<unsigned long long>(pairs / 4), seconds);
   std::fputs(sweep.report().c_str(), stdout);
-  std::printf("total %llu cases, %llu mismatches\n", static_cast<unsigned long long>(sweep.total_cases()),
+  std::printf("total %llu cases, %llu mismatches\n",
+              static_cast<unsigned long long>(sweep.total_cases()),
               static_cast<unsigned long long>(sweep.total_mismatches()));
   return sweep.total_mismatches() == 0 ? 0 : 1;
 }
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
 #else
 
 int main() {
-  std::fputs("extended_sweep: long double is not the x87 format here; there is no hardware to compare with\n", stdout);
+  std::fputs(
+      "extended_sweep: long double is not the x87 format here; there is no hardware to compare "
+      "with\n",
+      stdout);
   return 0;
 }
 

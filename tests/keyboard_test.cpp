@@ -1,10 +1,9 @@
 #include "console/keyboard.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -55,7 +54,8 @@ class Input {
     std::string out;
     char buffer[64];
     ssize_t n;
-    while ((n = read(read_, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(read_, buffer, sizeof buffer)) > 0)
+      out.append(buffer, static_cast<std::size_t>(n));
     return out;
   }
 
@@ -95,7 +95,10 @@ TEST(RedirectedKeyboard, EveryLineEndEndsAnEntryAndCrLfIsOneLineEnd) {
       {"LF CR is two line ends", "1\n\r", true, {"1", "\r", "\r", "<end>"}},
       {"key waits: a bare LF is the key of its code", "\nP", false, {"\n", "P", "<end>"}},
       {"key waits: the LF of CR LF is no key", "\r\nP", false, {"\r", "P", "<end>"}},
-      {"bytes beyond ASCII and Ctrl+C are keys of their code", "\xE9\x03", false, {"\xE9", "\x03", "<end>"}},
+      {"bytes beyond ASCII and Ctrl+C are keys of their code",
+       "\xE9\x03",
+       false,
+       {"\xE9", "\x03", "<end>"}},
       {"a NUL is no key", std::string("a\0b", 3), false, {"a", "b", "<end>"}},
   };
   for (const Case& c : cases) {
@@ -118,9 +121,11 @@ TEST(RedirectedKeyboard, ReadsNoFurtherThanTheEntry) {
     std::string bytes;
     std::string rest;
   };
-  for (const Case& c : {Case{Input::Kind::File, "5\r\nrest", "rest"}, Case{Input::Kind::File, "5\rrest", "rest"},
-                        Case{Input::Kind::File, "5\nrest", "rest"}, Case{Input::Kind::Pipe, "5\nrest", "rest"},
-                        Case{Input::Kind::Pipe, "5\rrest", "rest"}, Case{Input::Kind::Pipe, "5\r\nrest", "\nrest"}}) {
+  for (const Case& c :
+       {Case{Input::Kind::File, "5\r\nrest", "rest"}, Case{Input::Kind::File, "5\rrest", "rest"},
+        Case{Input::Kind::File, "5\nrest", "rest"}, Case{Input::Kind::Pipe, "5\nrest", "rest"},
+        Case{Input::Kind::Pipe, "5\rrest", "rest"},
+        Case{Input::Kind::Pipe, "5\r\nrest", "\nrest"}}) {
     Input input(c.kind, c.bytes);
     Keyboard keyboard(input.fd(), std::nullopt);
     EXPECT_EQ(keyboard.wait(true).key, "5");
@@ -135,7 +140,8 @@ TEST(RedirectedKeyboard, PollNeverWaits) {
   EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey) << "an open, empty pipe";
   input.add("\r\n");
   EXPECT_EQ(keyboard.poll().key, "\r");
-  EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey) << "the LF of the pair, then nothing";
+  EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey)
+      << "the LF of the pair, then nothing";
   input.end();
   EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::EndOfInput);
 }
@@ -149,7 +155,8 @@ TEST(TerminalKeyboard, SequencesTypeAheadAndTheEscTimeout) {
   EXPECT_EQ(keyboard.poll().key, "b") << "typed ahead, kept";
   EXPECT_EQ(keyboard.poll().key, scan_key(ScanCode::Left));
   EXPECT_EQ(keyboard.wait(true).key, scan_key(ScanCode::Insert));
-  EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey) << "a lone Esc is not yet the Esc key";
+  EXPECT_EQ(keyboard.poll().kind, Keyboard::Event::Kind::NoKey)
+      << "a lone Esc is not yet the Esc key";
   // wait() sleeps in poll(2) for the rest of the timeout, then takes the Esc alone.
   EXPECT_EQ(keyboard.wait(false).key, "\x1b");
 }

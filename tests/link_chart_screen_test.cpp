@@ -34,7 +34,9 @@ class ChartScreenTest : public ::testing::Test {
   std::unique_ptr<Console> console_;
 };
 
-std::string padded(std::string_view text) { return std::string(text) + std::string(80 - text.size(), ' '); }
+std::string padded(std::string_view text) {
+  return std::string(text) + std::string(80 - text.size(), ' ');
+}
 
 TEST_F(ChartScreenTest, HighBandChartStandsOnItsFixedRowsAndColumns) {
   ASSERT_FALSE(show(PassInputs{450.0125, 460.0125, 0, 0}, Mode::HighBand, "x"));
@@ -42,14 +44,20 @@ TEST_F(ChartScreenTest, HighBandChartStandsOnItsFixedRowsAndColumns) {
   EXPECT_EQ(row(3).substr(34, 7), "RECIEVE");  // columns 35 to 41
   // Transmit N 1000110010 / A 100001, receive N 1000100100 / A 010001.
   const std::vector<std::pair<int, std::string>> rows = {
-      {6, "    OPEN N 9                     " "    OPEN N 9 "},
-      {10, "    OPEN N 5                     " "    OPEN N 5 "},
+      {6,
+       "    OPEN N 9                     "
+       "    OPEN N 9 "},
+      {10,
+       "    OPEN N 5                     "
+       "    OPEN N 5 "},
       {11, "    OPEN N 4 "},
       {13, std::string(33, ' ') + "    OPEN N 2 "},
       {14, "    OPEN N 1 "},
       {16, "    OPEN A 5 "},
       {17, std::string(33, ' ') + "    OPEN A 4 "},
-      {21, "    OPEN A 0                     " "    OPEN A 0 "},
+      {21,
+       "    OPEN A 0                     "
+       "    OPEN A 0 "},
       {23, "     PRESS ANY KEY TO CONTINUE OR (P) TO PRINT"},
   };
   std::vector<bool> written(26, false);
@@ -79,8 +87,10 @@ TEST_F(ChartScreenTest, SaturatedSideFillsItsColumnAndAnEmptySideLeavesItBlank) 
   // 900 MHz saturates the transmit count; a receive frequency below the IF offset
   // of the high band gives a negative count and no links.
   ASSERT_FALSE(show(PassInputs{900, 10, 0, 0}, Mode::HighBand, " "));
-  for (int r = 6; r <= 15; ++r) EXPECT_EQ(row(r), padded("    OPEN N " + std::to_string(15 - r) + " ")) << r;
-  for (int r = 16; r <= 21; ++r) EXPECT_EQ(row(r), padded("    OPEN A " + std::to_string(21 - r) + " ")) << r;
+  for (int r = 6; r <= 15; ++r)
+    EXPECT_EQ(row(r), padded("    OPEN N " + std::to_string(15 - r) + " ")) << r;
+  for (int r = 16; r <= 21; ++r)
+    EXPECT_EQ(row(r), padded("    OPEN A " + std::to_string(21 - r) + " ")) << r;
 }
 
 TEST_F(ChartScreenTest, OnlyPOrLowerPAsksForTheReport) {
@@ -90,7 +100,8 @@ TEST_F(ChartScreenTest, OnlyPOrLowerPAsksForTheReport) {
   };
   for (const Case& c : {Case{"P", true}, Case{"p", true}, Case{"q", false}, Case{"\r", false},
                         Case{" ", false}, Case{"\x03", false}, Case{"\n", false}}) {
-    EXPECT_EQ(show(PassInputs{450.0125, 0, 0, 0}, Mode::HighBand, c.key), c.report) << int(c.key[0]);
+    EXPECT_EQ(show(PassInputs{450.0125, 0, 0, 0}, Mode::HighBand, c.key), c.report)
+        << int(c.key[0]);
   }
 }
 

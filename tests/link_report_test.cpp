@@ -48,17 +48,19 @@ class LinkReportTest : public ::testing::Test {
 
 TEST_F(LinkReportTest, HighBandReportListsBothSidesWithAnEmptyLineBeforeEachAList) {
   const PassInputs in{450.0125, 460.0125, 0, 0};
-  const std::string expected = "TRANSMIT  450.0125 MHZ\r\n\r\n" + links("N", {9, 5, 4, 1}) + "\r\n" +
-                               links("A", {5, 0}) + "  RECIEVE  460.0125 MHZ\r\n\r\n" + links("N", {9, 5, 2}) +
-                               "\r\n" + links("A", {4, 0}) + seven_empty_lines();
+  const std::string expected = "TRANSMIT  450.0125 MHZ\r\n\r\n" + links("N", {9, 5, 4, 1}) +
+                               "\r\n" + links("A", {5, 0}) + "  RECIEVE  460.0125 MHZ\r\n\r\n" +
+                               links("N", {9, 5, 2}) + "\r\n" + links("A", {4, 0}) +
+                               seven_empty_lines();
   EXPECT_EQ(print(in, Mode::HighBand, compute_link_chart(in, Mode::HighBand)), expected);
 }
 
 TEST_F(LinkReportTest, LowBandReportIndentsTheTransmitHeaderAndJoinsTheReceiveLists) {
   const PassInputs in{150.05, 155.05, 10.69999980926513671875, 5};
-  const std::string expected = "  TRANSMIT  150.05 MHZ\r\n\r\n" + links("N", {9, 7, 6, 5, 3, 2, 1}) + "\r\n" +
-                               links("A", {3, 1}) + "  RECIEVE  155.05 MHZ\r\n\r\n" +
-                               links("N", {9, 7, 6, 4, 0}) + links("A", {4, 3, 2, 1}) + seven_empty_lines();
+  const std::string expected = "  TRANSMIT  150.05 MHZ\r\n\r\n" +
+                               links("N", {9, 7, 6, 5, 3, 2, 1}) + "\r\n" + links("A", {3, 1}) +
+                               "  RECIEVE  155.05 MHZ\r\n\r\n" + links("N", {9, 7, 6, 4, 0}) +
+                               links("A", {4, 3, 2, 1}) + seven_empty_lines();
   EXPECT_EQ(print(in, Mode::Step5k, compute_link_chart(in, Mode::Step5k)), expected);
 }
 
@@ -67,7 +69,8 @@ TEST_F(LinkReportTest, ReportWithoutLinksHasItsFixedLineCount) {
     Mode mode;
     int lines;
   };
-  for (const Case& c : {Case{Mode::HighBand, 13}, Case{Mode::Step5k, 12}, Case{Mode::Step6k25, 12}}) {
+  for (const Case& c :
+       {Case{Mode::HighBand, 13}, Case{Mode::Step5k, 12}, Case{Mode::Step6k25, 12}}) {
     paper_.clear();
     LinkChart chart;
     for (LinkSide* side : {&chart.transmit, &chart.receive}) {
@@ -76,7 +79,9 @@ TEST_F(LinkReportTest, ReportWithoutLinksHasItsFixedLineCount) {
     }
     const std::string paper = print(PassInputs{1, 1, 0, 5}, c.mode, chart);
     int line_ends = 0;
-    for (std::size_t at = paper.find("\r\n"); at != std::string::npos; at = paper.find("\r\n", at + 2)) ++line_ends;
+    for (std::size_t at = paper.find("\r\n"); at != std::string::npos;
+         at = paper.find("\r\n", at + 2))
+      ++line_ends;
     EXPECT_EQ(line_ends, c.lines);
     EXPECT_EQ(paper.find("OPEN"), std::string::npos);
   }

@@ -1,6 +1,7 @@
 #include "console/linux_printer_device.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -8,8 +9,6 @@
 #include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -234,12 +233,14 @@ TEST_F(PseudoTerminalPrinter, TwoReportsInOneRunGoToTheSameOpenDevice) {
 
 TEST(PrinterPath, TheVariableNamesTheDeviceAndUnsetOrEmptyMeansLp0) {
   const char* saved = std::getenv("VARN_PRINTER");
-  const std::optional<std::string> restore = saved ? std::optional<std::string>(saved) : std::nullopt;
+  const std::optional<std::string> restore =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
   struct Case {
     const char* value;  // nullptr: unset
     const char* path;
   };
-  const Case cases[] = {{nullptr, "/dev/lp0"}, {"", "/dev/lp0"}, {"/tmp/report; rm -rf x", "/tmp/report; rm -rf x"}};
+  const Case cases[] = {
+      {nullptr, "/dev/lp0"}, {"", "/dev/lp0"}, {"/tmp/report; rm -rf x", "/tmp/report; rm -rf x"}};
   for (const Case& c : cases) {
     if (c.value == nullptr) {
       ::unsetenv("VARN_PRINTER");

@@ -1,3 +1,5 @@
+#include "console/number_format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,15 +11,13 @@
 #include <random>
 #include <string>
 
-#include "console/number_format.hpp"
-
 namespace varn {
 namespace {
 
 struct NumberText {
   double value;
-  const char* text;    // the sign character, then the digits
-  std::size_t written; // what the screen or printer writes: the text and one blank
+  const char* text;     // the sign character, then the digits
+  std::size_t written;  // what the screen or printer writes: the text and one blank
 };
 
 TEST(NumberFormat, NumberTexts) {
@@ -61,16 +61,16 @@ TEST(NumberFormat, FixedAndExponentNotationBoundaries) {
     double value;
     const char* text;
   } cases[] = {
-      {0x1.f9add3746f659p-4, " .1234567890123456"},         // 16 digits, 16 places after the point
-      {0x1.948b0f90591e1p-7, " 1.234567890123456D-02"},     // 17 places: exponent, leading zero
+      {0x1.f9add3746f659p-4, " .1234567890123456"},      // 16 digits, 16 places after the point
+      {0x1.948b0f90591e1p-7, " 1.234567890123456D-02"},  // 17 places: exponent, leading zero
       {0x1.c12218377de66p+46, " 123456789012345.6"},
-      {0x1.1c8a80c47e870p-53, " 1.234D-16"},                // 1.234e-16 needs 19 places
+      {0x1.1c8a80c47e870p-53, " 1.234D-16"},  // 1.234e-16 needs 19 places
       {1.5e-5, " .000015"},
       {-1.5e-17, "-1.5D-17"},
       {1e100, " 1D+100"},
       {1e-100, " 1D-100"},
       {-1e22, "-1D+22"},
-      {0x1.52d02c7e14af6p+76, " 9.999999999999999D+22"},   // the double nearest 10^23
+      {0x1.52d02c7e14af6p+76, " 9.999999999999999D+22"},  // the double nearest 10^23
       {std::numeric_limits<double>::max(), " 1.797693134862316D+308"},
       {std::numeric_limits<double>::min(), " 2.225073858507201D-308"},
       {std::numeric_limits<double>::denorm_min(), " 4.940656458412465D-324"},
@@ -138,11 +138,13 @@ ReadBack read_back(const std::string& text) {
       continue;
     }
     if (point) ++places_after_point;
-    if (!r.digits.empty() || text[i] != '0') r.digits += text[i];
-    else if (!point) ADD_FAILURE() << "zero before the digits: " << text;
+    if (!r.digits.empty() || text[i] != '0')
+      r.digits += text[i];
+    else if (!point)
+      ADD_FAILURE() << "zero before the digits: " << text;
   }
   r.exponent = -places_after_point;
-  if (i < text.size()) r.exponent += std::atoi(text.c_str() + i + 1);
+  if (i < text.size()) r.exponent += std::stoi(text.substr(i + 1));
   while (!r.digits.empty() && r.digits.back() == '0') {
     r.digits.pop_back();
     ++r.exponent;
@@ -163,14 +165,15 @@ TEST(NumberFormat, SixteenDigitsRoundedToNearestAcrossTheDoubleRange) {
     char exact[64];  // 30 digits after the first: correctly rounded by the C library
     std::snprintf(exact, sizeof exact, "%.30e", std::fabs(value));
     std::string digits = std::string(1, exact[0]) + std::string(exact + 2, 30);
-    const int exponent = std::atoi(std::strchr(exact, 'e') + 1);
+    const int exponent = std::stoi(std::strchr(exact, 'e') + 1);
     const double remainder = std::strtod(("0." + digits.substr(16)).c_str(), nullptr);
     if (std::fabs(remainder - 0.5) < 0.002) continue;  // the digit generation decides
     digits.resize(16);
     int x = exponent - 15;
     if (remainder > 0.5) {
       int j = 15;
-      while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9') digits[static_cast<std::size_t>(j--)] = '0';
+      while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9')
+        digits[static_cast<std::size_t>(j--)] = '0';
       if (j < 0) {
         digits = "1" + digits.substr(0, 15);
         ++x;

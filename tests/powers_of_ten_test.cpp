@@ -1,5 +1,7 @@
 // Proves that every factor of the power-of-ten table is the extended value nearest
 // the exact power, with exact integer arithmetic of its own.
+#include "console/powers_of_ten.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "console/extended.hpp"
-#include "console/powers_of_ten.hpp"
 
 namespace varn {
 namespace {
@@ -72,7 +73,8 @@ class BigUnsigned {
     BigUnsigned r = hi;
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < r.limbs_.size(); ++i) {
-      std::int64_t d = std::int64_t{r.limbs_[i]} - borrow - (i < lo.limbs_.size() ? std::int64_t{lo.limbs_[i]} : 0);
+      std::int64_t d = std::int64_t{r.limbs_[i]} - borrow -
+                       (i < lo.limbs_.size() ? std::int64_t{lo.limbs_[i]} : 0);
       borrow = d < 0 ? 1 : 0;
       if (d < 0) d += std::int64_t{1} << 32;
       r.limbs_[i] = static_cast<std::uint32_t>(d);

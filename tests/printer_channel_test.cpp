@@ -91,19 +91,25 @@ TEST(PrinterChannel, EachCallSendsItsItemAndItsLineEndsBeforeItReturns) {
       {"an empty line is a bare line end", {{"", true, "\r\n"}}, 0},
       {"items run on in one line", {{"AB", false, "AB"}, {"CD", true, "CD\r\n"}}, 0},
       {"an item that would pass column 80 starts the next line",
-       {{xs(79), false, xs(79)}, {"YY", false, "\r\nYY"}}, 2},
+       {{xs(79), false, xs(79)}, {"YY", false, "\r\nYY"}},
+       2},
       {"an item that ends in column 80 stays and the line ends after it",
-       {{xs(78), false, xs(78)}, {"YY", false, "YY\r\n"}}, 0},
+       {{xs(78), false, xs(78)}, {"YY", false, "YY\r\n"}},
+       0},
       {"80 characters and a line end give an empty line", {{xs(80), true, xs(80) + "\r\n\r\n"}}, 0},
       {"a long item at the line start runs on over the next line",
-       {{xs(85), false, xs(80) + "\r\n" + xs(5)}}, 5},
+       {{xs(85), false, xs(80) + "\r\n" + xs(5)}},
+       5},
       {"a long item after text starts a new line first",
-       {{"A", false, "A"}, {xs(81), false, "\r\n" + xs(80) + "\r\nx"}}, 1},
+       {{"A", false, "A"}, {xs(81), false, "\r\n" + xs(80) + "\r\nx"}},
+       1},
       {"the column carries over from item to item",
-       {{xs(40), false, xs(40)}, {xs(30), false, xs(30)}, {xs(10), false, xs(10) + "\r\n"}}, 0},
-      {"control characters take no column",
-       {{"\t" + xs(80), false, "\t" + xs(80) + "\r\n"}}, 0},
-      {"bytes from 128 up are printable", {{std::string(80, '\xe9'), false, std::string(80, '\xe9') + "\r\n"}}, 0},
+       {{xs(40), false, xs(40)}, {xs(30), false, xs(30)}, {xs(10), false, xs(10) + "\r\n"}},
+       0},
+      {"control characters take no column", {{"\t" + xs(80), false, "\t" + xs(80) + "\r\n"}}, 0},
+      {"bytes from 128 up are printable",
+       {{std::string(80, '\xe9'), false, std::string(80, '\xe9') + "\r\n"}},
+       0},
       {"an empty item sends nothing", {{"AB", false, "AB"}, {"", false, ""}}, 2},
   };
   for (const Case& c : cases) {
@@ -127,22 +133,25 @@ TEST(PrinterChannel, ANumberIsOneItemWithItsBlankBehind) {
     bool end_line;
     std::string sends;  // after the filler that brought the line to start_column
   };
-  const Case cases[] = {
-      {450.0125, 0, false, " 450.0125 "},
-      {9, 7, true, " 9 \r\n"},
-      {-5, 0, false, "-5 "},
-      {0.5, 0, true, " .5 \r\n"},
-      {72, 76, false, " 72 \r\n"},    // ends in column 80: the automatic line end follows
-      {9, 78, false, "\r\n 9 "},      // the blank behind counts for the line fit
-      {1e16, 0, false, " 1D+16 "},
-  };
+  const Case
+      cases[] =
+          {
+              {450.0125, 0, false, " 450.0125 "},
+              {9, 7, true, " 9 \r\n"},
+              {-5, 0, false, "-5 "},
+              {0.5, 0, true, " .5 \r\n"},
+              {72, 76, false, " 72 \r\n"},  // ends in column 80: the automatic line end follows
+              {9, 78, false, "\r\n 9 "},    // the blank behind counts for the line fit
+              {1e16, 0, false, " 1D+16 "},
+          };
   for (const Case& c : cases) {
     DeviceLog case_log;
     PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
     if (c.start_column > 0) printer.printer_text(xs(c.start_column), false);
     const std::size_t before = case_log.received.size();
     printer.printer_number(c.value, c.end_line);
-    EXPECT_EQ(case_log.received.substr(before), c.sends) << c.value << " from column " << c.start_column;
+    EXPECT_EQ(case_log.received.substr(before), c.sends)
+        << c.value << " from column " << c.start_column;
   }
 }
 
@@ -171,7 +180,8 @@ TEST_F(PrinterChannelTest, TwoReportsGoToTheSameOpenDeviceOneAfterTheOther) {
     EXPECT_EQ(channel.column(), 0U);
   }
   const std::string seven_empty_lines = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
-  EXPECT_EQ(log.received, "FIRST REPORT\r\n" + seven_empty_lines + "SECOND REPORT\r\n" + seven_empty_lines);
+  EXPECT_EQ(log.received,
+            "FIRST REPORT\r\n" + seven_empty_lines + "SECOND REPORT\r\n" + seven_empty_lines);
   EXPECT_EQ(log.opens, 1);
   EXPECT_EQ(log.closes, 0);
 }
@@ -207,10 +217,10 @@ TEST(PrinterChannel, WriteErrorsEndTheRunWithTheirMessageAndKeepWhatWasSent) {
     const char* message;
   };
   const Case cases[] = {
-      {ENOSPC, "Out of paper"},       {ETIMEDOUT, "Device timeout"},    {EAGAIN, "Device timeout"},
-      {EBUSY, "Device timeout"},      {EACCES, "Permission denied"},    {EPERM, "Permission denied"},
-      {EROFS, "Permission denied"},   {ENXIO, "Device unavailable"},    {ENODEV, "Device unavailable"},
-      {EIO, "Device I/O error"},      {EPIPE, "Device I/O error"},      {EFBIG, "Device I/O error"},
+      {ENOSPC, "Out of paper"},     {ETIMEDOUT, "Device timeout"}, {EAGAIN, "Device timeout"},
+      {EBUSY, "Device timeout"},    {EACCES, "Permission denied"}, {EPERM, "Permission denied"},
+      {EROFS, "Permission denied"}, {ENXIO, "Device unavailable"}, {ENODEV, "Device unavailable"},
+      {EIO, "Device I/O error"},    {EPIPE, "Device I/O error"},   {EFBIG, "Device I/O error"},
       {EBADF, "Device I/O error"},
   };
   const auto where = CallSite::current();
@@ -242,11 +252,14 @@ TEST(PrinterChannel, OpenErrorsEndTheRunBeforeAnyByteIsSent) {
     const char* message;
   };
   const Case cases[] = {
-      {ENOENT, "Device unavailable"},  {ENOTDIR, "Device unavailable"}, {EISDIR, "Device unavailable"},
-      {ENXIO, "Device unavailable"},   {ENODEV, "Device unavailable"},  {ELOOP, "Device unavailable"},
-      {EMFILE, "Device unavailable"},  {EACCES, "Permission denied"},   {EPERM, "Permission denied"},
-      {EROFS, "Permission denied"},    {EBUSY, "Permission denied"},    {ENOSPC, "Out of paper"},
-      {ETIMEDOUT, "Device timeout"},   {EAGAIN, "Device timeout"},      {EIO, "Device I/O error"},
+      {ENOENT, "Device unavailable"}, {ENOTDIR, "Device unavailable"},
+      {EISDIR, "Device unavailable"}, {ENXIO, "Device unavailable"},
+      {ENODEV, "Device unavailable"}, {ELOOP, "Device unavailable"},
+      {EMFILE, "Device unavailable"}, {EACCES, "Permission denied"},
+      {EPERM, "Permission denied"},   {EROFS, "Permission denied"},
+      {EBUSY, "Permission denied"},   {ENOSPC, "Out of paper"},
+      {ETIMEDOUT, "Device timeout"},  {EAGAIN, "Device timeout"},
+      {EIO, "Device I/O error"},
   };
   for (const Case& c : cases) {
     DeviceLog case_log;

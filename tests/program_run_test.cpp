@@ -2,13 +2,12 @@
 // drives it: every byte it writes is compared with the documented dialogue.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,10 +51,8 @@ class ProgramRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   RunResult run(const std::string& input, std::optional<std::string> printer = std::nullopt,
-          const char* no87 = nullptr) {
-    {
-      std::ofstream(dir_ / "in", std::ios::binary) << input;
-    }
+                const char* no87 = nullptr) {
+    { std::ofstream(dir_ / "in", std::ios::binary) << input; }
     const pid_t child = fork();
     if (child == 0) {
       setsid();
@@ -93,8 +90,8 @@ class ProgramRun : public ::testing::Test {
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 std::string title() {
-  return crlf + crlf + blanks(26) + "**** VARN PROGRAM ****" + crlf + blanks(22) + crlf + crlf + crlf + crlf +
-         "    " + crlf + crlf;
+  return crlf + crlf + blanks(26) + "**** VARN PROGRAM ****" + crlf + blanks(22) + crlf + crlf +
+         crlf + crlf + "    " + crlf + crlf;
 }
 
 // A prompt as input_number writes it; the entry itself is not drawn.
@@ -113,7 +110,8 @@ std::string entries(bool low_band) {
 
 std::string links(const char* kind, std::initializer_list<int> bits) {
   std::string out;
-  for (int bit : bits) out += std::string("    OPEN ") + kind + " " + std::to_string(bit) + " " + crlf;
+  for (int bit : bits)
+    out += std::string("    OPEN ") + kind + " " + std::to_string(bit) + " " + crlf;
   return out;
 }
 
@@ -123,10 +121,13 @@ struct Side {
 
 // The chart as it reaches a redirected output: placing the cursor writes nothing, so
 // only the texts and the line ends remain. Number texts come with their sign character.
-std::string chart(bool high_band, const std::string& tx, const std::string& rx, const Side& t, const Side& r) {
-  return crlf + crlf + "TRANSMIT " + tx + " " + (high_band ? "MHZ            RECIEVE " : "MHZ              RECIEVE ") +
-         rx + " MHZ" + crlf + crlf + t.n + crlf + t.a + r.n + (high_band ? crlf : "") + r.a + crlf +
-         (high_band ? "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT" : "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT") +
+std::string chart(bool high_band, const std::string& tx, const std::string& rx, const Side& t,
+                  const Side& r) {
+  return crlf + crlf + "TRANSMIT " + tx + " " +
+         (high_band ? "MHZ            RECIEVE " : "MHZ              RECIEVE ") + rx + " MHZ" +
+         crlf + crlf + t.n + crlf + t.a + r.n + (high_band ? crlf : "") + r.a + crlf +
+         (high_band ? "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT"
+                    : "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT") +
          crlf;
 }
 
@@ -135,7 +136,8 @@ std::string last_title() { return title() + tx_prompt + crlf; }
 
 const Side high_tx{links("N", {9, 5, 4, 1}), links("A", {5, 0})};
 const Side high_rx{links("N", {9, 5, 2}), links("A", {4, 0})};
-const std::string high_band_pass = entries(false) + chart(true, " 450.0125", " 460.0125", high_tx, high_rx);
+const std::string high_band_pass =
+    entries(false) + chart(true, " 450.0125", " 460.0125", high_tx, high_rx);
 
 std::string report_line(const std::string& message, const std::string& location) {
   return crlf + message + " in module VARNN    at address " + location + crlf;
@@ -155,7 +157,8 @@ std::string location_of(int unit, const std::string& file, const std::string& ma
     }
     if (line.find(marker) != std::string::npos) {
       char text[24];
-      std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(unit), static_cast<unsigned>(number));
+      std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>(unit),
+                    static_cast<unsigned>(number));
       return text;
     }
   }
@@ -165,7 +168,9 @@ std::string location_of(int unit, const std::string& file, const std::string& ma
 
 std::string count_of(const std::string& text, const std::string& what) {
   int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size()))
+    ++n;
   return std::to_string(n);
 }
 
@@ -180,16 +185,20 @@ TEST_F(ProgramRun, OnePassOfEachModeThenTheEndAtTransmitZero) {
   const std::vector<Case> cases = {
       {"high band", "450.0125\n460.0125\n\n0\n", high_band_pass},
       {"5 kHz, default IF and step", "150.05\n155.05\n0\n0\n\n0\n",
-       entries(true) + chart(false, " 150.05", " 155.05", {links("N", {9, 7, 6, 5, 3, 2, 1}), links("A", {3, 1})},
+       entries(true) + chart(false, " 150.05", " 155.05",
+                             {links("N", {9, 7, 6, 5, 3, 2, 1}), links("A", {3, 1})},
                              {links("N", {9, 7, 6, 4, 0}), links("A", {4, 3, 2, 1})})},
       {"5 kHz, IF 21.4", "148.0125\n152.5\n21.4\n5\n\n0\n",
-       entries(true) + chart(false, " 148.0125", " 152.5", {links("N", {9, 7, 6, 5, 2}), links("A", {1})},
+       entries(true) + chart(false, " 148.0125", " 152.5",
+                             {links("N", {9, 7, 6, 5, 2}), links("A", {1})},
                              {links("N", {9, 7, 3, 2, 1, 0}), links("A", {4, 2})})},
       {"6.25 kHz", "150.00625\n160.00625\n21.4\n6.25\n\n0\n",
-       entries(true) + chart(false, " 150.00625", " 160.00625", {links("N", {9, 6, 4, 3}), links("A", {0})},
+       entries(true) + chart(false, " 150.00625", " 160.00625",
+                             {links("N", {9, 6, 4, 3}), links("A", {0})},
                              {links("N", {9, 5, 3, 1}), links("A", {4, 0})})},
       {"receive 0 is the transmit frequency", "421.4\n0\n\n0\n",
-       entries(false) + chart(true, " 421.4", " 421.4", {links("N", {9, 3, 2, 1}), links("A", {5, 4})},
+       entries(false) + chart(true, " 421.4", " 421.4",
+                              {links("N", {9, 3, 2, 1}), links("A", {5, 4})},
                               {links("N", {8, 7, 6, 5, 4, 2}), ""})},
       {"CR LF line ends", "450.0125\r\n460.0125\r\n\r\n0\r\n", high_band_pass},
   };
@@ -216,7 +225,8 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
   for (const Case& c : {Case{"146,5", ""}, Case{"146.5MHZ", ""}, Case{"1E309", "Overflow" + crlf},
                         Case{"5.5%", "Type mismatch" + crlf}}) {
     const RunResult r = run(std::string(c.entry) + "\n0\n");
-    EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + c.message_line + "Redo from start" + crlf + tx_prompt + crlf)
+    EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + c.message_line + "Redo from start" + crlf +
+                         tx_prompt + crlf)
         << c.entry;
   }
 }
@@ -226,7 +236,8 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
 TEST_F(ProgramRun, EndOfInputInsideAnEntryIsAFailureReport) {
   const std::string at = location_of(2, "calc/dialogue.cpp", "ENTER RECEIVE FREQUENCY IN MHZ");
   const RunResult r = run("450.0125\n460");
-  EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + rx_prompt + report_line("Input past end of file", at));
+  EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + rx_prompt +
+                       report_line("Input past end of file", at));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -237,7 +248,9 @@ TEST_F(ProgramRun, EndOfInputAtTheKeyWaitEndsQuietly) {
 }
 
 TEST_F(ProgramRun, CtrlCDuringAnEntryIsABreak) {
-  const RunResult r = run("450.0125\n46\x03" "0\n");
+  const RunResult r =
+      run("450.0125\n46\x03"
+          "0\n");
   EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + rx_prompt + "*Break*");
   EXPECT_EQ(r.status, 0);
 }
@@ -261,9 +274,9 @@ TEST_F(ProgramRun, ArithmeticOverflowIsAFailureReport) {
 // ---- The printed report ----------------------------------------------------------------
 
 const std::string seven_empty_lines = crlf + crlf + crlf + crlf + crlf + crlf + crlf;
-const std::string high_band_report = "TRANSMIT  450.0125 MHZ" + crlf + crlf + high_tx.n + crlf + high_tx.a +
-                                     "  RECIEVE  460.0125 MHZ" + crlf + crlf + high_rx.n + crlf + high_rx.a +
-                                     seven_empty_lines;
+const std::string high_band_report = "TRANSMIT  450.0125 MHZ" + crlf + crlf + high_tx.n + crlf +
+                                     high_tx.a + "  RECIEVE  460.0125 MHZ" + crlf + crlf +
+                                     high_rx.n + crlf + high_rx.a + seven_empty_lines;
 
 TEST_F(ProgramRun, PrintedReportsGoToTheFileNamedForThePrinter) {
   struct Case {
@@ -276,15 +289,19 @@ TEST_F(ProgramRun, PrintedReportsGoToTheFileNamedForThePrinter) {
   const Side low_rx{links("N", {9, 7, 6, 4, 0}), links("A", {4, 3, 2, 1})};
   const std::vector<Case> cases = {
       {"p, high band", "450.0125\n460.0125\np0\n", high_band_pass, high_band_report},
-      {"P, low band", "150.05\n155.05\n0\n0\nP0\n", entries(true) + chart(false, " 150.05", " 155.05", low_tx, low_rx),
-       "  TRANSMIT  150.05 MHZ" + crlf + crlf + low_tx.n + crlf + low_tx.a + "  RECIEVE  155.05 MHZ" + crlf + crlf +
-           low_rx.n + low_rx.a + seven_empty_lines},
-      {"no links, low band: 12 lines", "-1\n0\n0\n0\np0\n", entries(true) + chart(false, "-1", "-1", {}, {}),
-       "  TRANSMIT -1 MHZ" + crlf + crlf + crlf + "  RECIEVE -1 MHZ" + crlf + crlf + seven_empty_lines},
+      {"P, low band", "150.05\n155.05\n0\n0\nP0\n",
+       entries(true) + chart(false, " 150.05", " 155.05", low_tx, low_rx),
+       "  TRANSMIT  150.05 MHZ" + crlf + crlf + low_tx.n + crlf + low_tx.a +
+           "  RECIEVE  155.05 MHZ" + crlf + crlf + low_rx.n + low_rx.a + seven_empty_lines},
+      {"no links, low band: 12 lines", "-1\n0\n0\n0\np0\n",
+       entries(true) + chart(false, "-1", "-1", {}, {}),
+       "  TRANSMIT -1 MHZ" + crlf + crlf + crlf + "  RECIEVE -1 MHZ" + crlf + crlf +
+           seven_empty_lines},
       // Step 10: the screen converts the A count 2.5 with the 5 kHz table (A1), the
       // report with the 6.25 kHz one (no A line).
       {"step 10", "150.025\n0\n0\n10\np0\n",
-       entries(true) + chart(false, " 150.025", " 150.025", {links("N", {9, 7, 6, 5, 3, 2, 1}), links("A", {1})},
+       entries(true) + chart(false, " 150.025", " 150.025",
+                             {links("N", {9, 7, 6, 5, 3, 2, 1}), links("A", {1})},
                              {links("N", {9, 7, 5, 4, 3}), links("A", {3, 2})}),
        "  TRANSMIT  150.025 MHZ" + crlf + crlf + links("N", {9, 7, 6, 5, 3, 2, 1}) + crlf +
            "  RECIEVE  150.025 MHZ" + crlf + crlf + links("N", {9, 7, 5, 4, 3}) + links("A", {1}) +
@@ -310,7 +327,8 @@ TEST_F(ProgramRun, PrintingToAFileKeepsAnEarlierPrintout) {
 }
 
 TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
-  const std::string at = location_of(6, "calc/link_report.cpp", "printer.printer_text(text, false);", "void print_header(");
+  const std::string at = location_of(6, "calc/link_report.cpp",
+                                     "printer.printer_text(text, false);", "void print_header(");
   struct Case {
     const char* name;
     std::string device;
@@ -346,8 +364,10 @@ TEST_F(ProgramRun, No87IsEchoedAtStartUpWhenNotBlank) {
     const char* value;
     std::string echoed;
   };
-  for (const Case& c : {Case{"NO COPROCESSOR", "NO COPROCESSOR" + crlf}, Case{"   ", ""}, Case{"", ""}}) {
-    EXPECT_EQ(run("\n", std::nullopt, c.value).out, c.echoed + last_title()) << "'" << c.value << "'";
+  for (const Case& c :
+       {Case{"NO COPROCESSOR", "NO COPROCESSOR" + crlf}, Case{"   ", ""}, Case{"", ""}}) {
+    EXPECT_EQ(run("\n", std::nullopt, c.value).out, c.echoed + last_title())
+        << "'" << c.value << "'";
   }
 }
 

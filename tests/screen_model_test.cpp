@@ -79,8 +79,9 @@ TEST(ScreenModel, LocateAcceptsOnlyCellsOnTheScreen) {
     int row, column;
     bool accepted;
   };
-  for (const Case& c : {Case{25, 1, true}, Case{1, 80, true}, Case{0, 1, false}, Case{26, 1, false},
-                        Case{1, 0, false}, Case{1, 81, false}, Case{-1, 1, false}, Case{256, 1, false}}) {
+  for (const Case& c :
+       {Case{25, 1, true}, Case{1, 80, true}, Case{0, 1, false}, Case{26, 1, false},
+        Case{1, 0, false}, Case{1, 81, false}, Case{-1, 1, false}, Case{256, 1, false}}) {
     ScreenModel screen;
     ASSERT_TRUE(screen.locate(3, 3));
     EXPECT_EQ(screen.locate(c.row, c.column), c.accepted) << c.row << "," << c.column;

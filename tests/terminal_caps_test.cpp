@@ -20,9 +20,10 @@ TEST(TerminalCaps, LoadsTheTerminfoEntryAndLeavesTheLibraryAsItWas) {
     bool delayed_wrap;
     std::string keypad;
   };
-  for (const Case& c : {Case{"xterm-256color", true, "\x1b[5;10H", "\x1b[1;24r", true, "\x1b[?1h\x1b="},
-                        Case{"linux", true, "\x1b[5;10H", "\x1b[1;24r", true, ""},
-                        Case{"no-such-terminal-here", false, "\x1b[5;10H", "\x1b[1;24r", true, "\x1b[?1h\x1b="}}) {
+  for (const Case& c :
+       {Case{"xterm-256color", true, "\x1b[5;10H", "\x1b[1;24r", true, "\x1b[?1h\x1b="},
+        Case{"linux", true, "\x1b[5;10H", "\x1b[1;24r", true, ""},
+        Case{"no-such-terminal-here", false, "\x1b[5;10H", "\x1b[1;24r", true, "\x1b[?1h\x1b="}}) {
     TERMINAL* const before = cur_term;
     bool found = !c.found;
     const TerminalCaps caps = TerminalCaps::load(c.term, &found);
@@ -49,11 +50,13 @@ TEST(TerminalCaps, Utf8ComesFromTheFirstSetLocaleVariable) {
     const char* lang;
     bool utf8;
   };
-  for (const Case& c : {Case{nullptr, nullptr, "en_GB.UTF-8", true}, Case{nullptr, nullptr, "C.utf8", true},
-                        Case{"C", nullptr, "en_GB.UTF-8", false}, Case{"", "de_DE.ISO-8859-1", "C.UTF-8", false},
-                        Case{nullptr, nullptr, nullptr, false}}) {
+  for (const Case& c :
+       {Case{nullptr, nullptr, "en_GB.UTF-8", true}, Case{nullptr, nullptr, "C.utf8", true},
+        Case{"C", nullptr, "en_GB.UTF-8", false}, Case{"", "de_DE.ISO-8859-1", "C.UTF-8", false},
+        Case{nullptr, nullptr, nullptr, false}}) {
     EXPECT_EQ(locale_is_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
-        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " " << (c.lang ? c.lang : "-");
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+        << (c.lang ? c.lang : "-");
   }
 }
 

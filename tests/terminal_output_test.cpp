@@ -21,7 +21,10 @@ namespace {
 class MiniTerminal {
  public:
   MiniTerminal(int columns, int rows, bool delayed_wrap)
-      : columns_(columns), rows_(rows), delayed_wrap_(delayed_wrap), bottom_(rows),
+      : columns_(columns),
+        rows_(rows),
+        delayed_wrap_(delayed_wrap),
+        bottom_(rows),
         cells_(static_cast<std::size_t>(columns * rows), ' ') {}
 
   void feed(const std::string& bytes) {
@@ -44,7 +47,8 @@ class MiniTerminal {
   }
 
   [[nodiscard]] std::string row_text(int row) const {
-    return cells_.substr(static_cast<std::size_t>((row - 1) * columns_), static_cast<std::size_t>(columns_));
+    return cells_.substr(static_cast<std::size_t>((row - 1) * columns_),
+                         static_cast<std::size_t>(columns_));
   }
   [[nodiscard]] int row() const { return row_; }
   [[nodiscard]] int column() const { return column_; }
@@ -76,7 +80,9 @@ class MiniTerminal {
   }
 
   void final_byte(char c, bool private_mode, const std::vector<int>& p) {
-    auto param = [&](std::size_t k, int fallback) { return k < p.size() && p[k] != 0 ? p[k] : fallback; };
+    auto param = [&](std::size_t k, int fallback) {
+      return k < p.size() && p[k] != 0 ? p[k] : fallback;
+    };
     pending_ = false;
     if (private_mode) {
       if (p[0] == 25) cursor_visible_ = c == 'h';
@@ -167,7 +173,8 @@ class Operations {
         if (next(6) == 0) screen.clear();
         break;
       case 3:
-        screen.write_item(std::string(static_cast<std::size_t>(70 + next(30)), static_cast<char>('a' + next(26))));
+        screen.write_item(std::string(static_cast<std::size_t>(70 + next(30)),
+                                      static_cast<char>('a' + next(26))));
         break;
       case 4:
         screen.set_cursor_visible(next(2) == 0);
@@ -176,7 +183,8 @@ class Operations {
         (void)screen.locate(24 + next(2), 70 + next(11));
         break;
       default:
-        screen.write_item(std::string(static_cast<std::size_t>(next(12)), static_cast<char>(0xA0 + next(96))));
+        screen.write_item(
+            std::string(static_cast<std::size_t>(next(12)), static_cast<char>(0xA0 + next(96))));
     }
   }
 
@@ -196,10 +204,11 @@ struct Oracle {
 };
 
 TEST(TerminalOutput, TerminalShowsExactlyTheModelAfterEveryUpdate) {
-  for (const Oracle& o : {Oracle{"xterm 80x25", TerminalCaps::xterm(), 80, 25, true},
-                          Oracle{"xterm 100x30", TerminalCaps::xterm(), 100, 30, true},
-                          Oracle{"xterm 80x24", TerminalCaps::xterm(), 80, 24, true},
-                          Oracle{"immediate wrap 80x25", immediate_wrap_caps(true), 80, 25, false}}) {
+  for (const Oracle& o :
+       {Oracle{"xterm 80x25", TerminalCaps::xterm(), 80, 25, true},
+        Oracle{"xterm 100x30", TerminalCaps::xterm(), 100, 30, true},
+        Oracle{"xterm 80x24", TerminalCaps::xterm(), 80, 24, true},
+        Oracle{"immediate wrap 80x25", immediate_wrap_caps(true), 80, 25, false}}) {
     for (std::uint32_t seed : {1U, 2U, 3U}) {
       ScreenModel screen;
       TerminalOutput mirror(o.caps, o.columns, o.rows, true);
@@ -218,8 +227,10 @@ TEST(TerminalOutput, TerminalShowsExactlyTheModelAfterEveryUpdate) {
           ASSERT_EQ(terminal.row_text(row).substr(0, 80), screen.row_text(row))
               << o.name << " seed " << seed << " step " << step << " row " << row;
         }
-        ASSERT_EQ(terminal.row(), std::min(screen.cursor_row(), shown_rows)) << o.name << " step " << step;
-        ASSERT_EQ(terminal.column(), std::min(screen.cursor_column(), 80)) << o.name << " step " << step;
+        ASSERT_EQ(terminal.row(), std::min(screen.cursor_row(), shown_rows))
+            << o.name << " step " << step;
+        ASSERT_EQ(terminal.column(), std::min(screen.cursor_column(), 80))
+            << o.name << " step " << step;
         ASSERT_EQ(terminal.cursor_visible(), screen.cursor_visible()) << o.name << " step " << step;
         if (o.rows >= 25) {
           ASSERT_EQ(terminal.scrolled_whole_screen(), 0) << o.name << ": row 25 must never scroll";
@@ -305,7 +316,8 @@ TEST(TerminalOutput, LastCellOfAnImmediateWrapTerminal) {
     const char* start;
     bool cell_drawn;
   };
-  for (const Case& c : {Case{"with rmam", true, "\x1b[?7l", true}, Case{"without rmam", false, "", false}}) {
+  for (const Case& c :
+       {Case{"with rmam", true, "\x1b[?7l", true}, Case{"without rmam", false, "", false}}) {
     ScreenModel screen;
     TerminalOutput mirror(immediate_wrap_caps(c.margin_switch), 80, 25, true);
     EXPECT_EQ(mirror.start_bytes(false), c.start) << c.name;
@@ -323,8 +335,9 @@ TEST(TerminalOutput, CellsAreLatin1) {
     bool utf8;
     std::string shown;
   };
-  for (const Case& c : {Case{'\xE9', true, "\xC3\xA9"}, Case{'\xA0', true, "\xC2\xA0"}, Case{'\xE9', false, "\xE9"},
-                        Case{'\x9B', false, "?"}, Case{'\x9B', true, "?"}, Case{'\x07', true, "?"}}) {
+  for (const Case& c :
+       {Case{'\xE9', true, "\xC3\xA9"}, Case{'\xA0', true, "\xC2\xA0"}, Case{'\xE9', false, "\xE9"},
+        Case{'\x9B', false, "?"}, Case{'\x9B', true, "?"}, Case{'\x07', true, "?"}}) {
     ScreenModel screen;
     TerminalOutput mirror(TerminalCaps::xterm(), 80, 25, c.utf8);
     (void)update(mirror, screen);

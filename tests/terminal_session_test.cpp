@@ -1,6 +1,7 @@
 #include "console/terminal_session.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,20 +9,18 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include "tests/pseudo_terminal.hpp"
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "tests/pseudo_terminal.hpp"
 
 namespace varn {
 namespace {
 
 bool same_settings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 TEST(TerminalSession, RawModeWhileOpenEverythingBackAfter) {
@@ -65,9 +64,10 @@ TEST(TerminalSession, SignalsRestoreAndThenTakeTheirDefaultAction) {
     bool ignored_before;  // the parent process ignored it (nohup)
     bool by_abort;
   };
-  for (const Case& c : {Case{"SIGTERM", SIGTERM, false, false}, Case{"SIGHUP", SIGHUP, false, false},
-                        Case{"SIGSEGV", SIGSEGV, false, false}, Case{"SIGABRT via abort()", SIGABRT, false, true},
-                        Case{"ignored SIGHUP", SIGHUP, true, false}}) {
+  for (const Case& c :
+       {Case{"SIGTERM", SIGTERM, false, false}, Case{"SIGHUP", SIGHUP, false, false},
+        Case{"SIGSEGV", SIGSEGV, false, false}, Case{"SIGABRT via abort()", SIGABRT, false, true},
+        Case{"ignored SIGHUP", SIGHUP, true, false}}) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.settings();
