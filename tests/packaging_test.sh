@@ -22,6 +22,10 @@ check_tree() {
   local found
   found=$(cd "$root" && find . -type f -o -type l | sort | tr '\n' ' ')
   [ "$found" = "./bin/varn ./share/man/man1/varn.1 " ] || fail "installed files under $root: $found"
+  # The installed program runs and answers as the build that made it.
+  local answer
+  answer=$("$root/bin/varn" --version 2>&1 | head -n 1) || true
+  [ "$answer" = "varn $version" ] || fail "$root/bin/varn --version said: $answer"
 }
 
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
