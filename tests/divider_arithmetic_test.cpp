@@ -12,6 +12,7 @@
 
 #include "console/extended.hpp"
 #include "console/run_failure.hpp"
+#include "tests/failure_of.hpp"
 
 namespace varn {
 namespace {
@@ -273,12 +274,7 @@ TEST(DividerArithmetic, Step6k25HertzRoundingTiesToEvenAndKeepsTheChannel) {
 // ---- Overflow -----------------------------------------------------------------------
 
 std::optional<RunFailure> failure_of(const PassInputs& in, Mode mode) {
-  try {
-    (void)compute_link_chart(in, mode);
-  } catch (const RunFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
+  return varn::failure_of([&] { (void)compute_link_chart(in, mode); });
 }
 
 bool names_the_arithmetic(const RunFailure& failure) {

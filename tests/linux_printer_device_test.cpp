@@ -23,21 +23,12 @@
 
 #include "console/printer_channel.hpp"
 #include "console/run_failure.hpp"
+#include "tests/failure_of.hpp"
 
 namespace varn {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class Call>
-std::optional<RunFailure> failure_of(Call&& call) {
-  try {
-    call();
-  } catch (const RunFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
 
 PrinterChannel channel_on(const fs::path& path, bool create_file = true) {
   return PrinterChannel(std::make_unique<LinuxPrinterDevice>(path.string(), create_file));

@@ -12,6 +12,7 @@
 
 #include "console/printer_device.hpp"
 #include "console/run_failure.hpp"
+#include "tests/failure_of.hpp"
 
 namespace varn {
 namespace {
@@ -62,16 +63,6 @@ class PrinterChannelTest : public ::testing::Test {
   DeviceLog log;
   PrinterChannel channel{std::make_unique<ScriptedDevice>(log)};
 };
-
-template <class Call>
-std::optional<RunFailure> failure_of(Call&& call) {
-  try {
-    call();
-  } catch (const RunFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
-}
 
 std::string xs(std::size_t count) { return std::string(count, 'x'); }
 
