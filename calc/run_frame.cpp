@@ -13,6 +13,7 @@
 #include "calc/failure_location.hpp"
 #include "console/console.hpp"
 #include "console/printer_channel.hpp"
+#include "console/write_all.hpp"
 
 namespace varn {
 
@@ -20,14 +21,6 @@ namespace {
 
 // Eight characters: the module name and three blanks.
 constexpr std::string_view module_name_field = "VARNN   ";
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return;  // nowhere left to report to
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // A non-blank NO87 is echoed to standard output, with a line end, at start-up.
 void echo_no87() {

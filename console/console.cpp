@@ -16,30 +16,13 @@
 #include "console/number_syntax.hpp"
 #include "console/run_failure.hpp"
 #include "console/terminal_caps.hpp"
+#include "console/write_all.hpp"
 
 namespace varn {
 
 namespace {
 
 constexpr std::string_view illegal_function_call = "Illegal function call";
-
-// All of it, or as much as the descriptor takes before it fails: a terminal that
-// has gone away must not stop the run here (its input ends the run instead).
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, -1) >= 0) continue;
-    }
-    return;
-  }
-}
 
 std::optional<winsize> terminal_size(int fd) {
   winsize size{};

@@ -50,6 +50,8 @@ std::array<Installed, ending_signals.size() + 2> installed{};  // + SIGWINCH, SI
 int resize_pipe[2] = {-1, -1};
 volatile sig_atomic_t resizes = 0;
 
+// Its own, simpler than the console's: a signal handler must not wait for a
+// descriptor that would block.
 void write_all(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, bytes, length);
