@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "console/extended_hardware.hpp"
-#include "console/extended_software.hpp"
+#include "console/number/extended_hardware.hpp"
+#include "console/number/extended_software.hpp"
 
 namespace varn {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "allocation_count.hpp"
-#include "console/decimal_conversion.hpp"
-#include "console/number_format.hpp"
-#include "console/number_syntax.hpp"
+#include "console/number/decimal_conversion.hpp"
+#include "console/number/number_format.hpp"
+#include "console/number/number_syntax.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "calc/weight_bits.hpp"
-#include "console/extended.hpp"
+#include "console/number/extended.hpp"
 #include "console/run_failure.hpp"
 
 namespace varn {

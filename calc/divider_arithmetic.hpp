@@ -12,7 +12,7 @@
 // Example: HighBand, tx 450.0125 MHz gives the count 36001: N 1000110010, A 100001.
 
 #include "calc/link_chart.hpp"
-#include "console/call_site.hpp"
+#include "console/run_failure.hpp"
 
 namespace varn {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/call_site.hpp"
+#include "console/run_failure.hpp"
 
 namespace varn {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "calc/weight_bits.hpp"
-#include "console/printer_channel.hpp"
+#include "console/printer/printer_channel.hpp"
 
 namespace varn {
 

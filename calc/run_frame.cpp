@@ -12,8 +12,8 @@
 #include "calc/dialogue.hpp"
 #include "calc/failure_location.hpp"
 #include "console/console.hpp"
-#include "console/printer_channel.hpp"
-#include "console/write_all.hpp"
+#include "console/printer/printer_channel.hpp"
+#include "console/screen/write_all.hpp"
 
 namespace varn {
 

@@ -1,6 +1,6 @@
 #include "calc/weight_bits.hpp"
 
-#include "console/extended.hpp"
+#include "console/number/extended.hpp"
 
 namespace varn {
 

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "console/entry_editor.hpp"
-#include "console/number_format.hpp"
-#include "console/number_syntax.hpp"
+#include "console/keyboard/entry_editor.hpp"
+#include "console/number/number_format.hpp"
+#include "console/number/number_syntax.hpp"
 #include "console/run_failure.hpp"
-#include "console/terminal_caps.hpp"
-#include "console/write_all.hpp"
+#include "console/screen/terminal_caps.hpp"
+#include "console/screen/write_all.hpp"
 
 namespace varn {
 

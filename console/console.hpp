@@ -19,13 +19,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/call_site.hpp"
-#include "console/key_text.hpp"
-#include "console/keyboard.hpp"
-#include "console/redirected_output.hpp"
-#include "console/screen_model.hpp"
-#include "console/terminal_output.hpp"
-#include "console/terminal_session.hpp"
+#include "console/keyboard/key_text.hpp"
+#include "console/keyboard/keyboard.hpp"
+#include "console/run_failure.hpp"
+#include "console/screen/redirected_output.hpp"
+#include "console/screen/screen_model.hpp"
+#include "console/screen/terminal_mirror.hpp"
+#include "console/screen/terminal_session.hpp"
 
 namespace varn {
 
@@ -118,7 +118,7 @@ class Console {
 
   ConsoleStreams streams_;
   ScreenModel screen_;
-  std::optional<TerminalOutput> terminal_;  // present when a terminal shows the screen
+  std::optional<TerminalMirror> terminal_;  // present when a terminal shows the screen
   std::optional<Keyboard> keyboard_;
   RedirectedOutput redirected_;
   std::string screen_bytes_;

@@ -2,13 +2,33 @@
 // The one exception that ends a run. It is raised where a failure is detected and
 // caught only by the program entry, which reports it and ends the run.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
-#include "console/call_site.hpp"
-
 namespace varn {
+
+// The place in the program that made a call, taken as a default argument at the
+// call, so that a failure can name the calculator line behind it.
+class CallSite {
+ public:
+  // In a default argument, the builtins name the line of the caller.
+  static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                    std::uint_least32_t line = __builtin_LINE()) noexcept {
+    CallSite site;
+    site.file_ = file;
+    site.line_ = line;
+    return site;
+  }
+
+  [[nodiscard]] constexpr const char* file_name() const noexcept { return file_; }
+  [[nodiscard]] constexpr std::uint_least32_t line() const noexcept { return line_; }
+
+ private:
+  const char* file_ = "";
+  std::uint_least32_t line_ = 0;
+};
 
 class RunFailure : public std::exception {
  public:

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/run_failure.hpp"
-#include "tests/pipe.hpp"
-#include "tests/pseudo_terminal.hpp"
+#include "tests/support/pipe.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 
 namespace varn {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/decimal_conversion.hpp"
+#include "console/number/decimal_conversion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "console/number_syntax.hpp"
+#include "console/number/number_syntax.hpp"
 
 namespace varn {
 namespace {

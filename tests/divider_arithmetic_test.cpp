@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.hpp"
+#include "console/number/extended.hpp"
 #include "console/run_failure.hpp"
-#include "tests/failure_of.hpp"
+#include "tests/support/failure_of.hpp"
 
 namespace varn {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/entry_editor.hpp"
+#include "console/keyboard/entry_editor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_text.hpp"
+#include "console/keyboard/key_text.hpp"
 
 namespace varn {
 namespace {

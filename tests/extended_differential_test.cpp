@@ -1,6 +1,6 @@
 // The integer implementation against the x87 unit, bit for bit, on a sweep small
 // enough for every CI run (the long one is the extended_sweep program).
-#include "tests/extended_differential.hpp"
+#include "tests/support/extended_differential.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The integer implementation of the extended value against results worked out by
 // hand, as bit patterns; these run on every platform, x87 or not.
-#include "console/extended_software.hpp"
+#include "console/number/extended_software.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tests/extended_differential.hpp"
+#include "tests/support/extended_differential.hpp"
 
 #ifdef VARN_HAS_HARDWARE_EXTENDED
 

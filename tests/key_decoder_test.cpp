@@ -1,4 +1,4 @@
-#include "console/key_decoder.hpp"
+#include "console/keyboard/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 #include <term.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminfo_keys.hpp"
+#include "console/keyboard/terminfo_keys.hpp"
 
 namespace varn {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/keyboard.hpp"
+#include "console/keyboard/keyboard.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/key_decoder.hpp"
-#include "console/key_text.hpp"
+#include "console/keyboard/key_decoder.hpp"
+#include "console/keyboard/key_text.hpp"
 
 namespace varn {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "calc/divider_arithmetic.hpp"
 #include "console/console.hpp"
-#include "tests/pipe.hpp"
+#include "tests/support/pipe.hpp"
 
 namespace varn {
 namespace {

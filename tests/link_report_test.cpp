@@ -7,8 +7,8 @@
 #include <string>
 
 #include "calc/divider_arithmetic.hpp"
-#include "console/printer_channel.hpp"
-#include "console/printer_device.hpp"
+#include "console/printer/printer_channel.hpp"
+#include "console/printer/printer_device.hpp"
 
 namespace varn {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/linux_printer_device.hpp"
+#include "console/printer/linux_printer_device.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@
 #include <optional>
 #include <string>
 
-#include "console/printer_channel.hpp"
+#include "console/printer/printer_channel.hpp"
 #include "console/run_failure.hpp"
-#include "tests/failure_of.hpp"
+#include "tests/support/failure_of.hpp"
 
 namespace varn {
 namespace {

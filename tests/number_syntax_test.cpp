@@ -1,4 +1,4 @@
-#include "console/number_syntax.hpp"
+#include "console/number/number_syntax.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Proves that every factor of the power-of-ten table is the extended value nearest
 // the exact power, with exact integer arithmetic of its own.
-#include "console/powers_of_ten.hpp"
+#include "console/number/powers_of_ten.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/extended.hpp"
+#include "console/number/extended.hpp"
 
 namespace varn {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/printer_channel.hpp"
+#include "console/printer/printer_channel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/printer_device.hpp"
+#include "console/printer/printer_device.hpp"
 #include "console/run_failure.hpp"
-#include "tests/failure_of.hpp"
+#include "tests/support/failure_of.hpp"
 
 namespace varn {
 namespace {

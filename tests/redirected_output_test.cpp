@@ -1,4 +1,4 @@
-#include "console/redirected_output.hpp"
+#include "console/screen/redirected_output.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/screen_model.hpp"
+#include "console/screen/screen_model.hpp"
 
 #include <gtest/gtest.h>
 

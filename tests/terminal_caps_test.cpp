@@ -1,4 +1,4 @@
-#include "console/terminal_caps.hpp"
+#include "console/screen/terminal_caps.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal_session.hpp"
+#include "console/screen/terminal_session.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/pseudo_terminal.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 
 namespace varn {
 namespace {

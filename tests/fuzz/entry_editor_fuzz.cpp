@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/entry_editor.hpp"
-#include "console/screen_model.hpp"
+#include "console/keyboard/entry_editor.hpp"
+#include "console/screen/screen_model.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace varn {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/call_site.hpp"
+#include "console/run_failure.hpp"
 
 namespace varn::fuzz {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.hpp"
-#include "console/number_syntax.hpp"
+#include "console/number/number_format.hpp"
+#include "console/number/number_syntax.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace varn {

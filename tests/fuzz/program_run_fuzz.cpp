@@ -26,8 +26,8 @@
 
 #include "calc/run_frame.hpp"
 #include "console/console.hpp"
-#include "console/printer_channel.hpp"
-#include "console/printer_device.hpp"
+#include "console/printer/printer_channel.hpp"
+#include "console/printer/printer_device.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace varn {

@@ -1,0 +1,173 @@
+#include "console/number/number_syntax.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/number/decimal_conversion.hpp"
+
+namespace varn {
+namespace {
+
+constexpr std::string_view kOverflow = "Overflow";
+constexpr std::string_view kTypeMismatch = "Type mismatch";
+// Digits beyond these take no part in a conversion.
+constexpr std::size_t kConvertedDigits = 18;
+constexpr std::int64_t kLargestExponent = 32767;
+
+constexpr ParsedEntry accept(double value) { return {true, value, {}}; }
+constexpr ParsedEntry reject(std::string_view message = {}) { return {false, 0, message}; }
+
+// Reads the text front to back; past its end it sees the character 0, which no
+// rule of the syntax takes, so no step can read beyond the text.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  [[nodiscard]] unsigned char peek() const {
+    return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : 0;
+  }
+  // Letters count in either case.
+  [[nodiscard]] unsigned char peek_upper() const {
+    const unsigned char c = peek();
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+  }
+  void advance() { ++pos_; }
+  void skip_blanks() {
+    while (peek() == ' ') advance();
+  }
+  [[nodiscard]] bool at_end() const { return pos_ >= text_.size(); }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The value of c as a digit of the base (8 or 16), or -1.
+int digit_value(unsigned char c, unsigned base) {
+  if (c >= '0' && c <= '7') return c - '0';
+  if (base == 16) {
+    if (c == '8' || c == '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  }
+  return -1;
+}
+
+// The check of a type character after a number of the given value; integral is
+// false when the number was written with a point or an exponent letter.
+ParsedEntry apply_type_character(Reader& in, double value, bool integral) {
+  const unsigned char c = in.peek();
+  if (c == '#' || c == '!') {
+    in.advance();
+  } else if (c == '%' || c == '&') {
+    in.advance();
+    const double lowest = c == '%' ? -32768.0 : -2147483648.0;
+    const double highest = c == '%' ? 32767.0 : 2147483647.0;
+    if (!integral || value < lowest || value > highest) return reject(kTypeMismatch);
+  }
+  in.skip_blanks();
+  return in.at_end() ? accept(value) : reject();
+}
+
+// After the "&": "H" hexadecimal, "O" octal, any other character the first octal
+// digit; up to 32 bits, read as a 16-bit or a 32-bit two's-complement number.
+ParsedEntry read_based(Reader& in) {
+  in.advance();
+  unsigned base = 8;
+  if (in.peek_upper() == 'H') {
+    base = 16;
+    in.advance();
+  } else if (in.peek_upper() == 'O') {
+    in.advance();
+  }
+  std::uint64_t number = 0;
+  for (int d = digit_value(in.peek_upper(), base); d >= 0; d = digit_value(in.peek_upper(), base)) {
+    number = number * base + static_cast<unsigned>(d);
+    // More than 32 bits has no meaning here; refused rather than cut.
+    if (number > 0xFFFFFFFFU) return reject(kOverflow);
+    in.advance();
+  }
+  const bool wide = number >= 65536U || in.peek() == '&';
+  const auto value = wide ? static_cast<std::int32_t>(static_cast<std::uint32_t>(number))
+                          : static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
+  return apply_type_character(in, static_cast<double>(value), true);
+}
+
+// Sign, mantissa, optional exponent; blanks inside are ignored.
+ParsedEntry read_decimal(Reader& in) {
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    negative = in.peek() == '-';
+    in.advance();
+  }
+
+  std::array<char, kConvertedDigits> kept{};
+  std::size_t kept_count = 0;
+  bool significant = false;  // a non-zero digit has been seen
+  bool point = false;
+  std::int64_t digits_before_point = 0;  // significant ones only
+  std::int64_t zeros_after_point = 0;    // between the point and the first significant digit
+  for (;;) {
+    in.skip_blanks();
+    const unsigned char c = in.peek();
+    if (is_digit(c)) {
+      if (!significant && c == '0') {
+        if (point) ++zeros_after_point;
+      } else {
+        significant = true;
+        if (kept_count < kept.size()) kept[kept_count++] = static_cast<char>(c);
+        if (!point) ++digits_before_point;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;  // a second point, like any other character, ends the mantissa
+    }
+    in.advance();
+  }
+
+  in.skip_blanks();
+  bool exponent_letter = false;
+  std::int64_t exponent = 0;
+  if (in.peek_upper() == 'E' || in.peek_upper() == 'D') {
+    exponent_letter = true;
+    in.advance();
+    in.skip_blanks();
+    bool exponent_negative = false;
+    if (in.peek() == '+' || in.peek() == '-') {
+      exponent_negative = in.peek() == '-';
+      in.advance();
+    }
+    for (;;) {
+      in.skip_blanks();
+      if (!is_digit(in.peek())) break;
+      exponent = exponent * 10 + (in.peek() - '0');
+      if (exponent > kLargestExponent) exponent = kLargestExponent;
+      in.advance();
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+
+  double value = 0;  // no significant digit: +0, whatever the sign and exponent
+  if (significant) {
+    const std::optional<double> converted =
+        decimal_to_double(negative, std::string_view(kept.data(), kept_count),
+                          digits_before_point - zeros_after_point, exponent);
+    if (!converted) return reject(kOverflow);
+    value = *converted;
+  }
+  in.skip_blanks();
+  return apply_type_character(in, value, !point && !exponent_letter);
+}
+
+}  // namespace
+
+ParsedEntry parse_entry(std::string_view text) {
+  Reader in(text);
+  in.skip_blanks();
+  return in.peek() == '&' ? read_based(in) : read_decimal(in);
+}
+
+}  // namespace varn

@@ -1,0 +1,247 @@
+#include "console/screen/terminal_session.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace varn {
+
+// ---------------------------------------------------------------------------
+// What the signal handlers need, and nothing more: signals belong to the process,
+// so this is the one place with state outside the objects. A few slots let two
+// sessions live at once (tests do that).
+
+namespace {
+
+struct RestoreSlot {
+  volatile sig_atomic_t in_use = 0;
+  int keyboard_fd = -1;
+  bool has_termios = false;
+  termios saved{};
+  termios raw{};
+  int screen_fd = -1;
+  std::array<char, TerminalSession::max_restore_bytes> restore_bytes{};
+  std::size_t restore_length = 0;
+  std::array<char, TerminalSession::max_restore_bytes> start_bytes{};
+  std::size_t start_length = 0;
+};
+
+constexpr int slot_count = 4;
+RestoreSlot slots[slot_count];
+int live_sessions = 0;
+
+// Signals whose default action ends the process: restore first, then that action.
+constexpr std::array<int, 11> ending_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGSEGV,
+                                                SIGBUS, SIGFPE, SIGILL,  SIGABRT, SIGSYS};
+struct Installed {
+  int signal;
+  struct sigaction previous;
+  bool ours;
+};
+std::array<Installed, ending_signals.size() + 2> installed{};  // + SIGWINCH, SIGCONT
+
+int resize_pipe[2] = {-1, -1};
+volatile sig_atomic_t resizes = 0;
+
+// Its own, simpler than the console's: a signal handler must not wait for a
+// descriptor that would block.
+void write_all(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void restore_slot(RestoreSlot& slot) {
+  if (slot.in_use == 0) return;
+  slot.in_use = 0;
+  if (slot.screen_fd >= 0)
+    write_all(slot.screen_fd, slot.restore_bytes.data(), slot.restore_length);
+  if (slot.has_termios) tcsetattr(slot.keyboard_fd, TCSANOW, &slot.saved);
+}
+
+void restore_all_slots() {
+  for (int i = slot_count - 1; i >= 0; --i) restore_slot(slots[i]);
+}
+
+void on_ending_signal(int signal_number) {
+  const int saved_errno = errno;
+  restore_all_slots();
+  // SA_RESETHAND has put back the default action; the signal stays blocked until
+  // this handler returns and is then delivered again. A fault re-faults anyway.
+  raise(signal_number);
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  resizes = resizes + 1;
+  if (resize_pipe[1] >= 0) {
+    const char byte = 'r';
+    [[maybe_unused]] const ssize_t n =
+        ::write(resize_pipe[1], &byte, 1);  // full pipe: a wake-up is pending
+  }
+  errno = saved_errno;
+}
+
+// After a stop from outside (kill -STOP, then fg) the shell may have put its own
+// settings back: take raw mode again and have the screen redrawn.
+void on_continue(int signal_number) {
+  const int saved_errno = errno;
+  for (RestoreSlot& slot : slots) {
+    if (slot.in_use == 0) continue;
+    if (slot.has_termios) tcsetattr(slot.keyboard_fd, TCSANOW, &slot.raw);
+    if (slot.screen_fd >= 0) write_all(slot.screen_fd, slot.start_bytes.data(), slot.start_length);
+  }
+  on_resize(signal_number);
+  errno = saved_errno;
+}
+
+sigset_t handled_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : ending_signals) sigaddset(&set, s);
+  sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// Blocks the handled signals for the life of the object, so that the handlers
+// never see a slot half filled in.
+class SignalBlock {
+ public:
+  SignalBlock() {
+    const sigset_t set = handled_signals();
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalBlock() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// Handlers go only where the action is still the default: an ignored SIGHUP
+// (nohup) stays ignored, and a handler someone else installed stays theirs.
+void install(std::size_t index, int signal_number, void (*handler)(int), int flags) {
+  Installed& entry = installed[index];
+  entry.signal = signal_number;
+  entry.ours = false;
+  if (sigaction(signal_number, nullptr, &entry.previous) != 0) return;
+  if ((entry.previous.sa_flags & SA_SIGINFO) != 0 || entry.previous.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  entry.ours = sigaction(signal_number, &action, nullptr) == 0;
+}
+
+void install_handlers() {
+  // A stack overflow leaves no stack for the SIGSEGV handler: give it its own.
+  static std::array<char, 64 * 1024> alternate_stack;
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+    stack_t ours{};
+    ours.ss_sp = alternate_stack.data();
+    ours.ss_size = alternate_stack.size();
+    sigaltstack(&ours, nullptr);
+  }
+  if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    resize_pipe[0] = resize_pipe[1] = -1;
+  }
+  static bool exit_hook = false;
+  if (!exit_hook) exit_hook = std::atexit(restore_all_slots) == 0;
+
+  std::size_t i = 0;
+  for (int s : ending_signals)
+    install(i++, s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK));
+  install(i++, SIGWINCH, on_resize, SA_RESTART);
+  install(i, SIGCONT, on_continue, SA_RESTART);
+}
+
+void uninstall_handlers() {
+  for (Installed& entry : installed) {
+    if (entry.ours) sigaction(entry.signal, &entry.previous, nullptr);
+    entry.ours = false;
+  }
+}
+
+std::size_t copy_bytes(std::array<char, TerminalSession::max_restore_bytes>& to,
+                       const std::string& from) {
+  const std::size_t length = std::min(from.size(), to.size());
+  std::memcpy(to.data(), from.data(), length);
+  return length;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TerminalSession::TerminalSession(int keyboard_fd, int screen_fd, const std::string& start_bytes,
+                                 const std::string& restore_bytes) {
+  const SignalBlock block;
+  for (int i = 0; i < slot_count; ++i) {
+    if (slots[i].in_use == 0) {
+      slot_ = i;
+      break;
+    }
+  }
+  if (slot_ < 0) return;  // more sessions than slots: this one changes nothing
+
+  RestoreSlot& slot = slots[slot_];
+  slot.keyboard_fd = keyboard_fd;
+  slot.has_termios = keyboard_fd >= 0 && tcgetattr(keyboard_fd, &slot.saved) == 0;
+  if (slot.has_termios) {
+    slot.raw = slot.saved;
+    // Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+V and CR arrive as the keys they are.
+    slot.raw.c_iflag &=
+        ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+    slot.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    slot.raw.c_cc[VMIN] = 1;
+    slot.raw.c_cc[VTIME] = 0;
+    // TCSANOW: keys typed before the start stay in the type-ahead.
+    slot.has_termios = tcsetattr(keyboard_fd, TCSANOW, &slot.raw) == 0;
+  }
+  slot.screen_fd = screen_fd;
+  slot.restore_length = copy_bytes(slot.restore_bytes, restore_bytes);
+  slot.start_length = copy_bytes(slot.start_bytes, start_bytes);
+  slot.in_use = 1;
+  if (live_sessions++ == 0) install_handlers();
+  if (screen_fd >= 0) write_all(screen_fd, slot.start_bytes.data(), slot.start_length);
+}
+
+TerminalSession::~TerminalSession() { restore(); }
+
+void TerminalSession::restore() {
+  if (restored_) return;
+  restored_ = true;
+  if (slot_ < 0) return;
+  const SignalBlock block;
+  restore_slot(slots[slot_]);
+  if (--live_sessions == 0) uninstall_handlers();
+}
+
+int TerminalSession::resize_fd() { return resize_pipe[0]; }
+
+std::uint64_t TerminalSession::resize_count() { return static_cast<std::uint64_t>(resizes); }
+
+void TerminalSession::drain_resize_fd() {
+  if (resize_pipe[0] < 0) return;
+  char buffer[64];
+  while (::read(resize_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+}  // namespace varn

@@ -1,0 +1,392 @@
+// The finished program in a real terminal emulator: tmux runs it in an 80 x 25
+// pane on a private server (tests/support/tmux_pane.hpp). Every screen is compared whole,
+// all 25 rows, together with the cursor.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/pseudo_terminal.hpp"
+#include "tests/support/tmux_pane.hpp"
+
+namespace varn {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+using Screen = std::vector<std::string>;  // rows 1 to 25, trailing blanks removed
+
+// The program in a pane, its printer named by VARN_PRINTER ("{dir}" is the pane's
+// directory); nothing of the caller's environment decides about the printer or
+// the start-up echo.
+class ProgramPane : public TmuxPane {
+ public:
+  explicit ProgramPane(const std::string& printer = "{dir}/no-such-dir/printer")
+      : TmuxPane("varn-program-test",
+                 {"env", "-u", "NO87", "VARN_PRINTER=" + printer, VARN_BINARY}) {}
+};
+
+// ---- The documented screens ------------------------------------------------------------
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+std::string trimmed(std::string row) { return row.erase(row.find_last_not_of(' ') + 1); }
+
+// Writes text into a row of the screen from a column counted from 1.
+void put(Screen& screen, int row, int column, const std::string& text) {
+  std::string& line = screen.at(static_cast<std::size_t>(row - 1));
+  const std::size_t from = static_cast<std::size_t>(column - 1);
+  if (line.size() < from + text.size()) line.resize(from + text.size(), ' ');
+  line.replace(from, text.size(), text);
+  line = trimmed(line);
+}
+
+// A prompt as the entry editor writes it, up to where the entry begins.
+const std::string tx_prompt = blanks(19) + "ENTER TRANSMIT FREQUENCY IN MHZ ? ";
+const std::string rx_prompt = blanks(19) + "ENTER RECEIVE FREQUENCY IN MHZ? ";
+const std::string if_prompt = blanks(19) + "ENTER IF FREQUENCY 10.7 OR 21.4 ? ";
+const std::string step_prompt = blanks(19) + "ENTER DIVISION RATIO 5KHZ OR 6.25 KHZ ? ";
+const std::vector<std::string> prompts = {tx_prompt, rx_prompt, if_prompt, step_prompt};
+
+const std::string hit_any_key = "Hit any key to return to system";
+
+Screen title_screen() {
+  Screen screen(25);
+  put(screen, 3, 1, blanks(26) + "**** VARN PROGRAM ****");
+  return screen;
+}
+
+// Where the cursor waits for the entry of a prompt written on a row.
+std::string entry_cursor(const std::string& prompt, int row) {
+  return std::to_string(prompt.size() + 1) + "," + std::to_string(row);
+}
+
+struct Side {
+  std::string n_bits, a_bits;
+};
+
+struct ModeCase {
+  const char* name;
+  std::vector<std::string> entries;  // transmit, receive and, in the low band, IF and step
+  std::string header;
+  Side tx, rx;
+  std::string key_prompt;
+};
+
+// Test names show the mode, not the bytes of the case.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string high_band_key_prompt = "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT";
+const std::string low_band_key_prompt = "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT";
+
+const ModeCase high_band{"HighBand",
+                         {"450.0125", "460.0125"},
+                         "TRANSMIT  450.0125 MHZ            RECIEVE  460.0125 MHZ",
+                         {"1000110010", "100001"},
+                         {"1000100100", "010001"},
+                         high_band_key_prompt};
+
+// The dialogue with the first `accepted` entries made, waiting at the next prompt.
+Screen dialogue_screen(const ModeCase& c, std::size_t accepted) {
+  Screen screen = title_screen();
+  for (std::size_t i = 0; i <= accepted; ++i) {
+    put(screen, 10 + 2 * static_cast<int>(i), 1, prompts[i] + (i < accepted ? c.entries[i] : ""));
+  }
+  return screen;
+}
+
+// The chart: one "OPEN" line per "1" digit, N9 on row 6 down to A0 on row 21.
+Screen chart_screen(const ModeCase& c) {
+  Screen screen(25);
+  put(screen, 3, 1, c.header);
+  for (const auto& [side, column] : {std::pair{c.tx, 1}, std::pair{c.rx, 34}}) {
+    for (int k = 0; k < 10; ++k) {
+      if (side.n_bits.at(static_cast<std::size_t>(k)) == '1') {
+        put(screen, 6 + k, column, "    OPEN N " + std::to_string(9 - k));
+      }
+    }
+    for (int k = 0; k < 6; ++k) {
+      if (side.a_bits.at(static_cast<std::size_t>(k)) == '1') {
+        put(screen, 16 + k, column, "    OPEN A " + std::to_string(5 - k));
+      }
+    }
+  }
+  put(screen, 23, 6, c.key_prompt);
+  return screen;
+}
+
+// The screen after line ends on row 24: rows 1 to 24 move up, row 25 stays.
+Screen scrolled(Screen screen, int times) {
+  for (int i = 0; i < times; ++i) {
+    screen.erase(screen.begin());
+    screen.insert(screen.begin() + 23, "");
+  }
+  return screen;
+}
+
+// ---- Watching the pane -----------------------------------------------------------------
+
+// Waits until the pane shows exactly this screen with the cursor at "column,row"
+// (and, where given, visible or hidden).
+::testing::AssertionResult shows(const TmuxPane& pane, const Screen& expected,
+                                 const std::string& cursor,
+                                 std::optional<bool> cursor_visible = std::nullopt) {
+  PaneSnapshot last;
+  const bool shown = eventually([&] {
+    last = pane.snapshot();
+    return last.rows == expected && last.cursor == cursor &&
+           (!cursor_visible || last.cursor_visible == *cursor_visible);
+  });
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "expected, cursor at " << cursor
+         << (cursor_visible ? (*cursor_visible ? " (shown)" : " (hidden)") : "") << ":\n"
+         << numbered_rows(expected) << "shown, cursor at " << last.cursor
+         << (last.cursor_visible ? " (shown)" : " (hidden)") << ":\n"
+         << numbered_rows(last.rows);
+}
+
+void enter(const TmuxPane& pane, const std::string& entry) {
+  pane.type(entry);
+  pane.keys({"Enter"});
+}
+
+// Makes the entries of one pass, each after its prompt is on the screen, and waits
+// for the chart.
+::testing::AssertionResult pass_to_chart(const TmuxPane& pane, const ModeCase& c) {
+  for (std::size_t i = 0; i < c.entries.size(); ++i) {
+    ::testing::AssertionResult at_prompt = shows(
+        pane, dialogue_screen(c, i), entry_cursor(prompts[i], 10 + 2 * static_cast<int>(i)), true);
+    if (!at_prompt) return at_prompt << "at prompt " << i + 1 << " of " << c.name;
+    enter(pane, c.entries[i]);
+  }
+  return shows(pane, chart_screen(c), "1,24") << "the chart of " << c.name;
+}
+
+// Long enough for the pause before the last key wait, after which keys typed ahead
+// are gone and a new key counts.
+constexpr auto beyond_the_pause = 1200ms;
+
+// ---- One pass of each mode -------------------------------------------------------------
+
+class OnePass : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(OnePass, ShowsTheChartThenAnyKeyBeginsTheNextPassAndZeroEnds) {
+  const ModeCase& c = GetParam();
+  ProgramPane pane;
+  ASSERT_TRUE(pass_to_chart(pane, c));
+
+  pane.type(" ");
+  ASSERT_TRUE(shows(pane, dialogue_screen(c, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
+
+  // The normal end writes nothing more: the entry stays, the cursor below it.
+  enter(pane, "0");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "0\n");
+  Screen last = title_screen();
+  put(last, 10, 1, tx_prompt + "0");
+  EXPECT_TRUE(shows(pane, last, "1,11"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OnePass,
+    ::testing::Values(high_band,
+                      ModeCase{"Step5k",
+                               {"150.05", "155.05", "0", "0"},
+                               "TRANSMIT  150.05 MHZ              RECIEVE  155.05 MHZ",
+                               {"1011101110", "001010"},
+                               {"1011010001", "011110"},
+                               low_band_key_prompt},
+                      ModeCase{"Step6k25",
+                               {"150.00625", "160.00625", "21.4", "6.25"},
+                               "TRANSMIT  150.00625 MHZ              RECIEVE  160.00625 MHZ",
+                               {"1001011000", "000001"},
+                               {"1000101010", "010001"},
+                               low_band_key_prompt}),
+    [](const ::testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.name); });
+
+// ---- Entries ---------------------------------------------------------------------------
+
+TEST(ProgramInTmux, RejectedEntryAsksAgainAndPushesThePromptsDown) {
+  ProgramPane pane;
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  enter(pane, "146,5");
+  Screen screen = title_screen();
+  put(screen, 10, 1, tx_prompt + "146,5");
+  put(screen, 12, 1, "Redo from start");
+  put(screen, 13, 1, tx_prompt);
+  ASSERT_TRUE(shows(pane, screen, entry_cursor(tx_prompt, 13), true));
+
+  enter(pane, "450.0125");
+  put(screen, 13, 1, tx_prompt + "450.0125");
+  put(screen, 15, 1, rx_prompt);
+  EXPECT_TRUE(shows(pane, screen, entry_cursor(rx_prompt, 15), true));
+}
+
+// ---- The failure report and the break end ----------------------------------------------
+
+TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
+  ProgramPane pane;  // the printer is a missing path in a missing directory
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  // The x is typed ahead of the report and must not answer its key wait.
+  pane.type("px");
+
+  // Three line ends on row 24 move the chart up by three rows.
+  Screen screen = scrolled(chart_screen(high_band), 3);
+  put(screen, 24, 1, hit_any_key);
+  const std::regex report("Device unavailable in module VARNN    at address 0006:[0-9A-F]{4}");
+  PaneSnapshot last;
+  const bool reported = eventually([&] {
+    last = pane.snapshot();
+    if (last.rows.size() != 25 || !std::regex_match(last.rows[21], report)) return false;
+    last.rows[21].clear();
+    return last.rows == screen && last.cursor == std::to_string(hit_any_key.size() + 1) + ",24";
+  });
+  ASSERT_TRUE(reported) << pane.screen();
+
+  std::this_thread::sleep_for(beyond_the_pause);
+  ASSERT_FALSE(pane.ended()) << "the key wait goes on\n" << pane.screen();
+  pane.type("y");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "0\n");
+  const PaneSnapshot after = pane.snapshot();
+  ASSERT_EQ(after.rows.size(), 25U);
+  EXPECT_TRUE(std::regex_match(after.rows[20], report)) << pane.screen();
+  EXPECT_EQ(after.rows[22], hit_any_key) << pane.screen();
+  EXPECT_EQ(after.rows[23], "") << pane.screen();
+  EXPECT_EQ(after.cursor, "1,24");
+}
+
+TEST(ProgramInTmux, CtrlCDuringAnEntryIsTheBreakEnd) {
+  ProgramPane pane;
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  pane.type("450.0");
+  pane.keys({"Left", "Left"});
+  Screen screen = title_screen();
+  put(screen, 10, 1, tx_prompt + "450.0");
+  ASSERT_TRUE(shows(pane, screen, std::to_string(tx_prompt.size() + 4) + ",10", true));
+
+  // "*Break*" follows the whole entry, whatever the editing position was; the x
+  // typed ahead is thrown away.
+  pane.keys({"C-c", "x"});
+  put(screen, 10, 1, tx_prompt + "450.0*Break*");
+  put(screen, 11, 1, hit_any_key);
+  ASSERT_TRUE(shows(pane, screen, std::to_string(hit_any_key.size() + 1) + ",11"));
+
+  std::this_thread::sleep_for(beyond_the_pause);
+  ASSERT_FALSE(pane.ended()) << "the key wait goes on\n" << pane.screen();
+  pane.type("y");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "0\n");
+  EXPECT_TRUE(shows(pane, screen, "1,12"));
+}
+
+// ---- A signal from outside --------------------------------------------------------------
+
+TEST(ProgramInTmux, SigtermPutsTheTerminalBackAtAnEntryAndAtTheKeyWait) {
+  for (const bool at_chart : {false, true}) {
+    SCOPED_TRACE(at_chart ? "at the chart's key wait" : "at the receive entry");
+    ProgramPane pane;
+    if (at_chart) {
+      ASSERT_TRUE(pass_to_chart(pane, high_band));
+    } else {
+      ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+      enter(pane, "450.0125");
+      ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 1), entry_cursor(rx_prompt, 12), true));
+      pane.type("46");
+      Screen screen = dialogue_screen(high_band, 1);
+      put(screen, 12, 1, rx_prompt + "46");
+      ASSERT_TRUE(shows(pane, screen, std::to_string(rx_prompt.size() + 3) + ",12", true));
+    }
+    ASSERT_GT(pane.program_pid(), 0);
+    ASSERT_EQ(kill(pane.program_pid(), SIGTERM), 0);
+    expect_terminal_put_back(pane);
+    EXPECT_EQ(pane.exit_status(), std::to_string(128 + SIGTERM) + "\n")
+        << "ended by the signal itself";
+  }
+}
+
+// ---- Printing ---------------------------------------------------------------------------
+
+const std::string crlf = "\r\n";
+
+std::string report_links(const char* kind, const std::string& bits) {
+  std::string out;
+  for (std::size_t k = 0; k < bits.size(); ++k) {
+    if (bits[k] == '1')
+      out +=
+          std::string("    OPEN ") + kind + " " + std::to_string(bits.size() - 1 - k) + " " + crlf;
+  }
+  return out;
+}
+
+// The high-band report of the pass above, as it reaches the paper.
+const std::string high_band_report =
+    "TRANSMIT  450.0125 MHZ" + crlf + crlf + report_links("N", high_band.tx.n_bits) + crlf +
+    report_links("A", high_band.tx.a_bits) + "  RECIEVE  460.0125 MHZ" + crlf + crlf +
+    report_links("N", high_band.rx.n_bits) + crlf + report_links("A", high_band.rx.a_bits) + crlf +
+    crlf + crlf + crlf + crlf + crlf + crlf;
+
+TEST(ProgramInTmux, PrintingToAFileThenTheNextPass) {
+  ProgramPane pane("{dir}/paper");
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  pane.type("p");
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
+  enter(pane, "0");
+  expect_terminal_put_back(pane);
+  const std::string paper = read_text_file(pane.file("paper"));
+  EXPECT_EQ(paper.substr(0, paper.find(crlf) + 2), "TRANSMIT  450.0125 MHZ" + crlf);
+  EXPECT_EQ(paper, high_band_report);
+}
+
+// A pseudo-terminal with its output stopped stands for a printer that is busy: the
+// program's first write blocks, and the chart must stay on the screen meanwhile.
+TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
+  Pty printer;
+  ASSERT_TRUE(printer.ok());
+  termios raw{};
+  ASSERT_EQ(tcgetattr(printer.slave(), &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(printer.slave(), TCSANOW, &raw), 0);
+  ASSERT_EQ(tcflow(printer.slave(), TCOOFF), 0);
+  const std::string device = ttyname(printer.slave());
+
+  ProgramPane pane(device);
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  pane.type("p");
+  // The program has opened the printer once one of its descriptors names it.
+  const fs::path descriptors = "/proc/" + std::to_string(pane.program_pid()) + "/fd";
+  const auto printer_open = [&] {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(descriptors, ignored)) {
+      if (fs::read_symlink(entry.path(), ignored) == device) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(eventually(printer_open));
+  EXPECT_TRUE(shows(pane, chart_screen(high_band), "1,24"))
+      << "while the report waits for the printer";
+  EXPECT_EQ(printer.drain(), "") << "the printer holds the report back";
+
+  ASSERT_EQ(tcflow(printer.slave(), TCOON), 0);
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
+  EXPECT_EQ(printer.drain(), high_band_report);
+}
+
+}  // namespace
+}  // namespace varn
