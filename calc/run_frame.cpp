@@ -84,6 +84,7 @@ void end_run(Console& console, PrinterChannel& printer, const RunFailure& failur
   }
   printer.close_printer();
   console.restore();
+  if (!failure.detail().empty()) std::fprintf(stderr, "varn: %s\n", failure.detail().c_str());
 }
 
 int run_to_end(Console& console, PrinterChannel& printer) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varn {
 
@@ -45,11 +46,19 @@ class RunFailure : public std::exception {
   // two 16-bit numbers of the report.
   [[nodiscard]] const CallSite& where() const noexcept { return where_; }
   [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
+  // What the screen report cannot say (which device, the system's reason), as one
+  // line for standard error once the terminal is back in order; empty when none.
+  [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
+  RunFailure& with_detail(std::string detail) {
+    detail_ = std::move(detail);
+    return *this;
+  }
 
  private:
   Kind kind_;
   std::string message_;
   CallSite where_;
+  std::string detail_;
 };
 
 [[noreturn]] inline void raise_error(std::string_view message, CallSite where) {
