@@ -25,14 +25,14 @@ Extended ext(double d) { return Extended::from_double(d); }
 // The store to a double; the default argument names the store site as the trap's location.
 double store(Extended value, CallSite where = CallSite::current()) {
   const double stored = value.to_double();
-  if (!std::isfinite(stored)) raise_error("Overflow", where);
+  if (!std::isfinite(stored)) raise_error(failure_text::overflow, where);
   return stored;
 }
 
 // f rounded to the nearest signed 32-bit whole kHz, ties to even.
 std::int32_t whole_khz(Extended f_khz, CallSite where = CallSite::current()) {
   const std::optional<std::int32_t> rounded = f_khz.to_int32_nearest();
-  if (!rounded) raise_error("Overflow", where);
+  if (!rounded) raise_error(failure_text::overflow, where);
   return *rounded;
 }
 
