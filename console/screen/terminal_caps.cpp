@@ -33,6 +33,10 @@ namespace varn {
 //   rmam / smam  [ESC [?7l / ESC [?7h]  only on a terminal that wraps at once
 //                             (am without xenl): the last column of the last row
 //                             would otherwise scroll the whole screen.
+//   Ss / Se    [ESC [5 q / ESC [2 q]  extended capabilities: the bar cursor of
+//                             insert mode, and the terminal's own shape again on
+//                             leaving it and on the way out. Only from the entry:
+//                             a terminal without them keeps one shape.
 // Flags am and xenl tell how the terminal's own wrap behaves (pending column 81).
 TerminalCaps TerminalCaps::xterm() {
   TerminalCaps caps;
@@ -95,6 +99,8 @@ TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   caps.keypad_local = string_capability("rmkx");
   take(caps.margins_off, "rmam");
   take(caps.margins_on, "smam");
+  caps.cursor_style = string_capability("Ss");
+  caps.cursor_style_reset = string_capability("Se");
   caps.auto_margins = tigetflag("am") > 0;
   caps.delayed_wrap = tigetflag("xenl") > 0;
 
@@ -111,6 +117,14 @@ std::string TerminalCaps::move_to(int row, int column) const {
 
 std::string TerminalCaps::set_scroll_region(int first_row, int last_row) const {
   const char* s = tiparm(scroll_region.c_str(), first_row - 1, last_row - 1);
+  return s == nullptr ? std::string() : strip_padding(s);
+}
+
+std::string TerminalCaps::bar_cursor() const {
+  // Shape 5 of the Ss numbering: a blinking bar.
+  constexpr int blinking_bar = 5;
+  if (!has_cursor_shapes()) return {};
+  const char* s = tiparm(cursor_style.c_str(), blinking_bar);
   return s == nullptr ? std::string() : strip_padding(s);
 }
 
