@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,12 +87,23 @@ void write_detail(const RunFailure& failure) {
   if (!failure.detail().empty()) std::fprintf(stderr, "varn: %s\n", failure.detail().c_str());
 }
 
-// Only a line end, the message and a line end, without a location.
+// Only a line end, the message and a line end, without a location: one write, put
+// together at compile time, since nothing can be allocated when it is needed.
+constexpr auto out_of_memory_report = [] {
+  constexpr std::string_view line_end = "\r\n";
+  std::array<char, 2 * line_end.size() + failure_text::out_of_memory.size()> report{};
+  auto out = std::copy(line_end.begin(), line_end.end(), report.begin());
+  out = std::copy(failure_text::out_of_memory.begin(), failure_text::out_of_memory.end(), out);
+  std::copy(line_end.begin(), line_end.end(), out);
+  return report;
+}();
+
 int end_out_of_memory(Console* console, PrinterChannel* printer) {
   if (printer != nullptr) printer->close_printer();
   if (console != nullptr) console->restore();
   if (console != nullptr && console->output_lost()) return 1;
-  if (const int error = write_all(STDOUT_FILENO, "\r\nOut of memory\r\n")) {
+  if (const int error =
+          write_all(STDOUT_FILENO, {out_of_memory_report.data(), out_of_memory_report.size()})) {
     std::fprintf(stderr, "varn: standard output: %s\n", std::strerror(error));
     return 1;
   }

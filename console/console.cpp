@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "console/keyboard/entry_editor.hpp"
@@ -22,8 +23,6 @@
 namespace varn {
 
 namespace {
-
-constexpr std::string_view illegal_function_call = "Illegal function call";
 
 std::optional<winsize> terminal_size(int fd) {
   winsize size{};
@@ -115,21 +114,31 @@ void Console::start_session(int keyboard_fd) {
 }
 
 Console::~Console() {
-  restore();
+  try {
+    restore();
+  } catch (const std::bad_alloc&) {
+    // No memory for the last bytes: the terminal's own restore below still runs.
+    if (session_) session_->restore();
+  }
   if (owned_fd_ >= 0) close(owned_fd_);
 }
 
 void Console::restore() {
-  send(nullptr);
+  send();
   keyboard_->put_back_unread();
   if (session_) session_->restore();
 }
 
-void Console::flush(CallSite where) { send(&where); }
+void Console::flush(CallSite where) {
+  const bool lost_before = output_lost();
+  send();
+  if (!lost_before) raise_if_output_lost(where);
+}
 
 void Console::write_to_output(std::string_view bytes, CallSite where) {
   if (output_lost()) return;
-  if (const int error = write_all(streams_.output_fd, bytes)) output_failed(error, &where);
+  output_error_ = write_all(streams_.output_fd, bytes);
+  raise_if_output_lost(where);
 }
 
 // ---- Screen output ---------------------------------------------------------------
@@ -137,7 +146,7 @@ void Console::write_to_output(std::string_view bytes, CallSite where) {
 void Console::clear_screen() { screen_.clear(); }
 
 void Console::locate(int row, int column, CallSite where) {
-  if (!screen_.locate(row, column)) raise_error(illegal_function_call, where);
+  if (!screen_.locate(row, column)) raise_error(failure_text::illegal_function_call, where);
 }
 
 void Console::print_text(std::string_view text, bool end_line) {
@@ -155,13 +164,13 @@ void Console::beep(int frequency, float duration_ticks, CallSite where) {
   constexpr float longest_ticks = 65535.0F;
   if (std::isnan(duration_ticks) || std::signbit(duration_ticks) ||
       std::nearbyint(duration_ticks) > longest_ticks) {
-    raise_error(illegal_function_call, where);
+    raise_error(failure_text::illegal_function_call, where);
   }
   // Zero silences a tone still sounding; the bell has none. A 44th of a tick is
   // shorter than any tone.
   if (duration_ticks == 0.0F || static_cast<double>(duration_ticks) <= 1.0 / 44.0) return;
   if (frequency != 0 && (frequency < 37 || frequency > 32767))
-    raise_error(illegal_function_call, where);
+    raise_error(failure_text::illegal_function_call, where);
   if (frequency == 0) return;  // a pause in which nothing is heard
   ring_bell();
 }
@@ -207,7 +216,7 @@ double Console::input_number(std::string_view prompt, CallSite where) {
       put_item(parsed.message);
       put_line_end();
     }
-    put_item("Redo from start");
+    put_item(failure_text::redo_from_start);
     put_line_end();
   }
 }
@@ -229,7 +238,7 @@ std::string Console::read_entry(CallSite where) {
     }
     if (event.kind != Keyboard::Event::Kind::Key) {
       screen_.set_cursor_visible(false);
-      raise_error("Input past end of file", where);
+      raise_error(failure_text::input_past_end_of_file, where);
     }
     const EntryEditor::Outcome outcome = editor.handle_key(event.key);
     if (editor.take_bell()) ring_bell();
@@ -296,7 +305,7 @@ void Console::follow_resize() {
 
 void Console::flush_before_wait(CallSite where) {
   for (;;) {
-    send(&where);  // the notice while the window is too small, else the screen
+    flush(where);  // the notice while the window is too small, else the screen
     if (!terminal_ || !streams_.input_is_keyboard) return;
     if (!terminal_->too_small() || keyboard_->break_queued()) return;
     const Keyboard::Event event = keyboard_->queue_input();
@@ -305,7 +314,7 @@ void Console::flush_before_wait(CallSite where) {
   }
 }
 
-void Console::send(const CallSite* where) {
+void Console::send() {
   follow_resize();
   if (terminal_) terminal_->update(screen_, screen_bytes_);
   const bool screen_is_lost_output = streams_.screen_fd == streams_.output_fd && output_lost();
@@ -313,22 +322,22 @@ void Console::send(const CallSite* where) {
     const int error = write_all(streams_.screen_fd, screen_bytes_);
     // A terminal other than standard output that fails is left to the keyboard,
     // which then finds its end.
-    if (error != 0 && streams_.screen_fd == streams_.output_fd) output_failed(error, where);
+    if (error != 0 && streams_.screen_fd == streams_.output_fd) output_error_ = error;
   }
   screen_bytes_.clear();
   if (!redirected_.empty()) {
     const std::string bytes = redirected_.take();
     if (!output_lost()) {
-      if (const int error = write_all(streams_.output_fd, bytes)) output_failed(error, where);
+      output_error_ = write_all(streams_.output_fd, bytes);
     }
   }
 }
 
-void Console::output_failed(int error, const CallSite* where) {
-  if (output_error_ == 0) output_error_ = error;
-  if (where == nullptr) return;
-  throw RunFailure(RunFailure::Kind::Quiet, {}, *where)
-      .with_detail(std::string("standard output: ") + std::strerror(output_error_));
+void Console::raise_if_output_lost(CallSite where) const {
+  if (!output_lost()) return;
+  throw RunFailure(
+      std::move(RunFailure(RunFailure::Kind::Quiet, {}, where)
+                    .with_detail(std::string("standard output: ") + std::strerror(output_error_))));
 }
 
 }  // namespace varn

@@ -137,10 +137,9 @@ class Console {
   void put_line_end();
   void ring_bell();
   void follow_resize();
-  // Writes what is collected; a standard output error is recorded, and raised
-  // when `where` is given.
-  void send(const CallSite* where);
-  void output_failed(int error, const CallSite* where);
+  // Writes what is collected; a standard output error is only recorded.
+  void send();
+  void raise_if_output_lost(CallSite where) const;
   // Sends what is collected before a wait for a key. With the keys from the
   // terminal and the window too small for the screen, the terminal shows the
   // notice, and no key is taken until the window is large again or a Ctrl+C is

@@ -82,7 +82,7 @@ void PrinterChannel::send(std::string_view bytes, CallSite where) {
     if (result.error == EINTR) continue;
     if (result.error != 0) raise_error(write_failure_message(result.error), where);
     // Taking nothing without an error is a device that does not move on.
-    if (result.written == 0) raise_error(printer_message::device_timeout, where);
+    if (result.written == 0) raise_error(failure_text::device_timeout, where);
     bytes.remove_prefix(std::min(result.written, bytes.size()));
   }
 }
