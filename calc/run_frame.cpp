@@ -24,14 +24,16 @@ namespace {
 // Eight characters: the module name and three blanks.
 constexpr std::string_view module_name_field = "VARNN   ";
 
-// A non-blank NO87 is echoed to standard output, with a line end, at start-up.
-void echo_no87() {
+// A non-blank NO87 is echoed, with a line end, at start-up. It is a text like any
+// other: on the screen its control codes show as "?" and cannot act on the terminal;
+// a redirected output gets its bytes as they are.
+void echo_no87(Console& console) {
   const char* value = std::getenv("NO87");
   if (value == nullptr) return;
   const std::string_view text = value;
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
-  write_all(STDOUT_FILENO, text);
-  write_all(STDOUT_FILENO, "\r\n");
+  console.write_text(text);
+  console.end_line();
 }
 
 // The last key wait of an interactive end, after a moment's pause and with what
@@ -116,7 +118,7 @@ int run_program() {
   std::unique_ptr<PrinterChannel> printer;
   try {
     console = Console::open_standard();
-    echo_no87();
+    echo_no87(*console);
     printer = std::make_unique<PrinterChannel>();
   } catch (const TerminalTooSmall& too_small) {
     std::fprintf(stderr, "varn: %s\n", too_small.what());

@@ -410,6 +410,18 @@ TEST(ProgramInTmux, StopFromOutsidePutsTheTerminalBackUntilFg) {
   EXPECT_TRUE(eventually([&] { return kill(job, 0) != 0; })) << "the program has ended";
 }
 
+// NO87's value is a text like any other: on the screen its control codes show as
+// "?", so an escape sequence in it cannot act on the terminal (here: set its title).
+TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
+  ProgramPane pane("{dir}/no-such-dir/printer", {}, {"NO87=\x1b]2;TITLE\a"});
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  EXPECT_NE(pane.format("#{pane_title}"), "TITLE");
+  // The first pass clears the screen at once; the pane keeps the cleared rows.
+  EXPECT_NE(pane.history().find("?]2;TITLE?"), std::string::npos) << pane.history();
+  enter(pane, "0");
+  expect_terminal_put_back(pane);
+}
+
 // ---- Printing ---------------------------------------------------------------------------
 
 const std::string crlf = "\r\n";
