@@ -26,13 +26,18 @@ namespace {
 // Eight characters: the module name and three blanks.
 constexpr std::string_view module_name_field = "VARNN   ";
 
-// A non-blank NO87 is echoed to standard output, with a line end, at start-up.
+// A non-blank NO87 is echoed, with a line end, at start-up. It is a text like any
+// other: on the screen its control codes show as "?" and cannot act on the terminal;
+// a redirected output gets its bytes as they are.
 void echo_no87(Console& console) {
   const char* value = std::getenv("NO87");
   if (value == nullptr) return;
   const std::string_view text = value;
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
-  console.write_to_output(std::string(text) + "\r\n");
+  console.write_text(text);
+  console.end_line();
+  // Shown before the first pass clears the screen.
+  console.flush();
 }
 
 // The last key wait of an interactive end, after a moment's pause and with what

@@ -135,12 +135,6 @@ void Console::flush(CallSite where) {
   if (!lost_before) raise_if_output_lost(where);
 }
 
-void Console::write_to_output(std::string_view bytes, CallSite where) {
-  if (output_lost()) return;
-  output_error_ = write_all(streams_.output_fd, bytes);
-  raise_if_output_lost(where);
-}
-
 // ---- Screen output ---------------------------------------------------------------
 
 void Console::clear_screen() { screen_.clear(); }

@@ -109,9 +109,6 @@ class Console {
   void flush(CallSite where = CallSite::current());
   // Standard output failed a write; the run is to end with status 1.
   [[nodiscard]] bool output_lost() const { return output_error_ != 0; }
-  // Bytes straight to standard output, outside the dialogue (the start-up echo);
-  // a write error raises as flush() does.
-  void write_to_output(std::string_view bytes, CallSite where = CallSite::current());
 
   // Characters at the cursor without the line-fit rule (the failure report).
   void write_text(std::string_view text);
