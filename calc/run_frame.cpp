@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -106,6 +107,9 @@ int run_program() {
     console = Console::open_standard();
     echo_no87();
     printer = std::make_unique<PrinterChannel>();
+    printer->set_waiter([&console](int fd, std::chrono::milliseconds timeout) {
+      return console->wait_for_printer(fd, timeout);
+    });
   } catch (const TerminalTooSmall& too_small) {
     std::fprintf(stderr, "varn: %s\n", too_small.what());
     return 1;
