@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +25,16 @@ namespace {
 // Eight characters: the module name and three blanks.
 constexpr std::string_view module_name_field = "VARNN   ";
 
-// A non-blank NO87 is echoed to standard output, with a line end, at start-up.
-void echo_no87() {
+// A non-blank NO87 is echoed, with a line end, at start-up. It is a text like any
+// other: on the screen its control codes show as "?" and cannot act on the terminal;
+// a redirected output gets its bytes as they are.
+void echo_no87(Console& console) {
   const char* value = std::getenv("NO87");
   if (value == nullptr) return;
   const std::string_view text = value;
   if (text.find_first_not_of(' ') == std::string_view::npos) return;
-  write_all(STDOUT_FILENO, text);
-  write_all(STDOUT_FILENO, "\r\n");
+  console.write_text(text);
+  console.end_line();
 }
 
 // The last key wait of an interactive end, after a moment's pause and with what
@@ -49,11 +53,21 @@ void await_last_key(Console& console) {
   console.end_line();
 }
 
-// Only a line end, the message and a line end, without a location.
+// Only a line end, the message and a line end, without a location: one write, put
+// together at compile time, since nothing can be allocated when it is needed.
+constexpr auto out_of_memory_report = [] {
+  constexpr std::string_view line_end = "\r\n";
+  std::array<char, 2 * line_end.size() + failure_text::out_of_memory.size()> report{};
+  auto out = std::copy(line_end.begin(), line_end.end(), report.begin());
+  out = std::copy(failure_text::out_of_memory.begin(), failure_text::out_of_memory.end(), out);
+  std::copy(line_end.begin(), line_end.end(), out);
+  return report;
+}();
+
 int end_out_of_memory(Console* console, PrinterChannel* printer) {
   if (printer != nullptr) printer->close_printer();
   if (console != nullptr) console->restore();
-  write_all(STDOUT_FILENO, "\r\nOut of memory\r\n");
+  write_all(STDOUT_FILENO, {out_of_memory_report.data(), out_of_memory_report.size()});
   return 0;
 }
 
@@ -105,7 +119,7 @@ int run_program() {
   std::unique_ptr<PrinterChannel> printer;
   try {
     console = Console::open_standard();
-    echo_no87();
+    echo_no87(*console);
     printer = std::make_unique<PrinterChannel>();
     printer->set_waiter([&console](int fd, std::chrono::milliseconds timeout) {
       return console->wait_for_printer(fd, timeout);

@@ -23,8 +23,6 @@ namespace varn {
 
 namespace {
 
-constexpr std::string_view illegal_function_call = "Illegal function call";
-
 std::optional<winsize> terminal_size(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
@@ -113,7 +111,7 @@ void Console::clear_screen() {
 }
 
 void Console::locate(int row, int column, CallSite where) {
-  if (!screen_.locate(row, column)) raise_error(illegal_function_call, where);
+  if (!screen_.locate(row, column)) raise_error(failure_text::illegal_function_call, where);
   flush();
 }
 
@@ -134,13 +132,13 @@ void Console::beep(int frequency, float duration_ticks, CallSite where) {
   constexpr float longest_ticks = 65535.0F;
   if (std::isnan(duration_ticks) || std::signbit(duration_ticks) ||
       std::nearbyint(duration_ticks) > longest_ticks) {
-    raise_error(illegal_function_call, where);
+    raise_error(failure_text::illegal_function_call, where);
   }
   // Zero silences a tone still sounding; the bell has none. A 44th of a tick is
   // shorter than any tone.
   if (duration_ticks == 0.0F || static_cast<double>(duration_ticks) <= 1.0 / 44.0) return;
   if (frequency != 0 && (frequency < 37 || frequency > 32767))
-    raise_error(illegal_function_call, where);
+    raise_error(failure_text::illegal_function_call, where);
   if (frequency == 0) return;  // a pause in which nothing is heard
   ring_bell();
   flush();
@@ -204,7 +202,7 @@ double Console::input_number(std::string_view prompt, CallSite where) {
       put_item(parsed.message);
       put_line_end();
     }
-    put_item("Redo from start");
+    put_item(failure_text::redo_from_start);
     put_line_end();
   }
 }
@@ -225,7 +223,7 @@ std::string Console::read_entry(CallSite where) {
     if (event.kind != Keyboard::Event::Kind::Key) {
       screen_.set_cursor_visible(false);
       flush();
-      raise_error("Input past end of file", where);
+      raise_error(failure_text::input_past_end_of_file, where);
     }
     const EntryEditor::Outcome outcome = editor.handle_key(event.key);
     if (editor.take_bell()) ring_bell();

@@ -146,21 +146,21 @@ Keyboard::Event Keyboard::next_byte_key(bool for_entry) {
   }
   if (skip_line_feed_) {
     skip_line_feed_ = false;
-    if (byte == '\n') return {Event::Kind::NoKey, {}};
+    if (byte == line_feed_char) return {Event::Kind::NoKey, {}};
   }
   if (byte == 0) return {Event::Kind::NoKey, {}};  // no key has code 0 on its own
-  if (byte == '\r') {
+  if (byte == enter_char) {
     // A file can be looked at one byte ahead and put back; a pipe cannot without
     // waiting for the writer, so there the LF is skipped when it comes.
     if (seekable_) {
       const int next = read_byte();
-      if (next >= 0 && next != '\n') lseek(fd_, -1, SEEK_CUR);
+      if (next >= 0 && next != line_feed_char) lseek(fd_, -1, SEEK_CUR);
     } else {
       skip_line_feed_ = true;
     }
     return {Event::Kind::Key, KeyText(enter_key)};
   }
-  if (byte == '\n' && for_entry) return {Event::Kind::Key, KeyText(enter_key)};
+  if (byte == line_feed_char && for_entry) return {Event::Kind::Key, KeyText(enter_key)};
   return {Event::Kind::Key, KeyText(1, static_cast<char>(byte))};
 }
 

@@ -176,7 +176,7 @@ void PrinterChannel::raise_timeout(CallSite where) const {
   const auto count = timeout_.count();
   const std::string reason =
       count % 1000 == 0 ? std::to_string(count / 1000) + " seconds" : std::to_string(count) + " ms";
-  throw printer_failure(printer_message::device_timeout,
+  throw printer_failure(failure_text::device_timeout,
                         printer_failure_detail(device_->name(), "took no byte for " + reason),
                         where);
 }

@@ -11,39 +11,39 @@ namespace varn {
 std::string_view write_failure_message(int error) {
   switch (error) {
     case ENOSPC:
-      return printer_message::out_of_paper;
+      return failure_text::out_of_paper;
     case ETIMEDOUT:
     case EAGAIN:
     case EBUSY:
-      return printer_message::device_timeout;
+      return failure_text::device_timeout;
     case EACCES:
     case EPERM:
     case EROFS:
-      return printer_message::permission_denied;
+      return failure_text::permission_denied;
     case ENXIO:
     case ENODEV:
-      return printer_message::device_unavailable;
+      return failure_text::device_unavailable;
     default:
-      return printer_message::device_io_error;
+      return failure_text::device_io_error;
   }
 }
 
 std::string_view open_failure_message(int error) {
   switch (error) {
     case ENOSPC:
-      return printer_message::out_of_paper;
+      return failure_text::out_of_paper;
     case ETIMEDOUT:
     case EAGAIN:
-      return printer_message::device_timeout;
+      return failure_text::device_timeout;
     case EACCES:
     case EPERM:
     case EROFS:
     case EBUSY:
-      return printer_message::permission_denied;
+      return failure_text::permission_denied;
     case EIO:
-      return printer_message::device_io_error;
+      return failure_text::device_io_error;
     default:
-      return printer_message::device_unavailable;
+      return failure_text::device_unavailable;
   }
 }
 

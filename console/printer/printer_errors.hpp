@@ -7,16 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace varn {
+#include "console/run_failure.hpp"
 
-namespace printer_message {
-inline constexpr std::string_view device_unavailable = "Device unavailable";
-inline constexpr std::string_view device_timeout = "Device timeout";
-inline constexpr std::string_view out_of_paper = "Out of paper";
-inline constexpr std::string_view device_fault = "Device fault";
-inline constexpr std::string_view permission_denied = "Permission denied";
-inline constexpr std::string_view device_io_error = "Device I/O error";
-}  // namespace printer_message
+namespace varn {
 
 // ENOSPC out of paper; ETIMEDOUT, EAGAIN, EBUSY timeout; EACCES, EPERM, EROFS
 // permission; ENXIO, ENODEV unavailable; EIO, EFBIG (a file at its size limit) and

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -51,8 +52,9 @@ class ProgramRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // file_size_limit: the limit on the size of every file the program writes.
   RunResult run(const std::string& input, std::optional<std::string> printer = std::nullopt,
-                const char* no87 = nullptr) {
+                const char* no87 = nullptr, std::optional<rlim_t> file_size_limit = std::nullopt) {
     { std::ofstream(dir_ / "in", std::ios::binary) << input; }
     const pid_t child = fork();
     if (child == 0) {
@@ -66,6 +68,10 @@ class ProgramRun : public ::testing::Test {
       unsetenv("NO87");
       if (no87 != nullptr) setenv("NO87", no87, 1);
       unsetenv("TERM");
+      if (file_size_limit) {
+        const rlimit limit{*file_size_limit, *file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
       if (printer) {
         setenv("VARN_PRINTER", printer->c_str(), 1);
       } else {
@@ -353,6 +359,23 @@ TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
     EXPECT_EQ(r.err, "varn: printer " + c.device + ": " + c.reason + chooses) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
+}
+
+// A printer file already at the file-size limit: the write fails, and the run ends
+// with the report of a device error, not by SIGXFSZ.
+TEST_F(ProgramRun, PrinterFileAtTheFileSizeLimitIsADeviceError) {
+  // A file gets the report in one write, when the report ends: the failure is there.
+  const std::string at = location_of(6, "calc/link_report.cpp", "printer.end_report();");
+  constexpr rlim_t limit = 65536;
+  const fs::path paper = dir_ / "paper";
+  { std::ofstream(paper, std::ios::binary) << std::string(limit, 'X'); }
+  expect_quiet_stderr_ = false;
+  const RunResult r = run("450.0125\n460.0125\np0\n", paper.string(), nullptr, limit);
+  EXPECT_EQ(r.out, high_band_pass + report_line("Device I/O error", at));
+  EXPECT_EQ(r.err, "varn: printer " + paper.string() +
+                       ": File too large (VARN_PRINTER chooses the printer)\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(fs::file_size(paper), limit);
 }
 
 // A pseudo-terminal's slave side stands for a character-device printer: the bytes
