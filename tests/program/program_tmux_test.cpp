@@ -516,5 +516,17 @@ TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
   EXPECT_EQ(printer.drain(), high_band_report);
 }
 
+// ---- The terminal's size ---------------------------------------------------------------
+
+TEST(ProgramInTmux, TooSmallTerminalIsRefusedUntouched) {
+  TmuxPane pane("varn-program-test", {"env", "-u", "NO87", VARN_BINARY}, 70, 20);
+  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
+  EXPECT_EQ(pane.exit_status(), "1\n");
+  EXPECT_EQ(pane.row(1), "varn: needs a terminal of at least 80x24, this one is 70x20")
+      << pane.screen();
+  EXPECT_EQ(pane.row(2), "");
+  EXPECT_EQ(pane.settings_after(), pane.settings_before());
+}
+
 }  // namespace
 }  // namespace varn
