@@ -280,12 +280,17 @@ TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
   pane.type("y");
   expect_terminal_put_back(pane);
   EXPECT_EQ(pane.exit_status(), "0\n");
+  // Below the report, once the terminal is back: which printer and why, over two rows.
   const PaneSnapshot after = pane.snapshot();
   ASSERT_EQ(after.rows.size(), 25U);
-  EXPECT_TRUE(std::regex_match(after.rows[20], report)) << pane.screen();
-  EXPECT_EQ(after.rows[22], hit_any_key) << pane.screen();
-  EXPECT_EQ(after.rows[23], "") << pane.screen();
-  EXPECT_EQ(after.cursor, "1,24");
+  EXPECT_TRUE(std::regex_match(after.rows[19], report)) << pane.screen();
+  EXPECT_EQ(after.rows[21], hit_any_key) << pane.screen();
+  EXPECT_TRUE(std::regex_match(after.rows[22] + after.rows[23],
+                               std::regex("varn: printer /.*/no-such-dir/printer: No such file or "
+                                          "directory \\(VARN_PRINTER chooses the printer\\)")))
+      << pane.screen();
+  EXPECT_EQ(after.rows[24], "") << pane.screen();
+  EXPECT_EQ(after.cursor, "1,25");
 }
 
 TEST(ProgramInTmux, CtrlCDuringAnEntryIsTheBreakEnd) {
