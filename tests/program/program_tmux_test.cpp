@@ -305,12 +305,17 @@ TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
   pane.type("y");
   expect_terminal_put_back(pane);
   EXPECT_EQ(pane.exit_status(), "0\n");
+  // Below the report, once the terminal is back: which printer and why, over two rows.
   const PaneSnapshot after = pane.snapshot();
   ASSERT_EQ(after.rows.size(), 25U);
-  EXPECT_TRUE(std::regex_match(after.rows[20], report)) << pane.screen();
-  EXPECT_EQ(after.rows[22], hit_any_key) << pane.screen();
-  EXPECT_EQ(after.rows[23], "") << pane.screen();
-  EXPECT_EQ(after.cursor, "1,24");
+  EXPECT_TRUE(std::regex_match(after.rows[19], report)) << pane.screen();
+  EXPECT_EQ(after.rows[21], hit_any_key) << pane.screen();
+  EXPECT_TRUE(std::regex_match(after.rows[22] + after.rows[23],
+                               std::regex("varn: printer /.*/no-such-dir/printer: No such file or "
+                                          "directory \\(VARN_PRINTER chooses the printer\\)")))
+      << pane.screen();
+  EXPECT_EQ(after.rows[24], "") << pane.screen();
+  EXPECT_EQ(after.cursor, "1,25");
 }
 
 TEST(ProgramInTmux, CtrlCDuringAnEntryIsTheBreakEnd) {
@@ -536,6 +541,18 @@ TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
   ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
       << "the next pass";
   EXPECT_EQ(printer.drain(), high_band_report);
+}
+
+// ---- The terminal's size ---------------------------------------------------------------
+
+TEST(ProgramInTmux, TooSmallTerminalIsRefusedUntouched) {
+  TmuxPane pane("varn-program-test", {"env", "-u", "NO87", VARN_BINARY}, 70, 20);
+  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
+  EXPECT_EQ(pane.exit_status(), "1\n");
+  EXPECT_EQ(pane.row(1), "varn: needs a terminal of at least 80x24, this one is 70x20")
+      << pane.screen();
+  EXPECT_EQ(pane.row(2), "");
+  EXPECT_EQ(pane.settings_after(), pane.settings_before());
 }
 
 }  // namespace
