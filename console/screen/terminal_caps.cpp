@@ -23,6 +23,10 @@ namespace varn {
 //   rmam / smam  [ESC [?7l / ESC [?7h]  only on a terminal that wraps at once
 //                             (am without xenl): the last column of the last row
 //                             would otherwise scroll the whole screen.
+//   Ss / Se    [ESC [5 q / ESC [2 q]  extended capabilities: the bar cursor of
+//                             insert mode, and the terminal's own shape again on
+//                             leaving it and on the way out. Only from the entry:
+//                             a terminal without them keeps one shape.
 // Flags am and xenl tell how the terminal's own wrap behaves (pending column 81).
 TerminalCaps TerminalCaps::xterm() {
   TerminalCaps caps;
@@ -68,6 +72,8 @@ TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   caps.keypad_local = strip_padding(entry->string("rmkx"));
   take(caps.margins_off, *entry, "rmam");
   take(caps.margins_on, *entry, "smam");
+  caps.cursor_style = strip_padding(entry->string("Ss"));
+  caps.cursor_style_reset = strip_padding(entry->string("Se"));
   caps.auto_margins = entry->flag("am");
   caps.delayed_wrap = entry->flag("xenl");
   if (found != nullptr) *found = true;
@@ -80,6 +86,13 @@ std::string TerminalCaps::move_to(int row, int column) const {
 
 std::string TerminalCaps::set_scroll_region(int first_row, int last_row) const {
   return strip_padding(expand_parameters(scroll_region, first_row - 1, last_row - 1));
+}
+
+std::string TerminalCaps::bar_cursor() const {
+  // Shape 5 of the Ss numbering: a blinking bar.
+  constexpr int blinking_bar = 5;
+  if (!has_cursor_shapes()) return {};
+  return strip_padding(expand_parameters(cursor_style, blinking_bar, 0));
 }
 
 std::string strip_padding(std::string_view capability) {
