@@ -42,7 +42,7 @@ TEST(TerminalCaps, LoadsTheTerminfoEntryAndLeavesTheLibraryAsItWas) {
 }
 
 // An entry whose cup and csr would take a text keeps xterm's templates for those
-// two, and its own strings for the rest.
+// two, one whose Ss would is taken to have none, and its own strings serve the rest.
 TEST(TerminalCaps, TemplatesThatTakeATextFallBackToTheBuiltInOnes) {
   const PrivateTerminfo terminfo(text_template_source);
   ASSERT_TRUE(terminfo.ok());
@@ -55,6 +55,8 @@ TEST(TerminalCaps, TemplatesThatTakeATextFallBackToTheBuiltInOnes) {
   EXPECT_EQ(caps.scroll_region, TerminalCaps::xterm().scroll_region);
   EXPECT_EQ(caps.move_to(5, 10), "\x1b[5;10H");
   EXPECT_EQ(caps.set_scroll_region(1, 24), "\x1b[1;24r");
+  EXPECT_EQ(caps.cursor_style, "") << "no shape, as on a terminal without Ss";
+  EXPECT_FALSE(caps.has_cursor_shapes());
   EXPECT_EQ(caps.clear_screen, TerminalCaps::load("xterm-256color").clear_screen);
 }
 

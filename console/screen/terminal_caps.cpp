@@ -81,6 +81,8 @@ TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   take(caps.margins_off, *entry, "rmam");
   take(caps.margins_on, *entry, "smam");
   caps.cursor_style = strip_padding(entry->string("Ss"));
+  // Given one number, the shape; one that would read a text counts as missing.
+  if (!takes_numbers(caps.cursor_style, 1)) caps.cursor_style.clear();
   caps.cursor_style_reset = strip_padding(entry->string("Se"));
   caps.auto_margins = entry->flag("am");
   caps.delayed_wrap = entry->flag("xenl");

@@ -454,13 +454,17 @@ TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
 
 // ---- A faulty terminfo entry ----------------------------------------------------------
 
-// Its cup and csr take a text where the program passes numbers: they are not used,
-// and xterm's templates draw every screen, the scrolled one included.
+// Its cup, csr and Ss take a text where the program passes numbers: they are not
+// used, and xterm's templates draw every screen, the scrolled one included; insert
+// mode keeps the one cursor shape.
 TEST(ProgramInTmux, TemplatesThatTakeATextAreReplacedByTheBuiltInOnes) {
   const PrivateTerminfo terminfo(text_template_source);
   ASSERT_TRUE(terminfo.ok());
   ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"},
                    {"TERMINFO=" + terminfo.directory(), "TERM=" + text_template_terminal});
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "status " << pane.exit_status();
+  pane.keys({"IC"});  // insert mode
   print_to_the_failure_report_and_end(pane, "Device unavailable");
 }
 

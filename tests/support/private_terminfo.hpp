@@ -13,14 +13,15 @@
 
 namespace varn {
 
-// A terminal whose cursor and scroll-region templates write their first parameter
-// as a text (%s): the terminfo library fetches a pointer there, and a number
-// passed in its place crashes it. Everything else is xterm's.
+// A terminal whose cursor, scroll-region and cursor-shape templates write their
+// first parameter as a text (%s): the terminfo library fetches a pointer there,
+// and a number passed in its place crashes it. Everything else is xterm's.
 inline const std::string text_template_terminal = "varn-text-templates";
 inline const std::string text_template_source =
     text_template_terminal +
-    "|an xterm whose cursor and scroll-region templates take a text,\n"
-    "\tcup=\\E[%p1%s;%p2%dH, csr=\\E[%p1%s;%p2%dr, use=xterm-256color,\n";
+    "|an xterm whose cursor, scroll-region and cursor-shape templates take a text,\n"
+    "\tcup=\\E[%p1%s;%p2%dH, csr=\\E[%p1%s;%p2%dr, Ss=\\E[%p1%s q, Se=\\E[2 q,\n"
+    "\tuse=xterm-256color,\n";
 
 class PrivateTerminfo {
  public:
