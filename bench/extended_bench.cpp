@@ -13,11 +13,11 @@
 namespace varn {
 namespace {
 
-constexpr std::size_t kRing = 1024;  // a power of two, so that the index wraps with a mask
+constexpr std::size_t ring_size = 1024;  // a power of two, so that the index wraps with a mask
 
 template <class T>
-std::array<T, kRing> operands(double seed) {
-  std::array<T, kRing> out;
+std::array<T, ring_size> operands(double seed) {
+  std::array<T, ring_size> out;
   double v = seed;
   for (T& x : out) {
     v = std::fmod(v * 1.6180339887498949 + 0.123456789, 1000.0) +
@@ -35,7 +35,7 @@ void run_binary(benchmark::State& state, Operation op) {
   for (auto _ : state) {
     T r = op(a[i], b[i]);
     benchmark::DoNotOptimize(r);
-    i = (i + 1) & (kRing - 1);
+    i = (i + 1) & (ring_size - 1);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -60,13 +60,14 @@ template <class T>
 void BM_ToDouble(benchmark::State& state) {
   const auto a = operands<T>(0.5);
   const auto b = operands<T>(0.25);
-  std::array<T, kRing> products;
-  for (std::size_t k = 0; k < kRing; ++k) products[k] = a[k] * b[k];  // full 64-bit significands
+  std::array<T, ring_size> products;
+  for (std::size_t k = 0; k < ring_size; ++k)
+    products[k] = a[k] * b[k];  // full 64-bit significands
   std::size_t i = 0;
   for (auto _ : state) {
     double d = products[i].to_double();
     benchmark::DoNotOptimize(d);
-    i = (i + 1) & (kRing - 1);
+    i = (i + 1) & (ring_size - 1);
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -11,28 +11,28 @@
 namespace varn {
 namespace {
 
-constexpr double kKhzPerMhz = 1000;
-constexpr double kHighBandStepKhz = 12.5;
+constexpr double khz_per_mhz = 1000;
+constexpr double high_band_step_khz = 12.5;
 // The receive offset is the single-precision 21.4 times 1000, negated (exact in a
 // double: 24 + 10 significant bits), so receive counts sit a hair above the whole count.
-constexpr double kHighBandRxOffsetKhz = -21399.9996185302734375;
-static_assert(kHighBandRxOffsetKhz == -static_cast<double>(21.4F) * 1000.0);
-constexpr std::int32_t kStep5kNUnitKhz = 200;
-constexpr double kHertzPerKhz = 1000;
+constexpr double high_band_rx_offset_khz = -21399.9996185302734375;
+static_assert(high_band_rx_offset_khz == -static_cast<double>(21.4F) * 1000.0);
+constexpr std::int32_t step5k_n_unit_khz = 200;
+constexpr double hertz_per_khz = 1000;
 
 Extended ext(double d) { return Extended::from_double(d); }
 
 // The store to a double; the default argument names the store site as the trap's location.
 double store(Extended value, CallSite where = CallSite::current()) {
   const double stored = value.to_double();
-  if (!std::isfinite(stored)) raise_error("Overflow", where);
+  if (!std::isfinite(stored)) raise_error(failure_text::overflow, where);
   return stored;
 }
 
 // f rounded to the nearest signed 32-bit whole kHz, ties to even.
 std::int32_t whole_khz(Extended f_khz, CallSite where = CallSite::current()) {
   const std::optional<std::int32_t> rounded = f_khz.to_int32_nearest();
-  if (!rounded) raise_error("Overflow", where);
+  if (!rounded) raise_error(failure_text::overflow, where);
   return *rounded;
 }
 
@@ -51,7 +51,7 @@ Extended nearest_integer(Extended x) {
 // f in kHz taken to the nearest hertz, so that a frequency a hair below a channel
 // (a typed decimal is never exact in binary) counts as that channel.
 double to_nearest_hertz(double f_khz, CallSite where = CallSite::current()) {
-  return store(nearest_integer(ext(f_khz) * ext(kHertzPerKhz)) / ext(kHertzPerKhz), where);
+  return store(nearest_integer(ext(f_khz) * ext(hertz_per_khz)) / ext(hertz_per_khz), where);
 }
 
 // HighBand: one 16-bit count of 12.5 kHz steps, its top 10 bits N and its low 6 bits A.
@@ -64,10 +64,10 @@ LinkSide high_band_side(double count) {
 
 LinkChart high_band(const PassInputs& in) {
   LinkChart chart;
-  const double rx_count =
-      store((ext(in.rx_mhz) * ext(kKhzPerMhz) + ext(kHighBandRxOffsetKhz)) / ext(kHighBandStepKhz));
+  const double rx_count = store((ext(in.rx_mhz) * ext(khz_per_mhz) + ext(high_band_rx_offset_khz)) /
+                                ext(high_band_step_khz));
   chart.receive = high_band_side(rx_count);
-  const double tx_count = store(ext(in.tx_mhz) * ext(kKhzPerMhz) / ext(kHighBandStepKhz));
+  const double tx_count = store(ext(in.tx_mhz) * ext(khz_per_mhz) / ext(high_band_step_khz));
   chart.transmit = high_band_side(tx_count);
   return chart;
 }
@@ -84,21 +84,21 @@ void convert_a_count(LinkSide& side, const WeightTable& table) {
 LinkChart step_5k(const PassInputs& in) {
   LinkChart chart;
 
-  const double rx_f_khz = store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz));
+  const double rx_f_khz = store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(khz_per_mhz));
   const std::int32_t rx_whole_khz = whole_khz(ext(rx_f_khz));
   // Integer division and remainder truncate toward zero: -150 kHz leaves -150.
-  const std::int32_t rx_n = rx_whole_khz / kStep5kNUnitKhz;
+  const std::int32_t rx_n = rx_whole_khz / step5k_n_unit_khz;
   const WeightBits rx_n_bits = to_weight_bits(rx_n, N5k);
   chart.receive.n_bits = rx_n_bits.bits;
   chart.receive.n_saturated = rx_n_bits.saturated;
-  const double rx_rest_khz = static_cast<double>(rx_whole_khz % kStep5kNUnitKhz);
+  const double rx_rest_khz = static_cast<double>(rx_whole_khz % step5k_n_unit_khz);
   chart.receive.a_value = store(ext(rx_rest_khz) / ext(in.step_khz));
 
   // The transmit product is rounded to whole kHz unstored, straight from extended.
-  const std::int32_t tx_whole_khz = whole_khz(ext(in.tx_mhz) * ext(kKhzPerMhz));
-  const double tx_rest_khz = static_cast<double>(tx_whole_khz % kStep5kNUnitKhz);
+  const std::int32_t tx_whole_khz = whole_khz(ext(in.tx_mhz) * ext(khz_per_mhz));
+  const double tx_rest_khz = static_cast<double>(tx_whole_khz % step5k_n_unit_khz);
   chart.transmit.a_value = store(ext(tx_rest_khz) / ext(in.step_khz));
-  const std::int32_t tx_n = tx_whole_khz / kStep5kNUnitKhz;
+  const std::int32_t tx_n = tx_whole_khz / step5k_n_unit_khz;
   const WeightBits tx_n_bits = to_weight_bits(tx_n, N5k);
   chart.transmit.n_bits = tx_n_bits.bits;
   chart.transmit.n_saturated = tx_n_bits.saturated;
@@ -114,13 +114,13 @@ LinkChart step_6k25(const PassInputs& in) {
   LinkChart chart;
 
   const double rx_f_khz =
-      to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(kKhzPerMhz)));
+      to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(khz_per_mhz)));
   const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
   chart.receive.n_bits = rx_n.bits;
   chart.receive.n_saturated = rx_n.saturated;
   chart.receive.a_value = rx_n.remainder;
 
-  const double tx_f_khz = to_nearest_hertz(store(ext(in.tx_mhz) * ext(kKhzPerMhz)));
+  const double tx_f_khz = to_nearest_hertz(store(ext(in.tx_mhz) * ext(khz_per_mhz)));
   const WeightBits tx_n = to_weight_bits(tx_f_khz, N6k25);
   chart.transmit.n_bits = tx_n.bits;
   chart.transmit.n_saturated = tx_n.saturated;

@@ -10,12 +10,14 @@ class Console;
 class PrinterChannel;
 
 // Runs the dialogue on an open console and printer until the run ends, and writes
-// the failure report or the break end when it ends that way. Returns the exit code,
-// which is 0 for every end.
+// the failure report or the break end when it ends that way. Returns the exit code:
+// 0 for every end but a write error on standard output, which ends the run at once
+// with 1 and its line on standard error.
 int run_to_end(Console& console, PrinterChannel& printer);
 
-// The end sequence of a failure that reached the program entry.
-void end_run(Console& console, PrinterChannel& printer, const RunFailure& failure);
+// The end sequence of a failure that reached the program entry; returns the exit
+// code. The failure's detail goes to standard error once the terminal is back.
+int end_run(Console& console, PrinterChannel& printer, const RunFailure& failure);
 
 // The whole program on the process's own standard streams and printer device.
 int run_program();

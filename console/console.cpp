@@ -5,10 +5,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <thread>
 
 #include "console/keyboard/entry_editor.hpp"
@@ -22,13 +25,33 @@ namespace varn {
 
 namespace {
 
-constexpr std::string_view illegal_function_call = "Illegal function call";
-
 std::optional<winsize> terminal_size(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
     return std::nullopt;
   return size;
+}
+
+// /dev/null, read-only, onto each closed standard descriptor: a write to it fails
+// (EBADF) as a closed one would, a read finds the end.
+void keep_standard_descriptors_taken() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// The terminal the keys come from, for writing the screen to: the controlling
+// terminal, or else the one standard input names.
+int open_keyboard_terminal() {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  const char* name = ttyname(STDIN_FILENO);
+  return name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
 }
 
 }  // namespace
@@ -49,6 +72,7 @@ Console::Console(ConsoleStreams streams)
 }
 
 std::unique_ptr<Console> Console::open_standard() {
+  keep_standard_descriptors_taken();
   ConsoleStreams streams;
   streams.input_fd = STDIN_FILENO;
   streams.output_fd = STDOUT_FILENO;
@@ -57,9 +81,8 @@ std::unique_ptr<Console> Console::open_standard() {
   int owned_fd = -1;
   if (streams.output_is_screen) {
     streams.screen_fd = STDOUT_FILENO;
-  } else {
-    // No controlling terminal (CI, cron): the screen is the model alone.
-    owned_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } else if (streams.input_is_keyboard) {
+    owned_fd = open_keyboard_terminal();
     streams.screen_fd = owned_fd;
   }
   const char* term = std::getenv("TERM");
@@ -72,10 +95,7 @@ std::unique_ptr<Console> Console::open_standard() {
       streams.screen_rows = size->ws_row;
       if (streams.screen_columns < least_columns || streams.screen_rows < least_rows) {
         if (owned_fd >= 0) close(owned_fd);
-        throw TerminalTooSmall("varn needs a terminal of " + std::to_string(least_columns) + "x" +
-                               std::to_string(least_rows) + " or more (this one is " +
-                               std::to_string(streams.screen_columns) + "x" +
-                               std::to_string(streams.screen_rows) + ")");
+        throw TerminalTooSmall(too_small_message(streams.screen_columns, streams.screen_rows));
       }
     }
   }
@@ -95,37 +115,43 @@ void Console::start_session(int keyboard_fd) {
 }
 
 Console::~Console() {
-  restore();
+  try {
+    restore();
+  } catch (const std::bad_alloc&) {
+    // No memory for the last bytes: the terminal's own restore below still runs.
+    if (session_) session_->restore();
+  }
   if (owned_fd_ >= 0) close(owned_fd_);
 }
 
 void Console::restore() {
-  flush();
+  send();
+  keyboard_->put_back_unread();
   if (session_) session_->restore();
+}
+
+void Console::flush(CallSite where) {
+  const bool lost_before = output_lost();
+  send();
+  if (!lost_before) raise_if_output_lost(where);
 }
 
 // ---- Screen output ---------------------------------------------------------------
 
-void Console::clear_screen() {
-  screen_.clear();
-  flush();
-}
+void Console::clear_screen() { screen_.clear(); }
 
 void Console::locate(int row, int column, CallSite where) {
-  if (!screen_.locate(row, column)) raise_error(illegal_function_call, where);
-  flush();
+  if (!screen_.locate(row, column)) raise_error(failure_text::illegal_function_call, where);
 }
 
 void Console::print_text(std::string_view text, bool end_line) {
   put_item(text);
   if (end_line) put_line_end();
-  flush();
 }
 
 void Console::print_number(double value, bool end_line) {
   put_item(format_number(value) + " ");
   if (end_line) put_line_end();
-  flush();
 }
 
 void Console::beep(int frequency, float duration_ticks, CallSite where) {
@@ -133,50 +159,35 @@ void Console::beep(int frequency, float duration_ticks, CallSite where) {
   constexpr float longest_ticks = 65535.0F;
   if (std::isnan(duration_ticks) || std::signbit(duration_ticks) ||
       std::nearbyint(duration_ticks) > longest_ticks) {
-    raise_error(illegal_function_call, where);
+    raise_error(failure_text::illegal_function_call, where);
   }
   // Zero silences a tone still sounding; the bell has none. A 44th of a tick is
   // shorter than any tone.
   if (duration_ticks == 0.0F || static_cast<double>(duration_ticks) <= 1.0 / 44.0) return;
   if (frequency != 0 && (frequency < 37 || frequency > 32767))
-    raise_error(illegal_function_call, where);
+    raise_error(failure_text::illegal_function_call, where);
   if (frequency == 0) return;  // a pause in which nothing is heard
   ring_bell();
-  flush();
 }
 
-void Console::write_text(std::string_view text) {
-  put_text(text);
-  flush();
-}
+void Console::write_text(std::string_view text) { put_text(text); }
 
-void Console::end_line() {
-  put_line_end();
-  flush();
-}
+void Console::end_line() { put_line_end(); }
 
+// The screen model gets every text; a redirected standard output gets it too.
 void Console::put_item(std::string_view text) {
-  if (streams_.output_is_screen) {
-    screen_.write_item(text);
-  } else {
-    redirected_.write_item(text);
-  }
+  screen_.write_item(text);
+  if (!streams_.output_is_screen) redirected_.write_item(text);
 }
 
 void Console::put_text(std::string_view text) {
-  if (streams_.output_is_screen) {
-    for (char c : text) screen_.write_char(c);
-  } else {
-    redirected_.write_text(text);
-  }
+  for (char c : text) screen_.write_char(c);
+  if (!streams_.output_is_screen) redirected_.write_text(text);
 }
 
 void Console::put_line_end() {
-  if (streams_.output_is_screen) {
-    screen_.end_line();
-  } else {
-    redirected_.end_line();
-  }
+  screen_.end_line();
+  if (!streams_.output_is_screen) redirected_.end_line();
 }
 
 void Console::ring_bell() {
@@ -186,24 +197,21 @@ void Console::ring_bell() {
 // ---- Keyboard input ----------------------------------------------------------------
 
 double Console::input_number(std::string_view prompt, CallSite where) {
-  // Written without flushing: the entry's first wait shows it, and the bytes of
-  // the Enter key, the line end and a rejection leave in one write.
+  // The entry's first wait shows the prompt; the bytes of the Enter key, the line
+  // end and a rejection leave in one write with the next prompt.
   for (;;) {
     put_text(prompt);
     put_text("? ");
     const std::string entry = read_entry(where);
     put_line_end();
     const ParsedEntry parsed = parse_entry(entry);
-    if (parsed.accepted) {
-      flush();
-      return parsed.value;
-    }
+    if (parsed.accepted) return parsed.value;
     put_line_end();
     if (!parsed.message.empty()) {
       put_item(parsed.message);
       put_line_end();
     }
-    put_item("Redo from start");
+    put_item(failure_text::redo_from_start);
     put_line_end();
   }
 }
@@ -213,37 +221,32 @@ std::string Console::read_entry(CallSite where) {
   const bool drawn = streams_.input_is_keyboard || streams_.output_is_screen;
   EntryEditor editor(screen_, drawn ? EntryEditor::Drawing::On : EntryEditor::Drawing::Off);
   screen_.set_cursor_visible(drawn);
-  flush();
+  // Keys already there (typed ahead, a file) are taken without sending each change.
+  bool first_key = true;
   for (;;) {
+    if (first_key || keyboard_->would_block()) flush_before_wait(where);
+    first_key = false;
     const Keyboard::Event event = keyboard_->wait(true);
     if (event.kind == Keyboard::Event::Kind::Woken) {
       TerminalSession::drain_resize_fd();
-      flush();
       continue;
     }
     if (event.kind != Keyboard::Event::Kind::Key) {
       screen_.set_cursor_visible(false);
-      flush();
-      raise_error("Input past end of file", where);
+      raise_error(failure_text::input_past_end_of_file, where);
     }
     const EntryEditor::Outcome outcome = editor.handle_key(event.key);
     if (editor.take_bell()) ring_bell();
     if (outcome != EntryEditor::Outcome::Continue) screen_.set_cursor_visible(false);
-    if (outcome != EntryEditor::Outcome::Done) flush();
-    if (outcome == EntryEditor::Outcome::Done) {
-      // The entry was drawn on the screen while the line end goes to the stream:
-      // end the screen's line too, so the next entry does not start behind it.
-      if (drawn && !streams_.output_is_screen) screen_.end_line();
-      return std::string(editor.text());
-    }
+    if (outcome == EntryEditor::Outcome::Done) return std::string(editor.text());
     if (outcome == EntryEditor::Outcome::Break)
       throw RunFailure(RunFailure::Kind::Break, {}, where);
   }
 }
 
 KeyText Console::wait_key(CallSite where) {
-  flush();
   for (;;) {
+    flush_before_wait(where);
     const Keyboard::Event event = keyboard_->wait(false);
     switch (event.kind) {
       case Keyboard::Event::Kind::Key:
@@ -251,7 +254,6 @@ KeyText Console::wait_key(CallSite where) {
         break;
       case Keyboard::Event::Kind::Woken:
         TerminalSession::drain_resize_fd();
-        flush();
         break;
       case Keyboard::Event::Kind::EndOfInput:
         throw RunFailure(RunFailure::Kind::Quiet, {}, where);
@@ -266,6 +268,28 @@ KeyText Console::poll_key() {
     const Keyboard::Event event = keyboard_->poll();
     if (event.kind != Keyboard::Event::Kind::Key) return {};
     if (event.key != ctrl_break_key) return event.key;
+  }
+}
+
+PrinterWait Console::wait_for_printer(int printer_fd, std::chrono::milliseconds timeout) {
+  flush();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int keyboard_fd = streams_.input_is_keyboard ? streams_.input_fd : -1;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return PrinterWait::TimedOut;
+    pollfd fds[2] = {{printer_fd, POLLOUT, 0}, {keyboard_fd, POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+    if (ready < 0 && errno != EINTR) return PrinterWait::Ready;  // the write tells what it was
+    if (fds[0].revents != 0) return PrinterWait::Ready;
+    if ((fds[1].revents & POLLIN) != 0) {
+      for (KeyText key = poll_key(); !key.empty(); key = poll_key()) {
+        if (key == ctrl_c_key) return PrinterWait::Break;
+      }
+    }
+    // The terminal hung up: only the printer is left to wait for.
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) keyboard_fd = -1;
   }
 }
 
@@ -296,13 +320,41 @@ void Console::follow_resize() {
   }
 }
 
-void Console::flush() {
+void Console::flush_before_wait(CallSite where) {
+  for (;;) {
+    flush(where);  // the notice while the window is too small, else the screen
+    if (!terminal_ || !streams_.input_is_keyboard) return;
+    if (!terminal_->too_small() || keyboard_->break_queued()) return;
+    const Keyboard::Event event = keyboard_->queue_input();
+    if (event.kind == Keyboard::Event::Kind::Woken) TerminalSession::drain_resize_fd();
+    if (event.kind == Keyboard::Event::Kind::EndOfInput) return;
+  }
+}
+
+void Console::send() {
   follow_resize();
   if (terminal_) terminal_->update(screen_, screen_bytes_);
-  if (!screen_bytes_.empty() && streams_.screen_fd >= 0)
-    write_all(streams_.screen_fd, screen_bytes_);
+  const bool screen_is_lost_output = streams_.screen_fd == streams_.output_fd && output_lost();
+  if (!screen_bytes_.empty() && streams_.screen_fd >= 0 && !screen_is_lost_output) {
+    const int error = write_all(streams_.screen_fd, screen_bytes_);
+    // A terminal other than standard output that fails is left to the keyboard,
+    // which then finds its end.
+    if (error != 0 && streams_.screen_fd == streams_.output_fd) output_error_ = error;
+  }
   screen_bytes_.clear();
-  if (!redirected_.empty()) write_all(streams_.output_fd, redirected_.take());
+  if (!redirected_.empty()) {
+    const std::string bytes = redirected_.take();
+    if (!output_lost()) {
+      output_error_ = write_all(streams_.output_fd, bytes);
+    }
+  }
+}
+
+void Console::raise_if_output_lost(CallSite where) const {
+  if (!output_lost()) return;
+  throw RunFailure(
+      std::move(RunFailure(RunFailure::Kind::Quiet, {}, where)
+                    .with_detail(std::string("standard output: ") + std::strerror(output_error_))));
 }
 
 }  // namespace varn

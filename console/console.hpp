@@ -1,17 +1,26 @@
 #pragma once
 // The console as the calculator sees it: the 80 x 25 screen, the keyboard, the
-// bell, and standard input and output when they are not the console. Every call
-// leaves its output visible: one write per destination, nothing held back.
+// bell, and standard input and output when they are not the console.
 //
 // Where things go:
-// - Standard output the console: texts go onto the screen model, which the
-//   terminal mirrors. Otherwise they go to standard output as a stream (CR LF line
-//   ends, line-fit counted from the last line end), and clear_screen and locate act
-//   on the screen only. The screen is then the controlling terminal (/dev/tty) if
-//   there is one, else it exists only as the model.
+// - Texts always go onto the screen model. When standard output is not the
+//   terminal they also go to it as a stream (CR LF line ends, line-fit counted
+//   from the last line end); clear_screen and locate act on the screen only.
+// - The terminal that shows the model: standard output when it is a terminal;
+//   else, when the keys come from a terminal (a transcript, `varn > log`), that
+//   terminal, so the dialogue shows there as usual. With both standard streams
+//   redirected the run is a filter: the screen is the model alone, no terminal is
+//   opened, measured, cleared or rung.
 // - Standard input the console: keys decoded from the terminal. Otherwise bytes,
-//   one at a time, each the key of its code.
+//   each the key of its code: a regular file is read in blocks and its offset put
+//   back to just after the last byte used when the run ends; a pipe byte by byte.
 // - The bell: the terminal only, never into redirected output.
+//
+// When output leaves: what the calls write collects and goes out, one write per
+// destination, before the console waits for a key or pauses, on flush() and at
+// the end. A write error on standard output ends the run at once: the flush raises
+// a Quiet RunFailure whose detail names the error, output_lost() is true from then
+// on, and nothing more goes to standard output.
 
 #include <memory>
 #include <optional>
@@ -21,6 +30,7 @@
 
 #include "console/keyboard/key_text.hpp"
 #include "console/keyboard/keyboard.hpp"
+#include "console/printer/printer_channel.hpp"
 #include "console/run_failure.hpp"
 #include "console/screen/redirected_output.hpp"
 #include "console/screen/screen_model.hpp"
@@ -44,6 +54,7 @@ struct ConsoleStreams {
 };
 
 // At start-up the terminal is too small for the screen; nothing has been touched.
+// what() is the line for standard error.
 class TerminalTooSmall : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -53,15 +64,17 @@ class Console {
  public:
   // The smallest terminal the screen fits on: all 80 columns and the 24 rows of
   // the text area (row 25 shows where the terminal has it).
-  static constexpr int least_columns = 80;
-  static constexpr int least_rows = 24;
+  static constexpr int least_columns = TerminalMirror::least_columns;
+  static constexpr int least_rows = TerminalMirror::least_rows;
 
   // Over the given descriptors; the terminal's settings are left as they are.
   explicit Console(ConsoleStreams streams);
-  // Over standard input and output, as the program runs: finds out what they are,
-  // opens /dev/tty when standard output is not the terminal, and takes the
-  // terminal into the session (raw keyboard, restore on every way out). Throws
-  // TerminalTooSmall, with a one-line message of the size needed, before
+  // Over standard input and output, as the program runs. First puts /dev/null
+  // onto any of descriptors 0, 1 and 2 that is closed, so that nothing the program
+  // opens takes their numbers (read-only: a closed output fails its first write, a
+  // closed input is at its end). Then finds out what the streams are, opens the
+  // keyboard's terminal for a transcript, and takes the terminal into the session
+  // (raw keyboard, restore on every way out). Throws TerminalTooSmall before
   // touching the screen.
   [[nodiscard]] static std::unique_ptr<Console> open_standard();
   ~Console();
@@ -90,8 +103,18 @@ class Console {
   KeyText wait_key(CallSite where = CallSite::current());
   // The next key, or "" at once when there is none; Ctrl+Break is dropped.
   KeyText poll_key();
+  // The printer channel's waiter: until printer_fd is writable, at most for the
+  // timeout, with the keyboard still read; Ctrl+C is a Break, other keys typed
+  // meanwhile are dropped (the report does not read the keyboard).
+  PrinterWait wait_for_printer(int printer_fd, std::chrono::milliseconds timeout);
 
-  // ---- For the run frame's end sequences ----
+  // ---- For the run frame ----
+  // Sends what the calls have written: before the printer is written to, and at
+  // the end. Raises the Quiet failure of a lost standard output.
+  void flush(CallSite where = CallSite::current());
+  // Standard output failed a write; the run is to end with status 1.
+  [[nodiscard]] bool output_lost() const { return output_error_ != 0; }
+
   // Characters at the cursor without the line-fit rule (the failure report).
   void write_text(std::string_view text);
   void end_line();
@@ -100,7 +123,9 @@ class Console {
   void discard_typeahead();
   // A short stop before the last key wait, so that a key still held is not taken.
   void pause_a_moment();
-  // Puts the terminal back as it was (also done by the destructor).
+  // Sends what is left (a write error is only recorded), puts standard input's
+  // offset back to the first byte not used and the terminal as it was. Also done
+  // by the destructor.
   void restore();
 
   [[nodiscard]] const ScreenModel& screen() const { return screen_; }
@@ -114,7 +139,14 @@ class Console {
   void put_line_end();
   void ring_bell();
   void follow_resize();
-  void flush();
+  // Writes what is collected; a standard output error is only recorded.
+  void send();
+  void raise_if_output_lost(CallSite where) const;
+  // Sends what is collected before a wait for a key. With the keys from the
+  // terminal and the window too small for the screen, the terminal shows the
+  // notice, and no key is taken until the window is large again or a Ctrl+C is
+  // typed (the keys typed meanwhile wait, in order).
+  void flush_before_wait(CallSite where);
 
   ConsoleStreams streams_;
   ScreenModel screen_;
@@ -123,8 +155,9 @@ class Console {
   RedirectedOutput redirected_;
   std::string screen_bytes_;
   std::unique_ptr<TerminalSession> session_;
-  int owned_fd_ = -1;  // /dev/tty, when opened here
+  int owned_fd_ = -1;  // the keyboard's terminal, when opened here for a transcript
   std::uint64_t resizes_seen_ = 0;
+  int output_error_ = 0;  // errno of the first failed write to standard output
 };
 
 }  // namespace varn

@@ -61,6 +61,31 @@ class RunFailure : public std::exception {
   std::string detail_;
 };
 
+// The fixed texts a run can fail with, each written once here; tests spell them out.
+namespace failure_text {
+// A bad entry: handled where it happens, by asking again after this line.
+inline constexpr std::string_view redo_from_start = "Redo from start";
+// Arithmetic: a value beyond the double range; a division by zero, which no entry
+// the dialogue accepts can cause.
+inline constexpr std::string_view overflow = "Overflow";
+inline constexpr std::string_view division_by_zero = "Division by zero";
+// An entry whose type character does not fit the number.
+inline constexpr std::string_view type_mismatch = "Type mismatch";
+// A console argument out of range.
+inline constexpr std::string_view illegal_function_call = "Illegal function call";
+// Redirected input that ends while the dialogue still asks.
+inline constexpr std::string_view input_past_end_of_file = "Input past end of file";
+// The printer.
+inline constexpr std::string_view device_unavailable = "Device unavailable";
+inline constexpr std::string_view device_timeout = "Device timeout";
+inline constexpr std::string_view out_of_paper = "Out of paper";
+inline constexpr std::string_view device_fault = "Device fault";
+inline constexpr std::string_view permission_denied = "Permission denied";
+inline constexpr std::string_view device_io_error = "Device I/O error";
+// Start-up, when the memory for the run cannot be reserved.
+inline constexpr std::string_view out_of_memory = "Out of memory";
+}  // namespace failure_text
+
 [[noreturn]] inline void raise_error(std::string_view message, CallSite where) {
   throw RunFailure(RunFailure::Kind::Error, std::string(message), where);
 }

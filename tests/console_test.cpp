@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -120,7 +121,9 @@ TEST(ConsoleInput, EditingKeysFromATerminal) {
 
 // ---- Redirected standard output -----------------------------------------------------
 
-TEST(ConsoleRedirected, OutputGoesToTheStreamAndTheScreenKeepsOnlyClearAndLocate) {
+// The stream gets the texts alone; the screen model gets them at their places, as a
+// terminal that shows the screen (a transcript) needs them.
+TEST(ConsoleRedirected, OutputGoesToTheStreamAndToTheScreen) {
   const Pipe input("146.5\r\n\n");
   Pipe output;
   ConsoleStreams s = bytes_to_model(input);
@@ -134,12 +137,17 @@ TEST(ConsoleRedirected, OutputGoesToTheStreamAndTheScreenKeepsOnlyClearAndLocate
   EXPECT_EQ(console.input_number("RX"), 0.0);
   console.print_number(-2.5);
   console.print_number(3, true);
+  console.flush();
   EXPECT_EQ(output.drain(), "TITLE\r\nTX ? \r\nRX? \r\n-2.5  3 \r\n")
       << "no entry echo, CR LF line ends";
-  for (int row = 1; row <= 25; ++row)
-    EXPECT_EQ(trimmed(console.screen().row_text(row)), "") << "row " << row;
-  EXPECT_EQ(console.screen().cursor_row(), 5);
-  EXPECT_EQ(console.screen().cursor_column(), 5);
+  const std::vector<std::string> rows = {"", "", "", "", "    TITLE", "TX ?", "RX?", "-2.5  3"};
+  for (int row = 1; row <= 25; ++row) {
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    EXPECT_EQ(trimmed(console.screen().row_text(row)), i < rows.size() ? rows[i] : "")
+        << "row " << row;
+  }
+  EXPECT_EQ(console.screen().cursor_row(), 9);
+  EXPECT_EQ(console.screen().cursor_column(), 1);
   EXPECT_FALSE(console.interactive());
 }
 
@@ -206,6 +214,7 @@ TEST(ConsoleScreen, BeepChecksItsArgumentsAndRingsOnlyTheTerminal) {
     s.term = "xterm-256color";
     Console console(s);
     console.clear_screen();
+    console.flush();
     (void)screen.drain();
     bool accepted = true;
     try {
@@ -214,27 +223,81 @@ TEST(ConsoleScreen, BeepChecksItsArgumentsAndRingsOnlyTheTerminal) {
       accepted = false;
       EXPECT_EQ(failure.message(), "Illegal function call");
     }
+    console.flush();
     EXPECT_EQ(accepted, c.accepted) << c.frequency << " Hz, " << c.ticks << " ticks";
     EXPECT_EQ(screen.drain() == "\a", c.rings) << c.frequency << " Hz, " << c.ticks << " ticks";
     EXPECT_EQ(output.drain(), "") << "never into standard output";
   }
 }
 
-TEST(ConsoleScreen, EveryCallShowsItsOutputOnTheTerminal) {
-  const Pipe input("");
-  Pipe screen;
-  ConsoleStreams s = bytes_to_model(input);
-  s.screen_fd = screen.write_end();
-  s.term = "xterm-256color";
-  Console console(s);
-  console.clear_screen();
-  EXPECT_EQ(screen.drain(), "\x1b[H\x1b[2J\x1b[?25l");
-  console.print_text("HELLO", true);
-  EXPECT_EQ(screen.drain(), "HELLO\x1b[2;1H");
-  console.print_number(0.5);
-  EXPECT_EQ(screen.drain(), " .5\x1b[2;5H") << "the blank behind is already blank";
-  console.write_text("*Break*");
-  EXPECT_EQ(screen.drain(), "*Break*");
+// Each write of the console is one packet of a SOCK_SEQPACKET pair, so the test
+// sees how many writes there were.
+class Packets {
+ public:
+  Packets() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends_), 0); }
+  ~Packets() {
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  Packets(const Packets&) = delete;
+  Packets& operator=(const Packets&) = delete;
+  [[nodiscard]] int write_end() const { return ends_[1]; }
+  // The writes so far, one text each.
+  [[nodiscard]] std::vector<std::string> take() const {
+    std::vector<std::string> packets;
+    char buffer[8192];
+    for (;;) {
+      const ssize_t n = recv(ends_[0], buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n <= 0) return packets;
+      packets.emplace_back(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+// What the calls write between two waits leaves in one write per destination,
+// when the console is about to wait or is told to flush.
+TEST(ConsoleScreen, OutputCollectsUntilTheNextWaitAndLeavesInOneWrite) {
+  for (const bool transcript : {false, true}) {
+    SCOPED_TRACE(transcript ? "standard output redirected" : "standard output the terminal");
+    const Pipe input("7\r ");
+    Packets screen;
+    Packets output;
+    ConsoleStreams s = bytes_to_model(input);
+    s.input_is_keyboard = true;
+    s.screen_fd = screen.write_end();
+    s.output_is_screen = !transcript;
+    s.output_fd = transcript ? output.write_end() : screen.write_end();
+    s.term = "xterm-256color";
+    Console console(s);
+    console.clear_screen();
+    console.beep(2000, 2);
+    console.print_text("HELLO", true);
+    console.print_number(0.5);
+    console.end_line();
+    EXPECT_TRUE(screen.take().empty()) << "nothing before a wait";
+    // The keys are there already: the entry's changes go with the next write.
+    EXPECT_EQ(console.input_number("N"), 7.0);
+    // The bell, then what the model shows; then the cursor, visible, in its normal
+    // shape, where the entry begins.
+    EXPECT_EQ(screen.take(),
+              std::vector<std::string>{"\a\x1b[H\x1b[2JHELLO\x1b[2;2H.5\x1b[3;1HN?\x1b[3;4H"
+                                       "\x1b[?12l\x1b[?25h\x1b[2 q"});
+    console.print_text("CHART", true);
+    console.locate(23, 6);
+    console.print_text("KEY");
+    EXPECT_EQ(console.wait_key(), " ");
+    EXPECT_EQ(screen.take(), std::vector<std::string>{"7\x1b[4;1HCHART\x1b[23;6HKEY\x1b[?25l"});
+    console.write_text("*Break*");
+    console.flush();
+    EXPECT_EQ(screen.take(), std::vector<std::string>{"*Break*"});
+    if (transcript) {
+      EXPECT_EQ(output.take(),
+                (std::vector<std::string>{"HELLO\r\n .5 \r\nN? ", "\r\nCHART\r\nKEY", "*Break*"}));
+    }
+  }
 }
 
 TEST(ConsoleScreen, ResizeRedrawsTheWholeScreen) {
@@ -255,6 +318,7 @@ TEST(ConsoleScreen, ResizeRedrawsTheWholeScreen) {
   pty.set_size(100, 30);
   raise(SIGWINCH);
   console.print_text("!");
+  console.flush();
   const std::string bytes = pty.drain();
   EXPECT_EQ(bytes.rfind("\x1b[H\x1b[2J", 0), 0U) << "a clear first";
   EXPECT_NE(bytes.find("TOP!"), std::string::npos);

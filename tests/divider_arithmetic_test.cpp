@@ -18,8 +18,8 @@ namespace varn {
 namespace {
 
 // The IF the dialogue puts in when the operator enters 0: the single-precision 10.7.
-constexpr double kDefaultIfMhz = 10.69999980926513671875;
-static_assert(kDefaultIfMhz == static_cast<double>(10.7F));
+constexpr double default_if_mhz = 10.69999980926513671875;
+static_assert(default_if_mhz == static_cast<double>(10.7F));
 
 // The double that an operator's typed decimal text becomes.
 double typed(const char* text) { return std::strtod(text, nullptr); }
@@ -65,7 +65,7 @@ TEST(DividerArithmetic, WorkedExamples) {
       {"HighBand 819.2 / 500", Mode::HighBand, low_band("819.2", "500", 0, 0),  //
        "1111111111", "111111", "1001010110", "010000", 0, 0},
       {"Step5k 150.05 / 155.05, default IF", Mode::Step5k,
-       low_band("150.05", "155.05", kDefaultIfMhz, 5), "1011101110", "001010", "1011010001",
+       low_band("150.05", "155.05", default_if_mhz, 5), "1011101110", "001010", "1011010001",
        "011110", 10, 30},
       {"Step5k 148.0125 / 152.5, IF 21.4", Mode::Step5k,
        low_band("148.0125", "152.5", typed("21.4"), 5), "1011100100", "000010", "1010001111",
@@ -126,7 +126,7 @@ void check_side(const SideCase& c) {
 TEST(DividerArithmetic, ReceiveBelowTheIfGivesAllZeros) {
   const SideCase cases[] = {
       // -5700 kHz leaves -100 kHz, A -20.
-      {"Step5k default IF", Mode::Step5k, low_band("150", "5", kDefaultIfMhz, 5), true,
+      {"Step5k default IF", Mode::Step5k, low_band("150", "5", default_if_mhz, 5), true,
        "0000000000", "000000", -20},
       // -150 kHz: the remainder keeps the sign of the dividend, so A is -30.
       {"Step5k -150 kHz", Mode::Step5k, low_band("150", "10.55", typed("10.7"), 5), true,
@@ -155,7 +155,7 @@ TEST(DividerArithmetic, Step5kNFrom204Point8MhzSaturates) {
   const SideCase cases[] = {
       {"f 204.8 MHz", Mode::Step5k, low_band("150", "226.2", typed("21.4"), 5), true, "1111111111",
        "000000", 0},
-      {"f 489.3 MHz", Mode::Step5k, low_band("150", "500", kDefaultIfMhz, 5), true, "1111111111",
+      {"f 489.3 MHz", Mode::Step5k, low_band("150", "500", default_if_mhz, 5), true, "1111111111",
        "010100", 20},
       {"f 204.795 MHz", Mode::Step5k, low_band("150", "226.195", typed("21.4"), 5), true,
        "1111111111", "100111", 39},
@@ -343,10 +343,10 @@ struct IfEntry {
   std::int64_t nominal_hz;  // the IF the operator means
 };
 
-const IfEntry kIfEntries[] = {
+const IfEntry if_entries[] = {
     {"IF typed 21.4", typed("21.4"), 21'400'000},
     {"IF typed 10.7", typed("10.7"), 10'700'000},
-    {"IF left at its default", kDefaultIfMhz, 10'700'000},
+    {"IF left at its default", default_if_mhz, 10'700'000},
 };
 
 // Counts the channels whose chart encodes another frequency, and keeps the first.
@@ -404,7 +404,7 @@ TEST(ChannelProperty, HighBandEveryChannel) {
 // Step5k with step 5: transmit 0.005 to 199.995 MHz (the low band); receive from the
 // IF up to IF + 204.795 MHz, so that f covers every N count from 0 to 1023.
 TEST(ChannelProperty, Step5kEveryChannel) {
-  for (const IfEntry& entry : kIfEntries) {
+  for (const IfEntry& entry : if_entries) {
     ChannelCheck tx;
     for (std::int64_t hz = 5'000; hz <= 199'995'000; hz += 5'000) {
       const LinkChart chart =
@@ -427,7 +427,7 @@ TEST(ChannelProperty, Step5kEveryChannel) {
 // Step6k25: transmit 0.00625 to 199.99375 MHz; receive from the IF up to
 // IF + 255.99375 MHz, so that f covers every N count and every A count below 250 kHz.
 TEST(ChannelProperty, Step6k25EveryChannel) {
-  for (const IfEntry& entry : kIfEntries) {
+  for (const IfEntry& entry : if_entries) {
     ChannelCheck tx;
     for (std::int64_t hz = 6'250; hz <= 199'993'750; hz += 6'250) {
       const LinkChart chart = compute_link_chart(

@@ -11,7 +11,7 @@ namespace {
 
 // Fixed seeds: a failure here replays exactly, and extended_sweep --seed reaches the
 // same operands.
-constexpr std::uint64_t kSeed = 20240501;
+constexpr std::uint64_t base_seed = 20240501;
 
 void expect_agreement(const Sweep& sweep, std::uint64_t at_least) {
   EXPECT_GE(sweep.total_cases(), at_least);
@@ -19,31 +19,31 @@ void expect_agreement(const Sweep& sweep, std::uint64_t at_least) {
 }
 
 TEST(ExtendedDifferential, RandomPairsAcrossMagnitudes) {
-  Sweep sweep(kSeed);
+  Sweep sweep(base_seed);
   sweep.run_pairs(200000);
   expect_agreement(sweep, 200000 * 2 * 10);
 }
 
 TEST(ExtendedDifferential, FrequenciesConstantsAndPowersOfTen) {
-  Sweep sweep(kSeed + 1);
+  Sweep sweep(base_seed + 1);
   sweep.run_frequencies(50000);
   expect_agreement(sweep, 50000 * 20);
 }
 
 TEST(ExtendedDifferential, IntegerRoundingNearHalvesAndRangeEnds) {
-  Sweep sweep(kSeed + 2);
+  Sweep sweep(base_seed + 2);
   sweep.run_integer_rounding(200000);
   expect_agreement(sweep, 200000 * 3);
 }
 
 TEST(ExtendedDifferential, ConversionsFromDoublesAndIntegers) {
-  Sweep sweep(kSeed + 3);
+  Sweep sweep(base_seed + 3);
   sweep.run_conversions_in(200000);
   expect_agreement(sweep, 200000 * 3);
 }
 
 TEST(ExtendedDifferential, EveryPairOfSpecialValues) {
-  Sweep sweep(kSeed + 4);
+  Sweep sweep(base_seed + 4);
   sweep.run_specials();
   expect_agreement(sweep, 40 * 40 * 10);
 }

@@ -113,8 +113,9 @@ TEST(RedirectedKeyboard, EveryLineEndEndsAnEntryAndCrLfIsOneLineEnd) {
 }
 
 // Reading stops right after the entry's line end: a script that shares the input
-// reads on from there. From a file the LF of a CR LF goes with the entry; a pipe
-// cannot be looked ahead without waiting for its writer, so there it stays.
+// reads on from there. A file is read ahead and its offset put back; there the LF
+// of a CR LF goes with the entry. A pipe cannot be looked ahead without waiting for
+// its writer, so there the LF stays.
 TEST(RedirectedKeyboard, ReadsNoFurtherThanTheEntry) {
   struct Case {
     Input::Kind kind;
@@ -130,8 +131,29 @@ TEST(RedirectedKeyboard, ReadsNoFurtherThanTheEntry) {
     Keyboard keyboard(input.fd(), std::nullopt);
     EXPECT_EQ(keyboard.wait(true).key, "5");
     EXPECT_EQ(keyboard.wait(true).key, "\r");
+    keyboard.put_back_unread();
     EXPECT_EQ(input.rest(), c.rest) << (c.kind == Input::Kind::Pipe ? "pipe " : "file ") << c.bytes;
   }
+}
+
+// A file is read a block at a time; its offset goes back to the first byte not
+// used when the keyboard is done with it, also from the middle of a later block.
+TEST(RedirectedKeyboard, FileIsReadInBlocksAndTheRestPutBack) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += "12\n";
+  Input input(Input::Kind::File, bytes + "rest");
+  {
+    Keyboard keyboard(input.fd(), std::nullopt);
+    for (int i = 0; i < 3000; ++i) {
+      ASSERT_EQ(keyboard.wait(true).key, "1") << "entry " << i;
+      ASSERT_EQ(keyboard.wait(true).key, "2");
+      ASSERT_EQ(keyboard.wait(true).key, "\r");
+      if (i == 0) {
+        EXPECT_GT(lseek(input.fd(), 0, SEEK_CUR), 3) << "read ahead, not byte by byte";
+      }
+    }
+  }  // the destructor puts the rest back
+  EXPECT_EQ(input.rest(), "rest");
 }
 
 TEST(RedirectedKeyboard, PollNeverWaits) {

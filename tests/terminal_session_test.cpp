@@ -11,7 +11,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/pseudo_terminal.hpp"
 
@@ -21,6 +23,19 @@ namespace {
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The exit code of a child that must not stay stopped (-1 when it did, or when a
+// signal ended it).
+int exit_code_unstopped(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, WUNTRACED) != child) return -1;
+  if (WIFSTOPPED(status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(TerminalSession, RawModeWhileOpenEverythingBackAfter) {
@@ -64,10 +79,34 @@ TEST(TerminalSession, SignalsRestoreAndThenTakeTheirDefaultAction) {
     bool ignored_before;  // the parent process ignored it (nohup)
     bool by_abort;
   };
-  for (const Case& c :
-       {Case{"SIGTERM", SIGTERM, false, false}, Case{"SIGHUP", SIGHUP, false, false},
-        Case{"SIGSEGV", SIGSEGV, false, false}, Case{"SIGABRT via abort()", SIGABRT, false, true},
-        Case{"ignored SIGHUP", SIGHUP, true, false}}) {
+  std::vector<Case> cases = {{"SIGTERM", SIGTERM, false, false},
+                             {"SIGHUP", SIGHUP, false, false},
+                             {"SIGINT", SIGINT, false, false},
+                             {"SIGQUIT", SIGQUIT, false, false},
+                             {"SIGPIPE", SIGPIPE, false, false},
+                             {"SIGUSR1", SIGUSR1, false, false},
+                             {"SIGUSR2", SIGUSR2, false, false},
+                             {"SIGALRM", SIGALRM, false, false},
+                             {"SIGXCPU", SIGXCPU, false, false},
+                             {"SIGVTALRM", SIGVTALRM, false, false},
+                             {"SIGPROF", SIGPROF, false, false},
+                             {"SIGPWR", SIGPWR, false, false},
+                             {"SIGSTKFLT", SIGSTKFLT, false, false},
+                             {"SIGIO", SIGIO, false, false},
+                             {"SIGTRAP", SIGTRAP, false, false},
+                             {"SIGSEGV", SIGSEGV, false, false},
+                             {"SIGBUS", SIGBUS, false, false},
+                             {"SIGSYS", SIGSYS, false, false},
+                             {"SIGRTMIN", SIGRTMIN, false, false},
+                             {"SIGRTMAX", SIGRTMAX, false, false},
+                             {"SIGABRT via abort()", SIGABRT, false, true},
+                             {"ignored SIGHUP", SIGHUP, true, false},
+                             {"ignored SIGUSR1", SIGUSR1, true, false}};
+  for (const Case& c : cases) {
+    // A handler someone else put in place stays theirs (a sanitizer's for SIGBUS).
+    struct sigaction present {};
+    sigaction(c.signal, nullptr, &present);
+    if ((present.sa_flags & SA_SIGINFO) != 0 || present.sa_handler != SIG_DFL) continue;
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.settings();
@@ -93,6 +132,131 @@ TEST(TerminalSession, SignalsRestoreAndThenTakeTheirDefaultAction) {
     }
     EXPECT_TRUE(same_settings(pty.settings(), before)) << c.name;
   }
+}
+
+// With SIGXFSZ ignored a write past the file-size limit fails with EFBIG, which the
+// printer reports; the process goes on. Outside a session the limit still kills.
+TEST(TerminalSession, FileSizeLimitIsAWriteErrorWhileOpen) {
+  for (const bool open_session : {true, false}) {
+    char path[] = "/tmp/varn-session-fsize-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    unlink(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      const rlimit small{16, 16};
+      setrlimit(RLIMIT_FSIZE, &small);
+      std::unique_ptr<TerminalSession> session;
+      if (open_session) session = std::make_unique<TerminalSession>(-1, -1, "", "");
+      const char bytes[32] = {};
+      const ssize_t first = write(file, bytes, sizeof bytes);  // cut at the limit
+      const ssize_t second = write(file, bytes, sizeof bytes);
+      _exit(first == 16 && second < 0 && errno == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(file);
+    if (open_session) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    } else {
+      EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGXFSZ) << "status " << status;
+    }
+  }
+}
+
+// A child in a process group of its own (as a shell's job is) stops itself with
+// SIGTSTP; the parent sees the terminal put back while it is stopped, and taken
+// again, with a redraw due, once it is continued.
+TEST(TerminalSession, StopPutsTheTerminalBackAndContinueTakesItAgain) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.settings();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);
+    TerminalSession session(pty.slave(), pty.slave(), "<start>", "<restore>");
+    const std::uint64_t resizes = TerminalSession::resize_count();
+    raise(SIGTSTP);
+    const bool redraw_due = TerminalSession::resize_count() == resizes + 1;
+    const bool raw = (pty.settings().c_lflag & ICANON) == 0;
+    _exit(redraw_due && raw ? 0 : 1);  // the terminal stays raw: the parent checks it
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  EXPECT_EQ(pty.drain(), "<start><restore>");
+  EXPECT_TRUE(same_settings(pty.settings(), before)) << "cooked while stopped";
+
+  ASSERT_EQ(kill(child, SIGCONT), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(pty.drain(), "<start>");
+  EXPECT_EQ(pty.settings().c_lflag & ICANON, 0U) << "raw again after the continue";
+}
+
+// In a session of its own the child's process group is orphaned, and the system
+// drops a stop signal there: the child goes on, so the terminal must be taken again
+// at once.
+TEST(TerminalSession, StopThatDoesNotHappenTakesTheTerminalAgainAtOnce) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    TerminalSession session(pty.slave(), pty.slave(), "<start>", "<restore>");
+    const std::uint64_t resizes = TerminalSession::resize_count();
+    raise(SIGTSTP);
+    const bool redraw_due = TerminalSession::resize_count() == resizes + 1;
+    const bool raw = (pty.settings().c_lflag & ICANON) == 0;
+    _exit(redraw_due && raw ? 0 : 1);
+  }
+  EXPECT_EQ(exit_code_unstopped(child), 0);
+  EXPECT_EQ(pty.drain(), "<start><restore><start>");
+}
+
+// Continued in the background (bg), the process leaves the terminal to the shell
+// that now has it: no set-up bytes, no raw mode, no redraw, and no SIGTTOU stop.
+TEST(TerminalSession, ContinueInTheBackgroundLeavesTheTerminalAlone) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const std::string slave_name = ttyname(pty.slave());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The pseudo-terminal becomes this session's controlling terminal; a second
+    // process group takes its foreground, as a shell does after a stop.
+    setsid();
+    const int tty = open(slave_name.c_str(), O_RDWR);
+    if (tty < 0) _exit(2);
+    TerminalSession session(tty, tty, "<start>", "<restore>");
+    int taken[2];
+    if (pipe(taken) != 0) _exit(2);
+    const pid_t shell = fork();
+    if (shell == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(tty, getpgrp());
+      write(taken[1], "t", 1);
+      pause();  // holds the terminal until killed
+      _exit(0);
+    }
+    char byte = 0;
+    if (read(taken[0], &byte, 1) != 1) _exit(2);
+    const std::uint64_t resizes = TerminalSession::resize_count();
+    raise(SIGCONT);
+    const bool no_redraw = TerminalSession::resize_count() == resizes;
+    kill(shell, SIGKILL);
+    waitpid(shell, nullptr, 0);
+    _exit(no_redraw ? 0 : 1);
+  }
+  EXPECT_EQ(exit_code_unstopped(child), 0);
+  EXPECT_EQ(pty.drain(), "<start>") << "only the start of the run";
 }
 
 TEST(TerminalSession, ResizeWakesTheSelfPipe) {

@@ -37,18 +37,18 @@ bool EntryEditor::take_bell() { return std::exchange(bell_, false); }
 
 EntryEditor::Outcome EntryEditor::handle_character(unsigned char code) {
   switch (code) {
-    case '\x03':
+    case ctrl_c_char:
       return Outcome::Break;
-    case '\x0d':
+    case enter_char:
       line_.insert = false;
       return Outcome::Done;
-    case '\x08':
+    case backspace_char:
       backspace();
       break;
-    case '\x09':
+    case tab_char:
       tab();
       break;
-    case '\x1b':
+    case escape_char:
       line_.insert = false;
       line_.cursor = 0;
       clear_from(0);

@@ -11,8 +11,6 @@ namespace {
 using Decoded = KeyDecoder::Decoded;
 using Status = Decoded::Status;
 
-constexpr char esc = '\x1b';
-
 Decoded key(KeyText text, std::size_t consumed) { return {Status::Key, std::move(text), consumed}; }
 Decoded ignored(std::size_t consumed) { return {Status::Ignored, {}, consumed}; }
 Decoded need_more() { return {Status::NeedMore, {}, 0}; }
@@ -29,9 +27,10 @@ std::vector<KeyDecoder::Binding> alt_bindings() {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       const auto code = static_cast<ScanCode>(first + static_cast<int>(i));
       const char c = keys[i];
-      bindings.push_back({std::string{esc, c}, scan_key(code)});
+      bindings.push_back({std::string{escape_char, c}, scan_key(code)});
       if (c >= 'A' && c <= 'Z') {
-        bindings.push_back({std::string{esc, static_cast<char>(c - 'A' + 'a')}, scan_key(code)});
+        bindings.push_back(
+            {std::string{escape_char, static_cast<char>(c - 'A' + 'a')}, scan_key(code)});
       }
     }
   }
@@ -188,7 +187,7 @@ std::vector<KeyDecoder::Binding> KeyDecoder::builtin_bindings() {
       {"\x1b[24~", s(ScanCode::F12)},
       // The numeric keypad in application mode, which keypad-transmit mode turns on
       // in xterm: its keys are the characters printed on them.
-      {"\x1bOM", c('\x0d')},
+      {"\x1bOM", c(enter_char)},
       {"\x1bOj", c('*')},
       {"\x1bOk", c('+')},
       {"\x1bOl", c(',')},
@@ -212,8 +211,9 @@ std::vector<KeyDecoder::Binding> KeyDecoder::builtin_bindings() {
 KeyDecoder::KeyDecoder(std::vector<Binding> bindings) {
   bindings.push_back({std::string(escape_key), KeyText(escape_key)});
   for (Binding& b : alt_bindings()) bindings.push_back(std::move(b));
-  std::erase_if(bindings,
-                [](const Binding& b) { return b.sequence.empty() || b.sequence[0] != esc; });
+  std::erase_if(bindings, [](const Binding& b) {
+    return b.sequence.empty() || b.sequence[0] != escape_char;
+  });
   std::stable_sort(bindings.begin(), bindings.end(),
                    [](const Binding& a, const Binding& b) { return a.sequence < b.sequence; });
   const auto last =
@@ -252,10 +252,10 @@ bool KeyDecoder::begins_longer(std::string_view pending) const {
 KeyDecoder::Decoded KeyDecoder::decode(std::string_view pending, bool more_may_follow) const {
   if (pending.empty()) return need_more();
   const auto first = static_cast<unsigned char>(pending[0]);
-  if (first == esc) return decode_escape(pending, more_may_follow);
+  if (first == escape_char) return decode_escape(pending, more_may_follow);
   if (first == 0) return ignored(1);  // Ctrl+Space: no PC key gives code 0 alone
-  if (first == 0x7f || first == 0x08) return key(KeyText(backspace_key), 1);
-  if (first == '\n') return key(KeyText(enter_key), 1);
+  if (first == delete_char || first == backspace_char) return key(KeyText(backspace_key), 1);
+  if (first == line_feed_char) return key(KeyText(enter_key), 1);
   if (first < 0x80) return key(KeyText(1, pending[0]), 1);
   return decode_utf8(pending, more_may_follow);
 }

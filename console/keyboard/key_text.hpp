@@ -80,12 +80,24 @@ enum class ScanCode : unsigned char {
   F12 = 134,
 };
 
-// Key texts with a fixed meaning to the entry editor.
-inline constexpr std::string_view enter_key = "\x0d";
-inline constexpr std::string_view backspace_key = "\x08";
-inline constexpr std::string_view tab_key = "\x09";
-inline constexpr std::string_view escape_key = "\x1b";
-inline constexpr std::string_view ctrl_c_key = "\x03";
+// The characters with a fixed meaning to the entry editor, and the key text of each:
+// the editor switches on the characters, the keyboard and the key decoder produce
+// the texts.
+inline constexpr char enter_char = '\x0d';      // ends the entry
+inline constexpr char backspace_char = '\x08';  // deletes left of the cursor
+inline constexpr char tab_char = '\x09';        // moves to the next tab stop
+inline constexpr char escape_char = '\x1b';     // clears the entry; starts escape sequences
+inline constexpr char ctrl_c_char = '\x03';     // breaks off the entry
+// Bytes the terminal sends that the keyboard reads as one of the keys above: DEL is
+// Backspace on most terminals, and a line feed alone is Enter.
+inline constexpr char delete_char = '\x7f';
+inline constexpr char line_feed_char = '\n';
+
+inline constexpr std::string_view enter_key{&enter_char, 1};
+inline constexpr std::string_view backspace_key{&backspace_char, 1};
+inline constexpr std::string_view tab_key{&tab_char, 1};
+inline constexpr std::string_view escape_key{&escape_char, 1};
+inline constexpr std::string_view ctrl_c_key{&ctrl_c_char, 1};
 // Ctrl+Break: code 0 twice, a text no real key yields. The keyboard produces it
 // where the terminal offers a break; the entry editor takes it as a break.
 inline constexpr std::string_view ctrl_break_key{"\0\0", 2};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace varn {
 
@@ -20,7 +21,7 @@ Keyboard::Event Keyboard::poll() {
     for (;;) {
       if (end_) return {Event::Kind::EndOfInput, {}};
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 0) <= 0) return {Event::Kind::NoKey, {}};
+      if (block_at_ >= block_.size() && ::poll(&p, 1, 0) <= 0) return {Event::Kind::NoKey, {}};
       Event e = next_byte_key(false);
       if (e.kind != Event::Kind::NoKey) return e;
     }
@@ -72,6 +73,38 @@ void Keyboard::discard_typeahead() {
     if (got != Input::Read) break;
     pending_.clear();
   }
+}
+
+Keyboard::Event Keyboard::queue_input() {
+  if (!decoder_ || end_) return {end_ ? Event::Kind::EndOfInput : Event::Kind::NoKey, {}};
+  switch (fill(-1)) {
+    case Input::End:
+      end_ = true;
+      return {Event::Kind::EndOfInput, {}};
+    case Input::Woken:
+      return {Event::Kind::Woken, {}};
+    case Input::Read:
+    case Input::Nothing:
+      break;
+  }
+  return {Event::Kind::NoKey, {}};
+}
+
+bool Keyboard::would_block() const {
+  if (end_ || block_at_ < block_.size() || !pending_.empty()) return false;
+  pollfd p{fd_, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
+}
+
+bool Keyboard::break_queued() const {
+  return decoder_ && pending_.find(ctrl_c_key) != std::string::npos;
+}
+
+void Keyboard::put_back_unread() {
+  if (block_at_ < block_.size())
+    lseek(fd_, -static_cast<off_t>(block_.size() - block_at_), SEEK_CUR);
+  block_.clear();
+  block_at_ = 0;
 }
 
 // ---- Terminal --------------------------------------------------------------------
@@ -128,12 +161,23 @@ Keyboard::Input Keyboard::fill(int timeout_ms) {
 // ---- Redirected input --------------------------------------------------------------
 
 int Keyboard::read_byte() {
+  if (block_at_ < block_.size()) return static_cast<unsigned char>(block_[block_at_++]);
   for (;;) {
-    unsigned char byte = 0;
-    const ssize_t n = ::read(fd_, &byte, 1);
-    if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
-    return -1;
+    if (seekable_) {
+      // A file never makes a read wait; what is read ahead goes back at the end.
+      block_.resize(BUFSIZ);
+      block_at_ = 0;
+      const ssize_t n = ::read(fd_, block_.data(), block_.size());
+      block_.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+      if (n > 0) return static_cast<unsigned char>(block_[block_at_++]);
+      if (n == 0) return -1;
+    } else {
+      unsigned char byte = 0;
+      const ssize_t n = ::read(fd_, &byte, 1);
+      if (n == 1) return byte;
+      if (n >= 0) return -1;
+    }
+    if (errno != EINTR) return -1;
   }
 }
 
@@ -146,21 +190,21 @@ Keyboard::Event Keyboard::next_byte_key(bool for_entry) {
   }
   if (skip_line_feed_) {
     skip_line_feed_ = false;
-    if (byte == '\n') return {Event::Kind::NoKey, {}};
+    if (byte == line_feed_char) return {Event::Kind::NoKey, {}};
   }
   if (byte == 0) return {Event::Kind::NoKey, {}};  // no key has code 0 on its own
-  if (byte == '\r') {
+  if (byte == enter_char) {
     // A file can be looked at one byte ahead and put back; a pipe cannot without
     // waiting for the writer, so there the LF is skipped when it comes.
     if (seekable_) {
       const int next = read_byte();
-      if (next >= 0 && next != '\n') lseek(fd_, -1, SEEK_CUR);
+      if (next >= 0 && next != line_feed_char) unread_byte();
     } else {
       skip_line_feed_ = true;
     }
     return {Event::Kind::Key, KeyText(enter_key)};
   }
-  if (byte == '\n' && for_entry) return {Event::Kind::Key, KeyText(enter_key)};
+  if (byte == line_feed_char && for_entry) return {Event::Kind::Key, KeyText(enter_key)};
   return {Event::Kind::Key, KeyText(1, static_cast<char>(byte))};
 }
 

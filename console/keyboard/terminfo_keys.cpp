@@ -1,16 +1,17 @@
 #include "console/keyboard/terminfo_keys.hpp"
 
-#include <term.h>
-
 #include <string>
 #include <utility>
+
+#include "console/terminfo.hpp"
 
 namespace varn {
 namespace {
 
 KeyText scan(ScanCode code) { return scan_key(code); }
 
-// The terminfo key capabilities read, and the key each stands for. The last four
+// The terminfo key capabilities read (each the string the key sends in keypad
+// transmit mode), and the key each stands for. The last four
 // are extended names (Ctrl+arrow forms) that only some entries carry.
 std::vector<std::pair<const char*, KeyText>> capabilities() {
   return {
@@ -35,25 +36,12 @@ std::vector<std::pair<const char*, KeyText>> capabilities() {
 
 std::vector<KeyDecoder::Binding> terminfo_key_bindings(const char* term) {
   std::vector<KeyDecoder::Binding> bindings;
-  if (term == nullptr || *term == '\0') return bindings;
-
-  // setupterm makes the entry it reads the library's current terminal: put the
-  // previous one back and free ours.
-  TERMINAL* const previous = cur_term;
-  int status = 0;
-  // No descriptor: the entry is only read, never used on a device. Status 1 is
-  // "entry found" (curses.h, which names the codes, is kept out for its macros).
-  if (setupterm(term, -1, &status) == 0 && status == 1) {
-    for (const auto& [name, key] : capabilities()) {
-      const char* value = tigetstr(name);
-      // nullptr: absent; (char*)-1: the name is not a string capability here.
-      if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0')
-        continue;  // NOLINT(performance-no-int-to-ptr)
-      bindings.push_back({value, key});
-    }
+  const std::optional<TerminfoEntry> entry = TerminfoEntry::read(term);
+  if (!entry) return bindings;
+  for (const auto& [name, key] : capabilities()) {
+    std::string value = entry->string(name);
+    if (!value.empty()) bindings.push_back({std::move(value), key});
   }
-  TERMINAL* const mine = set_curterm(previous);
-  if (mine != nullptr && mine != previous) del_curterm(mine);
   return bindings;
 }
 

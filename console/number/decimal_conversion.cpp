@@ -12,14 +12,14 @@ namespace {
 
 // 18 digits: the largest whole number of them, 10^18 − 1, is below 2^63 and so
 // exact in the 64-bit significand.
-constexpr std::size_t kConvertedDigits = 18;
+constexpr std::size_t converted_digits = 18;
 // The decimal scaling exponent stays within these; |E| <= 346 needs three octal digits.
-constexpr std::int64_t kLowestScale = -346;
-constexpr std::int64_t kHighestScale = 314;
+constexpr std::int64_t lowest_scale = -346;
+constexpr std::int64_t highest_scale = 314;
 
 // Each part is held within ±2^61 first, so that E = x + p − 18 is summed without
 // overflow; it is clamped to the scaling range afterwards anyway.
-constexpr std::int64_t kPartLimit = std::int64_t{1} << 61;
+constexpr std::int64_t part_limit = std::int64_t{1} << 61;
 
 }  // namespace
 
@@ -27,16 +27,16 @@ std::optional<double> decimal_to_double(bool negative, std::string_view signific
                                         std::int64_t point_position,
                                         std::int64_t written_exponent) {
   std::uint64_t m = 0;
-  for (std::size_t i = 0; i < kConvertedDigits; ++i) {
+  for (std::size_t i = 0; i < converted_digits; ++i) {
     const unsigned d = i < significant_digits.size()
                            ? static_cast<unsigned char>(significant_digits[i]) - unsigned{'0'}
                            : 0U;
     m = m * 10U + d;
   }
-  const std::int64_t e = std::clamp(std::clamp(written_exponent, -kPartLimit, kPartLimit) +
-                                        std::clamp(point_position, -kPartLimit, kPartLimit) -
-                                        static_cast<std::int64_t>(kConvertedDigits),
-                                    kLowestScale, kHighestScale);
+  const std::int64_t e = std::clamp(std::clamp(written_exponent, -part_limit, part_limit) +
+                                        std::clamp(point_position, -part_limit, part_limit) -
+                                        static_cast<std::int64_t>(converted_digits),
+                                    lowest_scale, highest_scale);
 
   const Extended r = scale_by_power_of_ten(Extended::from_uint64(m), static_cast<int>(e));
   // (2 − 2^-52) × 2^1023, the largest finite double, is exact in extended precision.

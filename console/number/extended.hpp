@@ -13,8 +13,6 @@
 // to_int32_nearest(); is_nan(), is_infinite(), negative(), biased_exponent(),
 // significand().
 
-#include <type_traits>
-
 #include "console/number/extended_hardware.hpp"
 #include "console/number/extended_software.hpp"
 
@@ -25,8 +23,5 @@ using Extended = HardwareExtended;
 #else
 using Extended = SoftwareExtended;
 #endif
-
-// True when the calculator computes with the integer implementation.
-inline constexpr bool kSoftwareExtended = std::is_same_v<Extended, SoftwareExtended>;
 
 }  // namespace varn

@@ -7,11 +7,11 @@
 namespace varn {
 namespace {
 
-using extended_format::kBias;
-using extended_format::kIntegerBit;
-using extended_format::kQuietBit;
-using extended_format::kTopExponent;
-constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
+using extended_format::exponent_bias;
+using extended_format::integer_bit;
+using extended_format::quiet_bit;
+using extended_format::top_exponent;
+constexpr std::uint64_t low_32_bits = 0xFFFFFFFFU;
 
 // ---- 128-bit unsigned numbers on two 64-bit limbs (no compiler extension needed)
 
@@ -21,10 +21,11 @@ struct U128 {
 };
 
 U128 multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a0 = a & kLow32, a1 = a >> 32, b0 = b & kLow32, b1 = b >> 32;
+  const std::uint64_t a0 = a & low_32_bits, a1 = a >> 32, b0 = b & low_32_bits, b1 = b >> 32;
   const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);  // below 3 * 2^32
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
+  const std::uint64_t middle =
+      (p00 >> 32) + (p01 & low_32_bits) + (p10 & low_32_bits);  // below 3 * 2^32
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & low_32_bits)};
 }
 
 // Shifts right and folds every bit shifted out into the lowest bit, so that rounding
@@ -60,25 +61,25 @@ unsigned leading_zeros(U128 m) {
 // corrected against the lower divisor digit, is exact.
 std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                      std::uint64_t& remainder) {
-  const std::uint64_t d1 = divisor >> 32, d0 = divisor & kLow32;
-  const std::uint64_t n1 = low >> 32, n0 = low & kLow32;
+  const std::uint64_t d1 = divisor >> 32, d0 = divisor & low_32_bits;
+  const std::uint64_t n1 = low >> 32, n0 = low & low_32_bits;
 
   std::uint64_t q1 = high / d1;
   std::uint64_t r = high - q1 * d1;
-  while (q1 > kLow32 || q1 * d0 > ((r << 32) | n1)) {
+  while (q1 > low_32_bits || q1 * d0 > ((r << 32) | n1)) {
     --q1;
     r += d1;
-    if (r > kLow32) break;
+    if (r > low_32_bits) break;
   }
   const std::uint64_t middle =
       (high << 32) + n1 - q1 * divisor;  // exact modulo 2^64: below the divisor
 
   std::uint64_t q0 = middle / d1;
   r = middle - q0 * d1;
-  while (q0 > kLow32 || q0 * d0 > ((r << 32) | n0)) {
+  while (q0 > low_32_bits || q0 * d0 > ((r << 32) | n0)) {
     --q0;
     r += d1;
-    if (r > kLow32) break;
+    if (r > low_32_bits) break;
   }
   remainder = (middle << 32) + n0 - q0 * divisor;
   return (q1 << 32) | q0;
@@ -101,10 +102,10 @@ Unpacked unpack(SoftwareExtended x) {
   const int field = x.biased_exponent();
   const std::uint64_t sig = x.significand();
   const bool neg = x.negative();
-  if (field == kTopExponent) {
-    if ((sig & kIntegerBit) == 0)
+  if (field == top_exponent) {
+    if ((sig & integer_bit) == 0)
       return {Kind::Invalid, neg, field, sig};  // pseudo-infinity or pseudo-NaN
-    return {sig == kIntegerBit ? Kind::Infinity : Kind::NaN, neg, field, sig};
+    return {sig == integer_bit ? Kind::Infinity : Kind::NaN, neg, field, sig};
   }
   if (field == 0) {
     if (sig == 0) return {Kind::Zero, neg, 0, 0};
@@ -112,15 +113,15 @@ Unpacked unpack(SoftwareExtended x) {
     const int zeros = std::countl_zero(sig);
     return {Kind::Finite, neg, 1 - zeros, sig << zeros};
   }
-  if ((sig & kIntegerBit) == 0) return {Kind::Invalid, neg, field, sig};  // unnormal
+  if ((sig & integer_bit) == 0) return {Kind::Invalid, neg, field, sig};  // unnormal
   return {Kind::Finite, neg, field, sig};
 }
 
 // The common case, taken apart without the tests of unpack: a normal number (neither
 // zero, denormal, infinite, NaN nor an encoding the x87 rejects).
 bool is_normal(SoftwareExtended x) {
-  return static_cast<unsigned>(x.biased_exponent() - 1) < static_cast<unsigned>(kTopExponent - 1) &&
-         (x.significand() & kIntegerBit) != 0;
+  return static_cast<unsigned>(x.biased_exponent() - 1) < static_cast<unsigned>(top_exponent - 1) &&
+         (x.significand() & integer_bit) != 0;
 }
 Unpacked unpack_normal(SoftwareExtended x) {
   return {Kind::Finite, x.negative(), x.biased_exponent(), x.significand()};
@@ -132,12 +133,12 @@ SoftwareExtended make(bool negative, int field, std::uint64_t sig) {
   return SoftwareExtended::from_bits(negative, static_cast<std::uint16_t>(field), sig);
 }
 SoftwareExtended zero(bool negative) { return make(negative, 0, 0); }
-SoftwareExtended infinity(bool negative) { return make(negative, kTopExponent, kIntegerBit); }
+SoftwareExtended infinity(bool negative) { return make(negative, top_exponent, integer_bit); }
 // The x87's answer to an invalid operation: the negative quiet NaN with only the top
 // fraction bit set.
-SoftwareExtended default_nan() { return make(true, kTopExponent, kIntegerBit | kQuietBit); }
+SoftwareExtended default_nan() { return make(true, top_exponent, integer_bit | quiet_bit); }
 SoftwareExtended quieted(const Unpacked& nan) {
-  return make(nan.negative, kTopExponent, nan.significand | kQuietBit);
+  return make(nan.negative, top_exponent, nan.significand | quiet_bit);
 }
 
 // At least one operand is a NaN or an encoding the x87 rejects; the choice follows
@@ -146,11 +147,11 @@ SoftwareExtended propagate_nan(const Unpacked& a, const Unpacked& b) {
   if (a.kind == Kind::Invalid || b.kind == Kind::Invalid) return default_nan();
   if (b.kind != Kind::NaN) return quieted(a);
   if (a.kind != Kind::NaN) return quieted(b);
-  const bool a_quiet = (a.significand & kQuietBit) != 0;
-  const bool b_quiet = (b.significand & kQuietBit) != 0;
+  const bool a_quiet = (a.significand & quiet_bit) != 0;
+  const bool b_quiet = (b.significand & quiet_bit) != 0;
   if (a_quiet != b_quiet) return quieted(a_quiet ? a : b);
   if (a.significand != b.significand) return quieted(a.significand > b.significand ? a : b);
-  return make(a.negative && b.negative, kTopExponent, a.significand | kQuietBit);
+  return make(a.negative && b.negative, top_exponent, a.significand | quiet_bit);
 }
 
 // ---- Rounding: the one place where a result is cut to 64 bits
@@ -169,13 +170,13 @@ SoftwareExtended round_pack(bool negative, int exponent, U128 m) {
   if (round_bit && (sticky || (sig & 1U) != 0)) {
     ++sig;
     if (sig == 0) {  // carried out of the top: the next binade
-      sig = kIntegerBit;
+      sig = integer_bit;
       ++exponent;
     }
   }
-  if (exponent == 0 && (sig & kIntegerBit) != 0)
+  if (exponent == 0 && (sig & integer_bit) != 0)
     exponent = 1;  // a denormal rounded up to the smallest normal
-  if (exponent >= kTopExponent) return infinity(negative);
+  if (exponent >= top_exponent) return infinity(negative);
   return make(negative, exponent, sig);
 }
 
@@ -193,7 +194,7 @@ SoftwareExtended add_finite(Unpacked a, Unpacked b) {
   if (a.negative == b.negative) {
     U128 sum{a.significand + small.hi, small.lo};
     if (sum.hi < a.significand) {  // carry out: one bit more
-      sum = {(sum.hi >> 1) | kIntegerBit, (sum.lo >> 1) | (sum.hi << 63) | (sum.lo & 1U)};
+      sum = {(sum.hi >> 1) | integer_bit, (sum.lo >> 1) | (sum.hi << 63) | (sum.lo & 1U)};
       return round_pack(a.negative, a.exponent + 1, sum);
     }
     return round_pack(a.negative, a.exponent, sum);
@@ -209,8 +210,8 @@ SoftwareExtended add_finite(Unpacked a, Unpacked b) {
 
 SoftwareExtended multiply_finite(const Unpacked& a, const Unpacked& b) {
   U128 product = multiply(a.significand, b.significand);  // 2^126 to below 2^128
-  int exponent = a.exponent + b.exponent - kBias;
-  if ((product.hi & kIntegerBit) != 0) {
+  int exponent = a.exponent + b.exponent - exponent_bias;
+  if ((product.hi & integer_bit) != 0) {
     ++exponent;
   } else {
     product = shift_left(product, 1);
@@ -220,21 +221,21 @@ SoftwareExtended multiply_finite(const Unpacked& a, const Unpacked& b) {
 
 SoftwareExtended divide_finite(const Unpacked& a, const Unpacked& b) {
   const bool neg = a.negative != b.negative;
-  int exponent = a.exponent - b.exponent + kBias;
+  int exponent = a.exponent - b.exponent + exponent_bias;
   std::uint64_t remainder = 0;
   U128 quotient{};
   if (a.significand >= b.significand) {
     // 1 <= a/b < 2: the integer 1, then 64 fraction bits, of which the last is the round bit.
     const std::uint64_t fraction =
         divide(a.significand - b.significand, 0, b.significand, remainder);
-    quotient = {kIntegerBit | (fraction >> 1), (fraction << 63) | (remainder != 0 ? 1U : 0U)};
+    quotient = {integer_bit | (fraction >> 1), (fraction << 63) | (remainder != 0 ? 1U : 0U)};
   } else {
     // 1/2 <= a/b < 1: 64 bits from the division, the round bit from the remainder.
     const std::uint64_t bits = divide(a.significand, 0, b.significand, remainder);
     const std::uint64_t rest = b.significand - remainder;
     const bool round_bit = remainder >= rest;  // 2 * remainder >= divisor
     const bool sticky = round_bit ? remainder != rest : remainder != 0;
-    quotient = {bits, (round_bit ? kIntegerBit : 0U) | (sticky ? 1U : 0U)};
+    quotient = {bits, (round_bit ? integer_bit : 0U) | (sticky ? 1U : 0U)};
     --exponent;
   }
   return round_pack(neg, exponent, quotient);
@@ -336,27 +337,27 @@ bool operator<=(SoftwareExtended a, SoftwareExtended b) {
 
 double SoftwareExtended::to_double_outside_normal_range() const {
   const Unpacked u = unpack(*this);
-  const std::uint64_t sign = u.negative ? kIntegerBit : 0U;
-  constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
+  const std::uint64_t sign = u.negative ? integer_bit : 0U;
+  constexpr std::uint64_t infinity_bits = std::uint64_t{0x7FF} << 52;
   std::uint64_t bits = 0;
   switch (u.kind) {
     case Kind::Invalid:
       bits = std::uint64_t{0xFFF8} << 48;  // the double's default NaN
       break;
     case Kind::NaN:  // quieted, the fraction cut to its top 52 bits
-      bits = sign | kInfinityBits |
-             (((u.significand | kQuietBit) >> 11) & ((std::uint64_t{1} << 52) - 1));
+      bits = sign | infinity_bits |
+             (((u.significand | quiet_bit) >> 11) & ((std::uint64_t{1} << 52) - 1));
       break;
     case Kind::Infinity:
-      bits = sign | kInfinityBits;
+      bits = sign | infinity_bits;
       break;
     case Kind::Zero:
       bits = sign;
       break;
     case Kind::Finite: {
-      const int unbiased = u.exponent - kBias;
+      const int unbiased = u.exponent - exponent_bias;
       if (unbiased >= 1024) {
-        bits = sign | kInfinityBits;
+        bits = sign | infinity_bits;
         break;
       }
       // 53 bits at the normal exponents, fewer below -1022 (a subnormal), rounded once.
@@ -382,18 +383,18 @@ std::optional<std::int32_t> SoftwareExtended::to_int32_nearest() const {
   const Unpacked u = unpack(*this);
   if (u.kind == Kind::Zero) return 0;
   if (u.kind != Kind::Finite) return std::nullopt;
-  const int unbiased = u.exponent - kBias;
+  const int unbiased = u.exponent - exponent_bias;
   if (unbiased >= 32) return std::nullopt;  // at least 2^32
   if (unbiased < -1) return 0;              // below one half
   const U128 m = shift_right_sticky({u.significand, 0}, static_cast<unsigned>(63 - unbiased));
   std::uint64_t whole = m.hi;
   if ((m.lo >> 63) != 0 && ((m.lo << 1) != 0 || (whole & 1U) != 0)) ++whole;
-  constexpr std::uint64_t kMagnitudeOfMinimum = std::uint64_t{1} << 31;
+  constexpr std::uint64_t magnitude_of_minimum = std::uint64_t{1} << 31;
   if (u.negative) {
-    if (whole > kMagnitudeOfMinimum) return std::nullopt;
+    if (whole > magnitude_of_minimum) return std::nullopt;
     return static_cast<std::int32_t>(-static_cast<std::int64_t>(whole));
   }
-  if (whole >= kMagnitudeOfMinimum) return std::nullopt;
+  if (whole >= magnitude_of_minimum) return std::nullopt;
   return static_cast<std::int32_t>(whole);
 }
 

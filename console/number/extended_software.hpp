@@ -19,12 +19,12 @@ namespace varn {
 
 // The fields of the format, for this header and the implementation file.
 namespace extended_format {
-inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1}
+inline constexpr std::uint64_t integer_bit = std::uint64_t{1}
                                              << 63;  // explicit integer bit of the significand
-inline constexpr std::uint64_t kQuietBit = std::uint64_t{1}
+inline constexpr std::uint64_t quiet_bit = std::uint64_t{1}
                                            << 62;  // tells a quiet NaN from a signalling one
-inline constexpr int kBias = 16383;
-inline constexpr int kTopExponent = 0x7FFF;  // infinities and NaNs
+inline constexpr int exponent_bias = 16383;
+inline constexpr int top_exponent = 0x7FFF;  // infinities and NaNs
 }  // namespace extended_format
 
 class SoftwareExtended {
@@ -40,16 +40,16 @@ class SoftwareExtended {
     const int field = static_cast<int>((bits >> 52) & 0x7FFU);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0x7FF) {
-      return make(neg, kTopExponent,
-                  fraction == 0 ? kIntegerBit : kIntegerBit | kQuietBit | (fraction << 11));
+      return make(neg, top_exponent,
+                  fraction == 0 ? integer_bit : integer_bit | quiet_bit | (fraction << 11));
     }
     if (field == 0) {
       if (fraction == 0) return make(neg, 0, 0);
       // A subnormal double, fraction * 2^-1074, is a normal extended value.
       const int zeros = std::countl_zero(fraction);
-      return make(neg, kBias + 63 - zeros - 1074, fraction << zeros);
+      return make(neg, exponent_bias + 63 - zeros - 1074, fraction << zeros);
     }
-    return make(neg, field - 1023 + kBias, kIntegerBit | (fraction << 11));
+    return make(neg, field - 1023 + exponent_bias, integer_bit | (fraction << 11));
   }
   static constexpr SoftwareExtended from_uint64(std::uint64_t u) {
     return from_magnitude(false, u);
@@ -88,8 +88,8 @@ class SoftwareExtended {
   // callers that must trap check for.
   [[nodiscard]] double to_double() const {
     // The common case inline: a value in the normal range of a double.
-    const int unbiased = biased_exponent() - kBias;
-    if (unbiased < -1022 || unbiased > 1023 || (significand_ & kIntegerBit) == 0) {
+    const int unbiased = biased_exponent() - exponent_bias;
+    if (unbiased < -1022 || unbiased > 1023 || (significand_ & integer_bit) == 0) {
       return to_double_outside_normal_range();
     }
     const std::uint64_t round_bit = (significand_ >> 10) & 1U;
@@ -99,7 +99,7 @@ class SoftwareExtended {
     // a carry of the rounding move into the exponent (up to infinity) by itself.
     const std::uint64_t magnitude =
         (static_cast<std::uint64_t>(unbiased + 1022) << 52) + (significand_ >> 11) + (up ? 1U : 0U);
-    return std::bit_cast<double>(magnitude | (negative() ? kIntegerBit : 0U));
+    return std::bit_cast<double>(magnitude | (negative() ? integer_bit : 0U));
   }
 
   // Round to the nearest signed 32-bit integer, ties to even; empty when the value is
@@ -108,7 +108,7 @@ class SoftwareExtended {
 
   [[nodiscard]] bool is_nan() const;
   [[nodiscard]] bool is_infinite() const {
-    return biased_exponent() == kTopExponent && significand_ == kIntegerBit;
+    return biased_exponent() == top_exponent && significand_ == integer_bit;
   }
   [[nodiscard]] constexpr bool negative() const { return (sign_exponent_ & 0x8000U) != 0; }
   [[nodiscard]] constexpr std::uint16_t biased_exponent() const {
@@ -117,10 +117,10 @@ class SoftwareExtended {
   [[nodiscard]] constexpr std::uint64_t significand() const { return significand_; }
 
  private:
-  static constexpr std::uint64_t kIntegerBit = extended_format::kIntegerBit;
-  static constexpr std::uint64_t kQuietBit = extended_format::kQuietBit;
-  static constexpr int kBias = extended_format::kBias;
-  static constexpr int kTopExponent = extended_format::kTopExponent;
+  static constexpr std::uint64_t integer_bit = extended_format::integer_bit;
+  static constexpr std::uint64_t quiet_bit = extended_format::quiet_bit;
+  static constexpr int exponent_bias = extended_format::exponent_bias;
+  static constexpr int top_exponent = extended_format::top_exponent;
 
   constexpr SoftwareExtended(std::uint16_t sign_exponent, std::uint64_t significand)
       : significand_(significand), sign_exponent_(sign_exponent) {}
@@ -130,7 +130,7 @@ class SoftwareExtended {
   static constexpr SoftwareExtended from_magnitude(bool negative, std::uint64_t magnitude) {
     if (magnitude == 0) return SoftwareExtended();  // like the x87 integer load: +0
     const int zeros = std::countl_zero(magnitude);
-    return make(negative, kBias + 63 - zeros, magnitude << zeros);
+    return make(negative, exponent_bias + 63 - zeros, magnitude << zeros);
   }
   [[nodiscard]] double to_double_outside_normal_range()
       const;  // takes every value, the rare ones included

@@ -10,14 +10,14 @@
 namespace varn {
 namespace {
 
-constexpr int kDigitCount = 16;
+constexpr int digit_count = 16;
 // 922 × 2^-64 is just under half a unit of the 16th decimal digit (about 922.34 ×
 // 2^-64), so adding it rounds to nearest, with exact halves going down.
-constexpr std::uint64_t kHalfUnit = 922;
-constexpr std::uint16_t kExponentBias = 16383;
+constexpr std::uint64_t half_unit = 922;
+constexpr std::uint16_t exponent_bias = 16383;
 
 struct Digits {
-  std::array<char, kDigitCount> digit{};  // d1 to dn as characters
+  std::array<char, digit_count> digit{};  // d1 to dn as characters
   int count = 0;                          // n
   int exponent = 0;                       // X: magnitude = d1…dn × 10^X
 };
@@ -53,22 +53,22 @@ Digits generate_digits(Extended a) {
   Extended v = scale_by_power_of_ten(a, -k);
   // 1 − 922 × 2^-64: the significand 2^64 − 922 with the exponent of [0.5, 1).
   const Extended upper =
-      Extended::from_bits(false, kExponentBias - 1, std::uint64_t{0} - kHalfUnit);
+      Extended::from_bits(false, exponent_bias - 1, std::uint64_t{0} - half_unit);
   if (v >= upper) {
     v = v * scale_by_power_of_ten(Extended::from_uint64(1), -1);
     ++k;
   }
   // v lies in [0.1, 1), so its exponent is 1 to 4 below that of 1: shift the
   // significand right by 0 to 3 places to align it as a fraction.
-  const int shift = (kExponentBias - 1) - v.biased_exponent();
+  const int shift = (exponent_bias - 1) - v.biased_exponent();
   const std::uint64_t significand = v.significand();
   Fraction72 fraction{significand >> shift,
                       static_cast<std::uint32_t>((significand << (8 - shift)) & 0xFFU)};
-  fraction.high += kHalfUnit;
+  fraction.high += half_unit;
 
   Digits out;
   int last_non_zero = 0;
-  for (int i = 0; i < kDigitCount; ++i) {
+  for (int i = 0; i < digit_count; ++i) {
     const int d = fraction.times_ten_integer_part();
     out.digit[static_cast<std::size_t>(i)] = static_cast<char>('0' + d);
     if (d != 0) last_non_zero = i + 1;
@@ -98,7 +98,7 @@ std::string format_number(double value) {
   const int x = g.exponent;
   const auto digit = [&](int i) { return g.digit[static_cast<std::size_t>(i)]; };
 
-  if (x >= -kDigitCount && x + n <= kDigitCount) {
+  if (x >= -digit_count && x + n <= digit_count) {
     if (x >= 0) {
       for (int i = 0; i < n; ++i) put(digit(i));
       for (int i = 0; i < x; ++i) put('0');

@@ -5,15 +5,14 @@
 #include <cstdint>
 
 #include "console/number/decimal_conversion.hpp"
+#include "console/run_failure.hpp"
 
 namespace varn {
 namespace {
 
-constexpr std::string_view kOverflow = "Overflow";
-constexpr std::string_view kTypeMismatch = "Type mismatch";
 // Digits beyond these take no part in a conversion.
-constexpr std::size_t kConvertedDigits = 18;
-constexpr std::int64_t kLargestExponent = 32767;
+constexpr std::size_t converted_digits = 18;
+constexpr std::int64_t largest_exponent = 32767;
 
 constexpr ParsedEntry accept(double value) { return {true, value, {}}; }
 constexpr ParsedEntry reject(std::string_view message = {}) { return {false, 0, message}; }
@@ -65,7 +64,7 @@ ParsedEntry apply_type_character(Reader& in, double value, bool integral) {
     in.advance();
     const double lowest = c == '%' ? -32768.0 : -2147483648.0;
     const double highest = c == '%' ? 32767.0 : 2147483647.0;
-    if (!integral || value < lowest || value > highest) return reject(kTypeMismatch);
+    if (!integral || value < lowest || value > highest) return reject(failure_text::type_mismatch);
   }
   in.skip_blanks();
   return in.at_end() ? accept(value) : reject();
@@ -86,7 +85,7 @@ ParsedEntry read_based(Reader& in) {
   for (int d = digit_value(in.peek_upper(), base); d >= 0; d = digit_value(in.peek_upper(), base)) {
     number = number * base + static_cast<unsigned>(d);
     // More than 32 bits has no meaning here; refused rather than cut.
-    if (number > 0xFFFFFFFFU) return reject(kOverflow);
+    if (number > 0xFFFFFFFFU) return reject(failure_text::overflow);
     in.advance();
   }
   const bool wide = number >= 65536U || in.peek() == '&';
@@ -103,7 +102,7 @@ ParsedEntry read_decimal(Reader& in) {
     in.advance();
   }
 
-  std::array<char, kConvertedDigits> kept{};
+  std::array<char, converted_digits> kept{};
   std::size_t kept_count = 0;
   bool significant = false;  // a non-zero digit has been seen
   bool point = false;
@@ -144,7 +143,7 @@ ParsedEntry read_decimal(Reader& in) {
       in.skip_blanks();
       if (!is_digit(in.peek())) break;
       exponent = exponent * 10 + (in.peek() - '0');
-      if (exponent > kLargestExponent) exponent = kLargestExponent;
+      if (exponent > largest_exponent) exponent = largest_exponent;
       in.advance();
     }
     if (exponent_negative) exponent = -exponent;
@@ -155,7 +154,7 @@ ParsedEntry read_decimal(Reader& in) {
     const std::optional<double> converted =
         decimal_to_double(negative, std::string_view(kept.data(), kept_count),
                           digits_before_point - zeros_after_point, exponent);
-    if (!converted) return reject(kOverflow);
+    if (!converted) return reject(failure_text::overflow);
     value = *converted;
   }
   in.skip_blanks();

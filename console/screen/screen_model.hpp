@@ -38,6 +38,10 @@ class ScreenModel {
   [[nodiscard]] int cursor_column() const { return column_; }
   [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
   void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
+  // The bar shows that an entry is in insert mode; the normal shape otherwise.
+  enum class CursorShape { Normal, Bar };
+  [[nodiscard]] CursorShape cursor_shape() const { return cursor_shape_; }
+  void set_cursor_shape(CursorShape shape) { cursor_shape_ = shape; }
 
   // Counters for the terminal mirror: how many times the text area scrolled and the
   // screen was cleared since the model was made.
@@ -55,6 +59,7 @@ class ScreenModel {
   int row_ = 1;
   int column_ = 1;
   bool cursor_visible_ = false;
+  CursorShape cursor_shape_ = CursorShape::Normal;
   std::uint64_t scrolls_ = 0;
   std::uint64_t clears_ = 0;
 };

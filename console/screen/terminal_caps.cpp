@@ -1,24 +1,14 @@
 #include "console/screen/terminal_caps.hpp"
 
-#include <term.h>
-
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 
-// term.h names every capability as a macro; these would rewrite our own fields.
-#undef clear_screen
-#undef cursor_address
-#undef bell
-#undef scroll_forward
-#undef cursor_invisible
-#undef cursor_normal
-#undef keypad_local
-#undef auto_margins
+#include "console/terminfo.hpp"
 
 namespace varn {
 
-// The sequences the screen depends on, and why (xterm's form in brackets):
+// The capabilities the screen reads from the terminfo entry, and why (xterm's form,
+// used where the entry lacks one, in brackets):
 //   clear  [ESC [H ESC [2J]   clear_screen: blank all rows and home the cursor.
 //   cup    [ESC [r;cH]        every cell write and the final cursor place.
 //   csr    [ESC [t;br]        the scroll region rows 1-24, set only around a scroll
@@ -33,6 +23,10 @@ namespace varn {
 //   rmam / smam  [ESC [?7l / ESC [?7h]  only on a terminal that wraps at once
 //                             (am without xenl): the last column of the last row
 //                             would otherwise scroll the whole screen.
+//   Ss / Se    [ESC [5 q / ESC [2 q]  extended capabilities: the bar cursor of
+//                             insert mode, and the terminal's own shape again on
+//                             leaving it and on the way out. Only from the entry:
+//                             a terminal without them keeps one shape.
 // Flags am and xenl tell how the terminal's own wrap behaves (pending column 81).
 TerminalCaps TerminalCaps::xterm() {
   TerminalCaps caps;
@@ -54,19 +48,18 @@ TerminalCaps TerminalCaps::xterm() {
 
 namespace {
 
-// A string capability of the current terminfo entry, padding removed; empty when
-// the entry lacks it.
-std::string string_capability(const char* name) {
-  const char* value = tigetstr(name);
-  // (char*)-1 is the library's mark for a name that is not a string capability.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-    return {};  // NOLINT(performance-no-int-to-ptr)
-  return strip_padding(value);
+// Where the entry has the capability, it replaces xterm's form.
+void take(std::string& field, const TerminfoEntry& entry, const char* name) {
+  std::string value = strip_padding(entry.string(name));
+  if (!value.empty()) field = std::move(value);
 }
 
-void take(std::string& field, const char* name) {
-  std::string value = string_capability(name);
-  if (!value.empty()) field = std::move(value);
+// The same for a template that is given two numbers (row and column, first and
+// last row): one that would read them as texts, or need more, keeps xterm's form,
+// as the library would otherwise fetch a pointer where a number was passed.
+void take_template(std::string& field, const TerminfoEntry& entry, const char* name) {
+  std::string value = strip_padding(entry.string(name));
+  if (!value.empty() && takes_numbers(value, 2)) field = std::move(value);
 }
 
 }  // namespace
@@ -74,44 +67,42 @@ void take(std::string& field, const char* name) {
 TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   TerminalCaps caps = xterm();
   if (found != nullptr) *found = false;
-  if (term.empty()) return caps;
-
-  // setupterm replaces the library's current terminal; put the previous one back
-  // and free ours, so that nothing of this lookup stays behind in ncurses.
-  TERMINAL* const previous = cur_term;
-  int status = 0;
-  if (setupterm(term.c_str(), -1, &status) != 0 || status != 1) {
-    set_curterm(previous);
-    return caps;
-  }
-  take(caps.clear_screen, "clear");
-  take(caps.cursor_address, "cup");
-  take(caps.scroll_region, "csr");
-  take(caps.scroll_forward, "ind");
-  take(caps.bell, "bel");
-  take(caps.cursor_invisible, "civis");
-  take(caps.cursor_normal, "cnorm");
-  caps.keypad_transmit = string_capability("smkx");
-  caps.keypad_local = string_capability("rmkx");
-  take(caps.margins_off, "rmam");
-  take(caps.margins_on, "smam");
-  caps.auto_margins = tigetflag("am") > 0;
-  caps.delayed_wrap = tigetflag("xenl") > 0;
-
-  TERMINAL* const ours = set_curterm(previous);
-  del_curterm(ours);
+  const std::optional<TerminfoEntry> entry = TerminfoEntry::read(term.c_str());
+  if (!entry) return caps;
+  take(caps.clear_screen, *entry, "clear");
+  take_template(caps.cursor_address, *entry, "cup");
+  take_template(caps.scroll_region, *entry, "csr");
+  take(caps.scroll_forward, *entry, "ind");
+  take(caps.bell, *entry, "bel");
+  take(caps.cursor_invisible, *entry, "civis");
+  take(caps.cursor_normal, *entry, "cnorm");
+  caps.keypad_transmit = strip_padding(entry->string("smkx"));
+  caps.keypad_local = strip_padding(entry->string("rmkx"));
+  take(caps.margins_off, *entry, "rmam");
+  take(caps.margins_on, *entry, "smam");
+  caps.cursor_style = strip_padding(entry->string("Ss"));
+  // Given one number, the shape; one that would read a text counts as missing.
+  if (!takes_numbers(caps.cursor_style, 1)) caps.cursor_style.clear();
+  caps.cursor_style_reset = strip_padding(entry->string("Se"));
+  caps.auto_margins = entry->flag("am");
+  caps.delayed_wrap = entry->flag("xenl");
   if (found != nullptr) *found = true;
   return caps;
 }
 
 std::string TerminalCaps::move_to(int row, int column) const {
-  const char* s = tiparm(cursor_address.c_str(), row - 1, column - 1);
-  return s == nullptr ? std::string() : strip_padding(s);
+  return strip_padding(expand_parameters(cursor_address, row - 1, column - 1));
 }
 
 std::string TerminalCaps::set_scroll_region(int first_row, int last_row) const {
-  const char* s = tiparm(scroll_region.c_str(), first_row - 1, last_row - 1);
-  return s == nullptr ? std::string() : strip_padding(s);
+  return strip_padding(expand_parameters(scroll_region, first_row - 1, last_row - 1));
+}
+
+std::string TerminalCaps::bar_cursor() const {
+  // Shape 5 of the Ss numbering: a blinking bar.
+  constexpr int blinking_bar = 5;
+  if (!has_cursor_shapes()) return {};
+  return strip_padding(expand_parameters(cursor_style, blinking_bar, 0));
 }
 
 std::string strip_padding(std::string_view capability) {

@@ -1,8 +1,15 @@
 #include "console/screen/terminal_mirror.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace varn {
+
+std::string too_small_message(int columns, int rows) {
+  return "varn: needs a terminal of at least " + std::to_string(TerminalMirror::least_columns) +
+         "x" + std::to_string(TerminalMirror::least_rows) + ", this one is " +
+         std::to_string(columns) + "x" + std::to_string(rows);
+}
 
 TerminalMirror::TerminalMirror(TerminalCaps caps, int columns, int rows, bool utf8)
     : caps_(std::move(caps)),
@@ -31,12 +38,17 @@ std::string TerminalMirror::start_bytes(bool keypad) const {
 
 std::string TerminalMirror::restore_bytes(bool keypad) const {
   std::string out = caps_.cursor_normal;
+  if (caps_.has_cursor_shapes()) out += caps_.cursor_style_reset;
   if (margins_need_switching_off()) out += caps_.margins_on;
   if (keypad) out += caps_.keypad_local;
   return out;
 }
 
 void TerminalMirror::update(const ScreenModel& model, std::string& out) {
+  if (too_small()) {
+    show_notice(out);
+    return;
+  }
   if (full_redraw_ || !counters_seen_ || model.clear_count() != seen_clears_) {
     // A clear makes every earlier scroll of this call irrelevant: the shadow starts
     // blank and the cell comparison draws whatever the model holds now.
@@ -118,6 +130,38 @@ void TerminalMirror::place_cursor(const ScreenModel& model, std::string& out) {
     out += visible != 0 ? caps_.cursor_normal : caps_.cursor_invisible;
     cursor_shown_ = visible;
   }
+  const int shape = static_cast<int>(model.cursor_shape());
+  if (shape_shown_ != shape && caps_.has_cursor_shapes()) {
+    out += model.cursor_shape() == ScreenModel::CursorShape::Bar ? caps_.bar_cursor()
+                                                                 : caps_.cursor_style_reset;
+  }
+  shape_shown_ = shape;
+}
+
+void TerminalMirror::show_notice(std::string& out) {
+  if (notice_shown_) return;
+  notice_shown_ = true;
+  full_redraw_ = true;  // the model comes back whole once the terminal is large again
+  out += caps_.clear_screen;
+  if (cursor_shown_ != 0) out += caps_.cursor_invisible;
+  cursor_shown_ = 0;
+  // Word by word over as many rows as a narrow terminal needs; never into the last
+  // column, where some terminals wrap or scroll by themselves.
+  const std::string text = too_small_message(terminal_columns_, terminal_rows_);
+  const auto width = static_cast<std::size_t>(std::max(terminal_columns_ - 1, 1));
+  std::size_t at = 0;
+  for (int row = 1; row <= terminal_rows_ && at < text.size(); ++row) {
+    std::size_t length = std::min(width, text.size() - at);
+    if (at + length < text.size()) {
+      const std::size_t blank = text.rfind(' ', at + length);
+      if (blank != std::string::npos && blank > at) length = blank - at;
+    }
+    out += caps_.move_to(row, 1);
+    out.append(text, at, length);
+    at += length;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  cursor_row_ = 0;
 }
 
 void TerminalMirror::move_to(int row, int column, std::string& out) {

@@ -38,14 +38,24 @@ RestoreSlot slots[slot_count];
 int live_sessions = 0;
 
 // Signals whose default action ends the process: restore first, then that action.
-constexpr std::array<int, 11> ending_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGSEGV,
-                                                SIGBUS, SIGFPE, SIGILL,  SIGABRT, SIGSYS};
+// The real-time signals end it too; their numbers are known only at run time.
+constexpr std::array fixed_ending_signals = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGUSR1,   SIGUSR2,
+    SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO,
+    SIGTRAP, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT,   SIGSYS};
+
+template <typename Action>
+void for_each_ending_signal(Action action) {
+  for (int s : fixed_ending_signals) action(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) action(s);
+}
+
+// What was there before ours, by signal number.
 struct Installed {
-  int signal;
   struct sigaction previous;
   bool ours;
 };
-std::array<Installed, ending_signals.size() + 2> installed{};  // + SIGWINCH, SIGCONT
+std::array<Installed, NSIG> installed{};
 
 int resize_pipe[2] = {-1, -1};
 volatile sig_atomic_t resizes = 0;
@@ -62,13 +72,33 @@ void write_all(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
-void restore_slot(RestoreSlot& slot) {
-  if (slot.in_use == 0) return;
-  slot.in_use = 0;
+// False only while another process group has the terminal (the shell, after a
+// stop and bg): then it is the shell's to set, and a change from here would stop
+// the process with SIGTTOU. A descriptor that is no controlling terminal counts
+// as ours.
+bool terminal_is_ours(const RestoreSlot& slot) {
+  const int fd = slot.keyboard_fd >= 0 ? slot.keyboard_fd : slot.screen_fd;
+  if (fd < 0) return false;
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+// The handlers' two moves, async-signal-safe: write(2) and tcsetattr(3) only.
+void put_back(const RestoreSlot& slot) {
   if (slot.screen_fd >= 0)
     write_all(slot.screen_fd, slot.restore_bytes.data(), slot.restore_length);
   if (slot.has_termios) tcsetattr(slot.keyboard_fd, TCSANOW, &slot.saved);
+}
+
+void take_over(const RestoreSlot& slot) {
+  if (slot.has_termios) tcsetattr(slot.keyboard_fd, TCSANOW, &slot.raw);
+  if (slot.screen_fd >= 0) write_all(slot.screen_fd, slot.start_bytes.data(), slot.start_length);
+}
+
+void restore_slot(RestoreSlot& slot) {
+  if (slot.in_use == 0) return;
+  slot.in_use = 0;
+  put_back(slot);
 }
 
 void restore_all_slots() {
@@ -77,7 +107,9 @@ void restore_all_slots() {
 
 void on_ending_signal(int signal_number) {
   const int saved_errno = errno;
-  restore_all_slots();
+  for (int i = slot_count - 1; i >= 0; --i) {
+    if (slots[i].in_use != 0 && terminal_is_ours(slots[i])) restore_slot(slots[i]);
+  }
   // SA_RESETHAND has put back the default action; the signal stays blocked until
   // this handler returns and is then delivered again. A fault re-faults anyway.
   raise(signal_number);
@@ -95,23 +127,60 @@ void on_resize(int) {
   errno = saved_errno;
 }
 
-// After a stop from outside (kill -STOP, then fg) the shell may have put its own
-// settings back: take raw mode again and have the screen redrawn.
-void on_continue(int signal_number) {
+// Takes the terminal again after a stop and has the screen redrawn; in the
+// background (continued with bg) it waits for the next continue in the foreground.
+void take_over_all() {
+  bool taken = false;
+  for (RestoreSlot& slot : slots) {
+    if (slot.in_use == 0 || !terminal_is_ours(slot)) continue;
+    take_over(slot);
+    taken = true;
+  }
+  if (taken) on_resize(SIGCONT);
+}
+
+// After a stop the shell may have put its own settings back (it always has after
+// kill -STOP): raw mode again, and a redraw.
+void on_continue(int) {
+  const int saved_errno = errno;
+  take_over_all();
+  errno = saved_errno;
+}
+
+// A stop from outside (kill -TSTP; Ctrl+Z is an ordinary key in raw mode) leaves
+// the shell a terminal as it was, then stops as the default action would.
+void on_stop(int signal_number) {
   const int saved_errno = errno;
   for (RestoreSlot& slot : slots) {
-    if (slot.in_use == 0) continue;
-    if (slot.has_termios) tcsetattr(slot.keyboard_fd, TCSANOW, &slot.raw);
-    if (slot.screen_fd >= 0) write_all(slot.screen_fd, slot.start_bytes.data(), slot.start_length);
+    if (slot.in_use != 0 && terminal_is_ours(slot)) put_back(slot);
   }
-  on_resize(signal_number);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction ours {};
+  sigaction(signal_number, &default_action, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal_number);  // stopped here until SIGCONT
+  sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  sigaction(signal_number, &ours, nullptr);
+  // The SIGCONT that ended the stop waits, blocked, until this handler returns, and
+  // its handler takes the terminal again. Without one the process never stopped
+  // (an orphaned process group ignores a stop): take it again here.
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (sigpending(&pending) != 0 || sigismember(&pending, SIGCONT) != 1 || !installed[SIGCONT].ours)
+    take_over_all();
   errno = saved_errno;
 }
 
 sigset_t handled_signals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : ending_signals) sigaddset(&set, s);
+  for_each_ending_signal([&](int s) { sigaddset(&set, s); });
+  sigaddset(&set, SIGTSTP);
   sigaddset(&set, SIGWINCH);
   sigaddset(&set, SIGCONT);
   return set;
@@ -135,15 +204,15 @@ class SignalBlock {
 
 // Handlers go only where the action is still the default: an ignored SIGHUP
 // (nohup) stays ignored, and a handler someone else installed stays theirs.
-void install(std::size_t index, int signal_number, void (*handler)(int), int flags) {
-  Installed& entry = installed[index];
-  entry.signal = signal_number;
+// mask: what else waits while the handler runs.
+void install(int signal_number, void (*handler)(int), int flags, const sigset_t& mask) {
+  Installed& entry = installed.at(static_cast<std::size_t>(signal_number));
   entry.ours = false;
   if (sigaction(signal_number, nullptr, &entry.previous) != 0) return;
   if ((entry.previous.sa_flags & SA_SIGINFO) != 0 || entry.previous.sa_handler != SIG_DFL) return;
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = mask;
   action.sa_flags = flags;
   entry.ours = sigaction(signal_number, &action, nullptr) == 0;
 }
@@ -164,16 +233,25 @@ void install_handlers() {
   static bool exit_hook = false;
   if (!exit_hook) exit_hook = std::atexit(restore_all_slots) == 0;
 
-  std::size_t i = 0;
-  for (int s : ending_signals)
-    install(i++, s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK));
-  install(i++, SIGWINCH, on_resize, SA_RESTART);
-  install(i, SIGCONT, on_continue, SA_RESTART);
+  // Ending and stopping wait for nothing else: no stop in the middle of a restore.
+  const sigset_t all = handled_signals();
+  sigset_t none;
+  sigemptyset(&none);
+  for_each_ending_signal([&](int s) {
+    install(s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK), all);
+  });
+  install(SIGTSTP, on_stop, SA_RESTART, all);
+  install(SIGWINCH, on_resize, SA_RESTART, none);
+  install(SIGCONT, on_continue, SA_RESTART, none);
+  // A write past the file-size limit then fails with EFBIG, which the printer
+  // reports, instead of ending the process.
+  install(SIGXFSZ, SIG_IGN, 0, none);
 }
 
 void uninstall_handlers() {
-  for (Installed& entry : installed) {
-    if (entry.ours) sigaction(entry.signal, &entry.previous, nullptr);
+  for (std::size_t s = 0; s < installed.size(); ++s) {
+    Installed& entry = installed[s];
+    if (entry.ours) sigaction(static_cast<int>(s), &entry.previous, nullptr);
     entry.ours = false;
   }
 }

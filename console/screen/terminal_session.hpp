@@ -3,9 +3,15 @@
 // (no echo, no line buffering, no signal keys, so Ctrl+C arrives as a key, no flow
 // control keys), and the screen's set-up bytes (keypad transmit, margins). It puts
 // everything back on every way out: restore() or the destructor on a normal end,
-// a failure report or a break end; an async-signal-safe restore on SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT, SIGPIPE and the crash signals, which then take their default
-// action; and an exit hook for a process that ends through exit().
+// a failure report or a break end; an async-signal-safe restore on every signal
+// whose default action ends the process (SIGTERM, SIGHUP, SIGINT, SIGUSR1, the
+// crash signals, the real-time signals, ...), which then takes that action; and an
+// exit hook for a process that ends through exit().
+//
+// A stop from outside (SIGTSTP) puts the terminal back before the process stops;
+// SIGCONT takes it again (raw mode, set-up bytes) and wakes the resize pipe so that
+// the screen is redrawn. SIGXFSZ is ignored for the run, so that a write past the
+// file-size limit fails with EFBIG and is reported like any other write error.
 
 #include <cstdint>
 #include <string>

@@ -26,7 +26,7 @@ namespace {
 
 using fuzz::require;
 
-constexpr int kRowsThatNeverScroll = 20;
+constexpr int rows_that_never_scroll = 20;
 
 struct Cell {
   int row;
@@ -66,7 +66,7 @@ class EntryRun {
     if (line.text.size() > longest_) longest_ = line.text.size();
     if (drawing_ == EntryEditor::Drawing::Off) {
       check_unchanged();
-    } else if (start_row_ <= kRowsThatNeverScroll) {
+    } else if (start_row_ <= rows_that_never_scroll) {
       check_drawn(outcome);
     }
     return outcome;

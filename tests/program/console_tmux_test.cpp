@@ -93,14 +93,5 @@ TEST(ConsoleInTmux, SigtermPutsTheTerminalBack) {
       << "ended by the signal itself";
 }
 
-TEST(ConsoleInTmux, TooSmallTerminalIsRefusedUntouched) {
-  DriverPane pane({"entry"}, 70, 20);
-  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
-  EXPECT_EQ(pane.exit_status(), "1\n");
-  EXPECT_EQ(pane.row(1), "varn needs a terminal of 80x24 or more (this one is 70x20)")
-      << pane.screen();
-  EXPECT_EQ(pane.settings_after(), pane.settings_before());
-}
-
 }  // namespace
 }  // namespace varn

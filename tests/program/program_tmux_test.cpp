@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <regex>
@@ -17,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/private_terminfo.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/tmux_pane.hpp"
 
@@ -31,11 +35,26 @@ using Screen = std::vector<std::string>;  // rows 1 to 25, trailing blanks remov
 // The program in a pane, its printer named by VARN_PRINTER ("{dir}" is the pane's
 // directory); nothing of the caller's environment decides about the printer or
 // the start-up echo.
+// launch: words in front of the program (prlimit and its limits); environment:
+// further NAME=value words.
 class ProgramPane : public TmuxPane {
  public:
-  explicit ProgramPane(const std::string& printer = "{dir}/no-such-dir/printer")
-      : TmuxPane("varn-program-test",
-                 {"env", "-u", "NO87", "VARN_PRINTER=" + printer, VARN_BINARY}) {}
+  explicit ProgramPane(const std::string& printer = "{dir}/no-such-dir/printer",
+                       const std::vector<std::string>& launch = {},
+                       const std::vector<std::string>& environment = {})
+      : TmuxPane("varn-program-test", command(printer, launch, environment)) {}
+
+ private:
+  static std::vector<std::string> command(const std::string& printer,
+                                          std::vector<std::string> words,
+                                          const std::vector<std::string>& environment) {
+    for (const std::string& w :
+         {std::string("env"), std::string("-u"), std::string("NO87"), "VARN_PRINTER=" + printer})
+      words.push_back(w);
+    words.insert(words.end(), environment.begin(), environment.end());
+    words.emplace_back(VARN_BINARY);
+    return words;
+  }
 };
 
 // ---- The documented screens ------------------------------------------------------------
@@ -238,16 +257,18 @@ TEST(ProgramInTmux, RejectedEntryAsksAgainAndPushesThePromptsDown) {
 
 // ---- The failure report and the break end ----------------------------------------------
 
-TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
-  ProgramPane pane;  // the printer is a missing path in a missing directory
-  ASSERT_TRUE(pass_to_chart(pane, high_band));
-  // The x is typed ahead of the report and must not answer its key wait.
-  pane.type("px");
+// The failure report of a print from the high-band chart, a message of the printer
+// at the report's first write.
+std::regex print_failure_report(const std::string& message) {
+  return std::regex(message + " in module VARNN    at address 0006:[0-9A-F]{4}");
+}
 
-  // Three line ends on row 24 move the chart up by three rows.
+// Waits for that report at its key wait: three line ends on row 24 move the chart
+// up by three rows, the report on row 22, the key prompt on row 24.
+::testing::AssertionResult shows_print_failure(const TmuxPane& pane, const std::string& message) {
   Screen screen = scrolled(chart_screen(high_band), 3);
   put(screen, 24, 1, hit_any_key);
-  const std::regex report("Device unavailable in module VARNN    at address 0006:[0-9A-F]{4}");
+  const std::regex report = print_failure_report(message);
   PaneSnapshot last;
   const bool reported = eventually([&] {
     last = pane.snapshot();
@@ -255,19 +276,46 @@ TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
     last.rows[21].clear();
     return last.rows == screen && last.cursor == std::to_string(hit_any_key.size() + 1) + ",24";
   });
-  ASSERT_TRUE(reported) << pane.screen();
+  if (reported) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no report of " << message << ":\n" << pane.screen();
+}
+
+// One pass, a print that fails with the message, and a key after the report: the
+// run ends with status 0 and the terminal put back.
+void print_to_the_failure_report_and_end(const TmuxPane& pane, const std::string& message) {
+  ASSERT_TRUE(pass_to_chart(pane, high_band)) << "status " << pane.exit_status();
+  pane.type("p");
+  ASSERT_TRUE(shows_print_failure(pane, message));
+  std::this_thread::sleep_for(beyond_the_pause);
+  pane.type("y");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "0\n");
+}
+
+TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
+  ProgramPane pane;  // the printer is a missing path in a missing directory
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  // The x is typed ahead of the report and must not answer its key wait.
+  pane.type("px");
+  ASSERT_TRUE(shows_print_failure(pane, "Device unavailable"));
+  const std::regex report = print_failure_report("Device unavailable");
 
   std::this_thread::sleep_for(beyond_the_pause);
   ASSERT_FALSE(pane.ended()) << "the key wait goes on\n" << pane.screen();
   pane.type("y");
   expect_terminal_put_back(pane);
   EXPECT_EQ(pane.exit_status(), "0\n");
+  // Below the report, once the terminal is back: which printer and why, over two rows.
   const PaneSnapshot after = pane.snapshot();
   ASSERT_EQ(after.rows.size(), 25U);
-  EXPECT_TRUE(std::regex_match(after.rows[20], report)) << pane.screen();
-  EXPECT_EQ(after.rows[22], hit_any_key) << pane.screen();
-  EXPECT_EQ(after.rows[23], "") << pane.screen();
-  EXPECT_EQ(after.cursor, "1,24");
+  EXPECT_TRUE(std::regex_match(after.rows[19], report)) << pane.screen();
+  EXPECT_EQ(after.rows[21], hit_any_key) << pane.screen();
+  EXPECT_TRUE(std::regex_match(after.rows[22] + after.rows[23],
+                               std::regex("varn: printer /.*/no-such-dir/printer: No such file or "
+                                          "directory \\(VARN_PRINTER chooses the printer\\)")))
+      << pane.screen();
+  EXPECT_EQ(after.rows[24], "") << pane.screen();
+  EXPECT_EQ(after.cursor, "1,25");
 }
 
 TEST(ProgramInTmux, CtrlCDuringAnEntryIsTheBreakEnd) {
@@ -319,6 +367,107 @@ TEST(ProgramInTmux, SigtermPutsTheTerminalBackAtAnEntryAndAtTheKeyWait) {
   }
 }
 
+// Every other signal whose default action ends the process, at the chart's key wait
+// (cursor hidden, keypad transmit on): the terminal comes back before that action.
+TEST(ProgramInTmux, EndingSignalsPutTheTerminalBackAtTheChart) {
+  for (const int signal_number : {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,
+                                  SIGTRAP, SIGSTKFLT, SIGRTMIN}) {
+    SCOPED_TRACE(sigabbrev_np(signal_number) != nullptr ? sigabbrev_np(signal_number) : "RT");
+    ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"});
+    ASSERT_TRUE(pass_to_chart(pane, high_band));
+    ASSERT_GT(pane.program_pid(), 0);
+    ASSERT_EQ(kill(pane.program_pid(), signal_number), 0);
+    expect_terminal_put_back(pane);
+    EXPECT_EQ(pane.exit_status(), std::to_string(128 + signal_number) + "\n")
+        << "ended by the signal itself";
+  }
+}
+
+// A shell with job control in the pane, as a person has: the program runs as its
+// job, in a process group of its own.
+class ShellPane : public TmuxPane {
+ public:
+  ShellPane() : TmuxPane("varn-job-test", {"env", "-u", "ENV", "PS1=shell> ", "sh", "-i"}) {}
+
+  void start_program() const {
+    type("sh -c 'echo $$ > " + file("job.pid").string() + "; exec env -u NO87 VARN_PRINTER=" +
+         file("no-such-dir/printer").string() + " " + VARN_BINARY + "'");
+    keys({"Enter"});
+  }
+  // The program's process id once it runs, else 0.
+  [[nodiscard]] pid_t job_pid() const {
+    return static_cast<pid_t>(std::strtol(read_text_file(file("job.pid")).c_str(), nullptr, 10));
+  }
+  // The terminal's settings now, as stty -g writes them.
+  [[nodiscard]] std::string settings_now() const {
+    return tmux_detail::run({"stty", "-g", "-F", format("#{pane_tty}")});
+  }
+};
+
+const std::string cursor_and_keypad = "#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}";
+
+// kill -TSTP stops the program (Ctrl+Z is an ordinary key in raw mode). While it is
+// stopped, the shell has its terminal as it left it: cooked, cursor shown, keypad
+// transmit off. fg gives the program raw mode and its screen back.
+TEST(ProgramInTmux, StopFromOutsidePutsTheTerminalBackUntilFg) {
+  ShellPane pane;
+  ASSERT_TRUE(eventually([&] { return pane.row(1) == "shell>"; })) << pane.screen();
+  const std::string shell_settings = pane.settings_now();
+  ASSERT_FALSE(shell_settings.empty());
+  pane.start_program();
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  const pid_t job = pane.job_pid();
+  ASSERT_GT(job, 0);
+  EXPECT_EQ(pane.format(cursor_and_keypad), "0 1 1");
+
+  ASSERT_EQ(kill(job, SIGTSTP), 0);
+  EXPECT_SCREEN(pane, pane.screen().find("Stopped") != std::string::npos);
+  EXPECT_TRUE(eventually([&] { return pane.format(cursor_and_keypad) == "1 0 0"; }))
+      << "cursor shown, keypad off at the shell's prompt: " << pane.format(cursor_and_keypad);
+  EXPECT_EQ(pane.settings_now(), shell_settings) << "the shell's settings while stopped";
+
+  pane.type("fg");
+  pane.keys({"Enter"});
+  EXPECT_TRUE(shows(pane, chart_screen(high_band), "1,24", false)) << "redrawn after fg";
+  EXPECT_EQ(pane.format(cursor_and_keypad), "0 1 1");
+  EXPECT_NE(pane.settings_now(), shell_settings) << "raw mode again";
+  pane.type(" ");
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "keys arrive as before the stop";
+  enter(pane, "0");
+  EXPECT_TRUE(eventually([&] { return pane.format(cursor_and_keypad) == "1 0 0"; }));
+  EXPECT_TRUE(eventually([&] { return pane.settings_now() == shell_settings; }));
+  EXPECT_TRUE(eventually([&] { return kill(job, 0) != 0; })) << "the program has ended";
+}
+
+// NO87's value is a text like any other: on the screen its control codes show as
+// "?", so an escape sequence in it cannot act on the terminal (here: set its title).
+TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
+  ProgramPane pane("{dir}/no-such-dir/printer", {}, {"NO87=\x1b]2;TITLE\a"});
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  EXPECT_NE(pane.format("#{pane_title}"), "TITLE");
+  // The first pass clears the screen at once; the pane keeps the cleared rows.
+  EXPECT_NE(pane.history().find("?]2;TITLE?"), std::string::npos) << pane.history();
+  enter(pane, "0");
+  expect_terminal_put_back(pane);
+}
+
+// ---- A faulty terminfo entry ----------------------------------------------------------
+
+// Its cup, csr and Ss take a text where the program passes numbers: they are not
+// used, and xterm's templates draw every screen, the scrolled one included; insert
+// mode keeps the one cursor shape.
+TEST(ProgramInTmux, TemplatesThatTakeATextAreReplacedByTheBuiltInOnes) {
+  const PrivateTerminfo terminfo(text_template_source);
+  ASSERT_TRUE(terminfo.ok());
+  ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"},
+                   {"TERMINFO=" + terminfo.directory(), "TERM=" + text_template_terminal});
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "status " << pane.exit_status();
+  pane.keys({"IC"});  // insert mode
+  print_to_the_failure_report_and_end(pane, "Device unavailable");
+}
+
 // ---- Printing ---------------------------------------------------------------------------
 
 const std::string crlf = "\r\n";
@@ -351,6 +500,16 @@ TEST(ProgramInTmux, PrintingToAFileThenTheNextPass) {
   const std::string paper = read_text_file(pane.file("paper"));
   EXPECT_EQ(paper.substr(0, paper.find(crlf) + 2), "TRANSMIT  450.0125 MHZ" + crlf);
   EXPECT_EQ(paper, high_band_report);
+}
+
+// A printer file already at the file-size limit: the write fails (EFBIG) and the run
+// ends with the failure report, as for any other printer error, not by SIGXFSZ.
+TEST(ProgramInTmux, PrinterFileAtTheFileSizeLimitIsAFailureReport) {
+  constexpr std::size_t limit = 65536;
+  ProgramPane pane("{dir}/paper", {"prlimit", "--core=0", "--fsize=" + std::to_string(limit)});
+  { std::ofstream(pane.file("paper"), std::ios::binary) << std::string(limit, 'X'); }
+  print_to_the_failure_report_and_end(pane, "Device I/O error");
+  EXPECT_EQ(fs::file_size(pane.file("paper")), limit);
 }
 
 // A pseudo-terminal with its output stopped stands for a printer that is busy: the
@@ -386,6 +545,18 @@ TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
   ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
       << "the next pass";
   EXPECT_EQ(printer.drain(), high_band_report);
+}
+
+// ---- The terminal's size ---------------------------------------------------------------
+
+TEST(ProgramInTmux, TooSmallTerminalIsRefusedUntouched) {
+  TmuxPane pane("varn-program-test", {"env", "-u", "NO87", VARN_BINARY}, 70, 20);
+  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
+  EXPECT_EQ(pane.exit_status(), "1\n");
+  EXPECT_EQ(pane.row(1), "varn: needs a terminal of at least 80x24, this one is 70x20")
+      << pane.screen();
+  EXPECT_EQ(pane.row(2), "");
+  EXPECT_EQ(pane.settings_after(), pane.settings_before());
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ class Random {
   std::uint64_t state_;
 };
 
-constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-constexpr int kBias = 16383;
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+constexpr int exponent_bias = 16383;
 
 inline std::uint16_t clamp_exponent(int e, int low = 0, int high = 0x7FFF) {
   return static_cast<std::uint16_t>(e < low ? low : e > high ? high : e);
@@ -105,8 +105,8 @@ inline std::uint16_t clamp_exponent(int e, int low = 0, int high = 0x7FFF) {
 // value or an infinity/NaN, clear for a denormal.
 inline Bits canonical(bool negative, int exponent, std::uint64_t significand) {
   const std::uint16_t e = clamp_exponent(exponent);
-  if (e == 0) return {negative, 0, significand & ~kIntegerBit};
-  return {negative, e, significand | kIntegerBit};
+  if (e == 0) return {negative, 0, significand & ~integer_bit};
+  return {negative, e, significand | integer_bit};
 }
 
 // The decimal conversion's and the number format's scale factors (10^1 to 10^7,
@@ -178,14 +178,14 @@ inline const std::vector<double>& frequency_factors() {
 // A significand whose low bits sit near the rounding point of a double (bit 10).
 inline std::uint64_t near_double_rounding(Random& r) {
   const std::uint64_t low = 0x400U + static_cast<std::uint64_t>(r.between(-2, 2));
-  return kIntegerBit | (r.next() & ~std::uint64_t{0x7FF}) | (low & 0x7FFU) |
+  return integer_bit | (r.next() & ~std::uint64_t{0x7FF}) | (low & 0x7FFU) |
          (r.below(8) == 0 ? 0x7FFU : 0U);
 }
 
 inline std::uint64_t pattern_significand(Random& r) {
   static constexpr std::array<std::uint64_t, 10> patterns = {
-      kIntegerBit,          0xFFFFFFFFFFFFFFFFU,  kIntegerBit | 1U,    kIntegerBit | 0x400U,
-      kIntegerBit | 0x3FFU, kIntegerBit | 0x7FFU, 0xFFFFFFFFFFFFF800U, 0xC000000000000000U,
+      integer_bit,          0xFFFFFFFFFFFFFFFFU,  integer_bit | 1U,    integer_bit | 0x400U,
+      integer_bit | 0x3FFU, integer_bit | 0x7FFU, 0xFFFFFFFFFFFFF800U, 0xC000000000000000U,
       0xAAAAAAAAAAAAAAABU,  0x8000000100000000U};
   return patterns[r.below(patterns.size())];
 }
@@ -196,11 +196,11 @@ inline Bits special_value(Random& r) {
     case 0:
       return {neg, 0, 0};  // zero
     case 1:
-      return {neg, 0x7FFF, kIntegerBit};  // infinity
+      return {neg, 0x7FFF, integer_bit};  // infinity
     case 2:
-      return {neg, 0x7FFF, kIntegerBit | (std::uint64_t{1} << 62) | (r.next() >> 2)};  // quiet NaN
+      return {neg, 0x7FFF, integer_bit | (std::uint64_t{1} << 62) | (r.next() >> 2)};  // quiet NaN
     default:
-      return {neg, 0x7FFF, kIntegerBit | ((r.next() >> 2) | 1U)};  // signalling NaN
+      return {neg, 0x7FFF, integer_bit | ((r.next() >> 2) | 1U)};  // signalling NaN
   }
 }
 
@@ -209,13 +209,13 @@ inline Bits noncanonical_value(Random& r) {
   const bool neg = r.coin();
   switch (r.below(4)) {
     case 0:
-      return {neg, 0, kIntegerBit | r.next()};  // pseudo-denormal
+      return {neg, 0, integer_bit | r.next()};  // pseudo-denormal
     case 1:
-      return {neg, clamp_exponent(r.between(1, 0x7FFE)), r.next() & ~kIntegerBit};  // unnormal
+      return {neg, clamp_exponent(r.between(1, 0x7FFE)), r.next() & ~integer_bit};  // unnormal
     case 2:
       return {neg, 0x7FFF, 0};  // pseudo-infinity
     default:
-      return {neg, 0x7FFF, (r.next() & ~kIntegerBit) | 1U};  // pseudo-NaN
+      return {neg, 0x7FFF, (r.next() & ~integer_bit) | 1U};  // pseudo-NaN
   }
 }
 
@@ -223,13 +223,13 @@ inline Bits operand(Random& r) {
   const bool neg = r.coin();
   const std::uint64_t shape = r.below(100);
   if (shape < 25) return canonical(neg, r.between(1, 0x7FFE), r.next());  // any magnitude
-  if (shape < 45) return canonical(neg, kBias + r.between(-80, 80), r.next());
+  if (shape < 45) return canonical(neg, exponent_bias + r.between(-80, 80), r.next());
   if (shape < 57) {  // short significand: the top k bits only
     const int k = r.between(1, 64);
     const std::uint64_t keep = k == 64 ? ~std::uint64_t{0} : ~((std::uint64_t{1} << (64 - k)) - 1);
-    return canonical(neg, kBias + r.between(-70, 70), (r.next() | kIntegerBit) & keep);
+    return canonical(neg, exponent_bias + r.between(-70, 70), (r.next() | integer_bit) & keep);
   }
-  if (shape < 62) return canonical(neg, kBias + r.between(-70, 70), pattern_significand(r));
+  if (shape < 62) return canonical(neg, exponent_bias + r.between(-70, 70), pattern_significand(r));
   if (shape < 70) {  // denormals and the bottom of the normal range
     if (r.coin()) return {neg, 0, r.next() >> r.between(1, 63)};
     return canonical(neg, r.between(1, 70), r.next());
@@ -242,8 +242,9 @@ inline Bits operand(Random& r) {
   }
   if (shape <
       93) {  // near the rounding point of a double, at normal, subnormal and huge magnitudes
-    const int e = r.coin() ? kBias + r.between(-1100, 1100)
-                           : kBias + (r.coin() ? r.between(-1080, -1018) : r.between(1020, 1025));
+    const int e =
+        r.coin() ? exponent_bias + r.between(-1100, 1100)
+                 : exponent_bias + (r.coin() ? r.between(-1080, -1018) : r.between(1020, 1025));
     return {neg, clamp_exponent(e, 1, 0x7FFE), near_double_rounding(r)};
   }
   if (shape < 98) return special_value(r);
@@ -267,12 +268,13 @@ inline Bits partner(Random& r, const Bits& a) {
   if (a.exponent == 0 || a.exponent == 0x7FFF) return operand(r);
   if (shape < 90) {  // a product or quotient that lands at the denormal edge
     const int target = r.between(-68, 2);
-    const int e = r.coin() ? target - a.exponent + kBias : a.exponent - target + kBias;
+    const int e =
+        r.coin() ? target - a.exponent + exponent_bias : a.exponent - target + exponent_bias;
     if (e < 1 || e > 0x7FFE) return operand(r);
     return canonical(neg, e, r.coin() ? pattern_significand(r) : r.next() | (r.coin() ? 1U : 0U));
   }
   const std::uint64_t nudged = a.significand + static_cast<std::uint64_t>(r.between(-3, 3));
-  return canonical(neg, a.exponent, (nudged & kIntegerBit) != 0 ? nudged : a.significand);
+  return canonical(neg, a.exponent, (nudged & integer_bit) != 0 ? nudged : a.significand);
 }
 
 // A frequency-like double: 0.001 to 1e6 spread over the decades, entries with a few
@@ -309,7 +311,7 @@ enum class Check {
   Chain,
   Count
 };
-inline constexpr std::array<const char*, static_cast<std::size_t>(Check::Count)> kCheckNames = {
+inline constexpr std::array<const char*, static_cast<std::size_t>(Check::Count)> check_names = {
     "add",       "subtract",         "multiply", "divide",      "negate",      "compare",
     "to_double", "to_int32_nearest", "classify", "from_double", "from_uint64", "from_int64",
     "chain"};
@@ -324,7 +326,7 @@ struct Tally {
 class Sweep {
  public:
   explicit Sweep(std::uint64_t seed) : random_(seed) {
-    for (const char* name : kCheckNames) tallies_.push_back({name, 0, 0, {}});
+    for (const char* name : check_names) tallies_.push_back({name, 0, 0, {}});
   }
 
   // Random operand pairs: every binary operation, the comparisons, and the
@@ -359,15 +361,15 @@ class Sweep {
     for (std::uint64_t i = 0; i < count; ++i) {
       const bool neg = random_.coin();
       const int magnitude = random_.between(-2, 31);  // the integer part has up to 32 bits
-      std::uint64_t sig = random_.next() | kIntegerBit;
+      std::uint64_t sig = random_.next() | integer_bit;
       if (random_.coin() && magnitude >= -1 && magnitude < 62) {
         // An exact half, or one unit beside it.
         const unsigned half_bit = static_cast<unsigned>(62 - magnitude);
         sig = (sig & ~((std::uint64_t{2} << half_bit) - 1)) | (std::uint64_t{1} << half_bit);
         sig += static_cast<std::uint64_t>(random_.between(-1, 1));
-        sig |= kIntegerBit;
+        sig |= integer_bit;
       }
-      Bits x{neg, clamp_exponent(kBias + magnitude), sig};
+      Bits x{neg, clamp_exponent(exponent_bias + magnitude), sig};
       if (random_.below(4) == 0)
         x = bits_of(HardwareExtended::from_int64((neg ? -1 : 1) * (std::int64_t{1} << 31) +
                                                  random_.between(-2, 2)));
@@ -430,26 +432,26 @@ class Sweep {
     std::vector<Bits> values;
     for (const bool neg : {false, true}) {
       for (const Bits& v : std::initializer_list<Bits>{
-               {neg, 0, 0},                             // zero
-               {neg, 0, 1},                             // smallest denormal
-               {neg, 0, kIntegerBit - 1},               // largest denormal
-               {neg, 0, kIntegerBit},                   // pseudo-denormal
-               {neg, 1, kIntegerBit},                   // smallest normal
-               {neg, kBias, kIntegerBit},               // 1
-               {neg, kBias, kIntegerBit | 1U},          // 1 + ulp
-               {neg, kBias - 1, ~std::uint64_t{0}},     // 1 - ulp/2
-               {neg, kBias + 31, kIntegerBit},          // 2^31
-               {neg, kBias + 1023, ~std::uint64_t{0}},  // just above the largest double
-               {neg, kBias - 1075, kIntegerBit},        // half the smallest subnormal double
-               {neg, 0x7FFE, ~std::uint64_t{0}},        // largest finite
-               {neg, 0x7FFF, kIntegerBit},              // infinity
-               {neg, 0x7FFF, 0xC000000000000000U},      // quiet NaN, the default one
-               {neg, 0x7FFF, 0xC000000000000001U},      // quiet NaN
-               {neg, 0x7FFF, 0x8000000000000001U},      // signalling NaN
-               {neg, 0x7FFF, 0x8000000000000002U},      // signalling NaN
-               {neg, kBias, 0x4000000000000000U},       // unnormal
-               {neg, 0x7FFF, 0},                        // pseudo-infinity
-               {neg, 0x7FFF, 0x4000000000000000U},      // pseudo-NaN
+               {neg, 0, 0},                                     // zero
+               {neg, 0, 1},                                     // smallest denormal
+               {neg, 0, integer_bit - 1},                       // largest denormal
+               {neg, 0, integer_bit},                           // pseudo-denormal
+               {neg, 1, integer_bit},                           // smallest normal
+               {neg, exponent_bias, integer_bit},               // 1
+               {neg, exponent_bias, integer_bit | 1U},          // 1 + ulp
+               {neg, exponent_bias - 1, ~std::uint64_t{0}},     // 1 - ulp/2
+               {neg, exponent_bias + 31, integer_bit},          // 2^31
+               {neg, exponent_bias + 1023, ~std::uint64_t{0}},  // just above the largest double
+               {neg, exponent_bias - 1075, integer_bit},   // half the smallest subnormal double
+               {neg, 0x7FFE, ~std::uint64_t{0}},           // largest finite
+               {neg, 0x7FFF, integer_bit},                 // infinity
+               {neg, 0x7FFF, 0xC000000000000000U},         // quiet NaN, the default one
+               {neg, 0x7FFF, 0xC000000000000001U},         // quiet NaN
+               {neg, 0x7FFF, 0x8000000000000001U},         // signalling NaN
+               {neg, 0x7FFF, 0x8000000000000002U},         // signalling NaN
+               {neg, exponent_bias, 0x4000000000000000U},  // unnormal
+               {neg, 0x7FFF, 0},                           // pseudo-infinity
+               {neg, 0x7FFF, 0x4000000000000000U},         // pseudo-NaN
            }) {
         values.push_back(v);
       }

@@ -168,6 +168,11 @@ class TmuxPane {
                : std::string();
   }
   [[nodiscard]] std::string screen() const { return numbered_rows(snapshot().rows); }
+  // The rows that have left the pane: scrolled off its top, or pushed into the
+  // history when the whole screen was cleared.
+  [[nodiscard]] std::string history() const {
+    return tmux({"capture-pane", "-p", "-t", "t", "-S", "-", "-E", "-1"});
+  }
   [[nodiscard]] std::string format(const std::string& f) const {
     std::string s = tmux({"display", "-p", "-t", "t", f});
     if (!s.empty() && s.back() == '\n') s.pop_back();

@@ -1,0 +1,64 @@
+#pragma once
+// CSV records one at a time, each with the line of the file it begins on, for error
+// messages a reader can find. Quoted fields (embedded commas, quotes, line ends), CR LF
+// line ends and a UTF-8 byte-order mark are ordinary input; a line that begins with
+// '#' between records is a comment, and blank lines are skipped.
+// Example: "# plan\n\"a,b\",2\r\n" gives one record on line 2: {"a,b", "2"}.
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct csv_parser;
+
+namespace varn {
+
+struct CsvRecord {
+  std::size_t line = 0;  // counted from 1
+  std::vector<std::string> fields;
+  // Empty, or why the record's quoting is broken; its fields are then incomplete.
+  std::string fault;
+};
+
+class CsvReader {
+ public:
+  // Reads from `in`, which stays the caller's; nothing is read yet.
+  explicit CsvReader(std::FILE* in);
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+  ~CsvReader();
+
+  // The next record into `record` (its buffers are reused), or false at the end of
+  // the input. A read error ends the input too: see error().
+  bool next(CsvRecord& record);
+  // The errno of a failed read, else 0.
+  [[nodiscard]] int error() const noexcept { return error_; }
+
+  // Called by the parser's callbacks.
+  void take_field(const char* data, std::size_t size);
+  void end_record();
+
+ private:
+  bool read_line();
+  void feed(const char* data, std::size_t size);
+  void restart_parser();
+  void finish_input();
+
+  std::FILE* in_;
+  std::unique_ptr<csv_parser> parser_;
+  char* line_ = nullptr;  // getline's buffer, reused for every line
+  std::size_t line_capacity_ = 0;
+  std::size_t line_size_ = 0;
+  std::size_t line_number_ = 0;
+  bool at_end_ = false;
+  int error_ = 0;
+  // The record being read: open from its first line until the line end that ends it.
+  CsvRecord* record_ = nullptr;
+  bool open_ = false;
+  bool complete_ = false;
+  std::size_t field_count_ = 0;
+};
+
+}  // namespace varn

@@ -1,0 +1,14 @@
+#pragma once
+// The sum of two entries as a technician would type it: both doubles are taken as
+// their shortest decimal texts, added exactly in decimal, and the sum is read back
+// with the dialogue's number syntax. So 144.39 + 0.6 gives the same double as the
+// entry "144.99", where the binary sum lands one unit below it. A sum beyond the
+// double range is rejected with "Overflow", as the entry would be. Both must be finite.
+
+#include "console/number/number_syntax.hpp"
+
+namespace varn {
+
+[[nodiscard]] ParsedEntry typed_sum(double a, double b);
+
+}  // namespace varn

@@ -1,0 +1,209 @@
+#include "calc/channel_plan_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/number/number_syntax.hpp"
+#include "tests/support/memory_file.hpp"
+
+namespace varn {
+namespace {
+
+// CHIRP's own header row, as its CSV export writes it.
+const std::string chirp_header =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+// The columns after Offset of an ordinary FM channel.
+const std::string chirp_tail = ",,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n";
+
+std::vector<PlanRow> read_plan(const std::string& text, PlanLayout* layout = nullptr) {
+  MemoryFile file(text);
+  ChannelPlanInput input(file.get());
+  std::vector<PlanRow> rows;
+  PlanRow row;
+  while (input.next(row)) rows.push_back(row);
+  if (layout != nullptr) *layout = input.layout();
+  return rows;
+}
+
+double entry(const char* text) { return parse_entry(text).value; }
+
+struct Expected {
+  std::size_t line;
+  std::int64_t location;
+  std::string name;
+  bool receive_only;
+  double tx, rx, if_mhz, step;
+  bool if_given = false;
+  bool step_given = false;
+};
+
+void expect_rows(const std::vector<PlanRow>& rows, const std::vector<Expected>& expected) {
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const PlanRow& r = rows[i];
+    const Expected& e = expected[i];
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    EXPECT_EQ(r.line, e.line);
+    EXPECT_EQ(r.location, e.location);
+    EXPECT_EQ(r.name, e.name);
+    EXPECT_EQ(r.receive_only, e.receive_only);
+    EXPECT_EQ(r.tx_mhz, e.tx);
+    EXPECT_EQ(r.rx_mhz, e.rx);
+    EXPECT_EQ(r.if_mhz, e.if_mhz);
+    EXPECT_EQ(r.step_khz, e.step);
+    EXPECT_EQ(r.if_given, e.if_given);
+    EXPECT_EQ(r.step_given, e.step_given);
+  }
+}
+
+TEST(ChannelPlanInput, ChirpListWithEveryDuplex) {
+  const std::string text = "\xEF\xBB\xBF" + chirp_header +
+                           "# repeaters first\r\n"
+                           "0,\"Rptr, north\",146.940000,-,0.600000" +
+                           chirp_tail + "1,Rptr up,144.390000,+,0.600000" + chirp_tail +
+                           "2,Simplex,146.520000,,0.600000" + chirp_tail +
+                           "\r\n"
+                           "5,Split,446.000000,split,441.000000" +
+                           chirp_tail + "7,\"Weather \"\"WX1\"\"\",162.550000,off,0.000000" +
+                           chirp_tail;
+  PlanLayout layout = PlanLayout::Plain;
+  const std::vector<PlanRow> rows = read_plan(text, &layout);
+  EXPECT_EQ(layout, PlanLayout::Chirp);
+  expect_rows(rows, {
+                        {3, 0, "Rptr, north", false, entry("146.34"), entry("146.94"), 0, 0},
+                        {4, 1, "Rptr up", false, entry("144.99"), entry("144.39"), 0, 0},
+                        {5, 2, "Simplex", false, entry("146.52"), entry("146.52"), 0, 0},
+                        {7, 5, "Split", false, entry("441"), entry("446"), 0, 0},
+                        {8, 7, "Weather \"WX1\"", true, 0, entry("162.55"), 0, 0},
+                    });
+}
+
+TEST(ChannelPlanInput, PlainListInAnyColumnOrderAndCase) {
+  const std::string text =
+      "Name,STEP_KHZ,rx_mhz,Tx_MHz,comment,if_mhz\n"
+      "\"Low, 1\",6.25,160.00625,150.00625,anything,21.4\n"
+      "plain,,,148.0125,,\n"
+      "blanks, 5 , 1 5 5.05 ,150.05,, 0 \n";
+  PlanLayout layout = PlanLayout::Chirp;
+  const std::vector<PlanRow> rows = read_plan(text, &layout);
+  EXPECT_EQ(layout, PlanLayout::Plain);
+  expect_rows(rows, {
+                        {2, 1, "Low, 1", false, entry("150.00625"), entry("160.00625"),
+                         entry("21.4"), 6.25, true, true},
+                        {3, 2, "plain", false, entry("148.0125"), 0, 0, 0},
+                        // An IF of 0 is given, and means the dialogue's default.
+                        {4, 3, "blanks", false, entry("150.05"), entry("155.05"), 0, 5, true, true},
+                    });
+}
+
+TEST(ChannelPlanInput, AnEmptyPlanHasNoRows) {
+  EXPECT_TRUE(read_plan("").empty());
+  EXPECT_TRUE(read_plan("# nothing yet\n").empty());
+  EXPECT_TRUE(read_plan("tx_mhz,name\r\n").empty());
+  EXPECT_TRUE(read_plan(chirp_header).empty());
+}
+
+struct BadCase {
+  const char* what;
+  std::string text;
+  std::size_t line;
+  std::vector<std::string> problems;
+};
+
+// The input gives exactly one row, the bad one.
+void expect_one_bad_row(const BadCase& c) {
+  const std::vector<PlanRow> rows = read_plan(c.text);
+  ASSERT_EQ(rows.size(), 1U) << c.what;
+  EXPECT_EQ(rows[0].line, c.line) << c.what;
+  EXPECT_EQ(rows[0].problems, c.problems) << c.what;
+}
+
+TEST(ChannelPlanInput, BadRowsSayWhatIsWrong) {
+  const BadCase cases[] = {
+      {"not a number",
+       "tx_mhz,rx_mhz\n146.5,\"146,5\"\n",
+       2,
+       {"column 'rx_mhz': '146,5' is not a number"}},
+      {"the dialogue's own message",
+       "tx_mhz,step_khz\n1E400,40000%\n",
+       2,
+       {"column 'tx_mhz': '1E400' is not a number (Overflow)",
+        "column 'step_khz': '40000%' is not a number (Type mismatch)"}},
+      {"empty transmit frequency",
+       "name,tx_mhz\nx,\n",
+       2,
+       {"column 'tx_mhz': empty transmit frequency"}},
+      {"zero transmit frequency",
+       "tx_mhz\n0\n",
+       2,
+       {"column 'tx_mhz': '0' is no transmit frequency"}},
+      {"short row", "name,tx_mhz,rx_mhz\n\nx,146.5\n", 3, {"column 'rx_mhz' is missing"}},
+      {"broken quoting", "tx_mhz,name\n146.5,a\"b\"\n", 2, {"badly quoted field"}},
+      {"unknown Duplex",
+       chirp_header + "1,x,146.52,minus,0.6" + chirp_tail,
+       2,
+       {"column 'Duplex': 'minus' is not one of '', '+', '-', 'split', 'off'"}},
+      {"split without transmit frequency",
+       chirp_header + "1,x,146.52,split," + chirp_tail,
+       2,
+       {"column 'Offset': empty transmit frequency"}},
+      {"offset down to nothing",
+       chirp_header + "1,x,0.6,-,0.6" + chirp_tail,
+       2,
+       {"column 'Offset': the transmit frequency Frequency - Offset comes to 0"}},
+      {"empty frequency",
+       chirp_header + "1,x,,off,0" + chirp_tail,
+       2,
+       {"column 'Frequency': empty frequency"}},
+      {"location",
+       chirp_header + "1.5,x,146.52,,0" + chirp_tail,
+       2,
+       {"column 'Location': '1.5' is not a channel number"}},
+      {"beyond what the arithmetic holds",
+       "tx_mhz,rx_mhz,if_mhz,step_khz\n1000000.1,-2E6,1E6,1E-7\n",
+       2,
+       {"column 'tx_mhz': '1000000.1' is beyond the 1000000 MHz a plan can hold",
+        "column 'rx_mhz': '-2E6' is beyond the 1000000 MHz a plan can hold",
+        "column 'step_khz': '1E-7' is no step: 0 for the default, else from 0.000001 to 1000000 "
+        "kHz"}},
+  };
+  for (const BadCase& c : cases) expect_one_bad_row(c);
+}
+
+TEST(ChannelPlanInput, ABadHeaderEndsTheInput) {
+  const BadCase cases[] = {
+      {"neither layout",
+       "freq,name\n146.5,x\n",
+       1,
+       {"the header row names no transmit frequency: a plain list needs a column 'tx_mhz', a "
+        "CHIRP list the columns 'Location', 'Frequency', 'Duplex' and 'Offset'"}},
+      {"CHIRP without Duplex and Offset",
+       "# export\nLocation,Name,Frequency\n1,x,146.5\n",
+       2,
+       {"the header row of a CHIRP list has no column 'Duplex'",
+        "the header row of a CHIRP list has no column 'Offset'"}},
+      {"a column twice",
+       "tx_mhz,TX_MHZ\n1,2\n",
+       1,
+       {"the header row names the column 'tx_mhz' twice"}},
+  };
+  for (const BadCase& c : cases) expect_one_bad_row(c);
+}
+
+TEST(ChannelPlanInput, EveryBadRowIsReportedAndTheGoodOnesStillRead) {
+  const std::vector<PlanRow> rows = read_plan("tx_mhz\n146.5\nx\n147\n\"\n");
+  ASSERT_EQ(rows.size(), 4U);
+  EXPECT_TRUE(rows[0].problems.empty());
+  EXPECT_EQ(rows[1].problems.size(), 1U);
+  EXPECT_TRUE(rows[2].problems.empty());
+  EXPECT_EQ(rows[2].location, 3);
+  EXPECT_EQ(rows[3].problems,
+            std::vector<std::string>{"quoted field not closed by the end of the input"});
+}
+
+}  // namespace
+}  // namespace varn
