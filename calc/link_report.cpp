@@ -38,6 +38,7 @@ BitString printed_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& si
 void print_link_report(PrinterChannel& printer, const PassInputs& inputs, Mode mode,
                        const LinkChart& chart) {
   const bool high_band = mode == Mode::HighBand;
+  printer.begin_report();
   print_header(printer, high_band ? "TRANSMIT " : "  TRANSMIT ", inputs.tx_mhz);
   print_empty_line(printer);
   print_links(printer, chart.transmit.n_bits, "    OPEN N");
@@ -49,6 +50,7 @@ void print_link_report(PrinterChannel& printer, const PassInputs& inputs, Mode m
   if (high_band) print_empty_line(printer);
   print_links(printer, printed_a_bits(inputs, mode, chart.receive), "    OPEN A");
   for (int i = 0; i < 7; ++i) print_empty_line(printer);
+  printer.end_report();
 }
 
 }  // namespace varn

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,9 @@ int run_program() {
   try {
     console = Console::open_standard();
     printer = std::make_unique<PrinterChannel>();
+    printer->set_waiter([&console](int fd, std::chrono::milliseconds timeout) {
+      return console->wait_for_printer(fd, timeout);
+    });
   } catch (const TerminalTooSmall& too_small) {
     std::fprintf(stderr, "%s\n", too_small.what());
     return 1;

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -271,6 +272,28 @@ KeyText Console::poll_key() {
     const Keyboard::Event event = keyboard_->poll();
     if (event.kind != Keyboard::Event::Kind::Key) return {};
     if (event.key != ctrl_break_key) return event.key;
+  }
+}
+
+PrinterWait Console::wait_for_printer(int printer_fd, std::chrono::milliseconds timeout) {
+  flush();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int keyboard_fd = streams_.input_is_keyboard ? streams_.input_fd : -1;
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return PrinterWait::TimedOut;
+    pollfd fds[2] = {{printer_fd, POLLOUT, 0}, {keyboard_fd, POLLIN, 0}};
+    const int ready = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+    if (ready < 0 && errno != EINTR) return PrinterWait::Ready;  // the write tells what it was
+    if (fds[0].revents != 0) return PrinterWait::Ready;
+    if ((fds[1].revents & POLLIN) != 0) {
+      for (KeyText key = poll_key(); !key.empty(); key = poll_key()) {
+        if (key == ctrl_c_key) return PrinterWait::Break;
+      }
+    }
+    // The terminal hung up: only the printer is left to wait for.
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) keyboard_fd = -1;
   }
 }
 

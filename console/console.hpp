@@ -30,6 +30,7 @@
 
 #include "console/keyboard/key_text.hpp"
 #include "console/keyboard/keyboard.hpp"
+#include "console/printer/printer_channel.hpp"
 #include "console/run_failure.hpp"
 #include "console/screen/redirected_output.hpp"
 #include "console/screen/screen_model.hpp"
@@ -102,6 +103,10 @@ class Console {
   KeyText wait_key(CallSite where = CallSite::current());
   // The next key, or "" at once when there is none; Ctrl+Break is dropped.
   KeyText poll_key();
+  // The printer channel's waiter: until printer_fd is writable, at most for the
+  // timeout, with the keyboard still read; Ctrl+C is a Break, other keys typed
+  // meanwhile are dropped (the report does not read the keyboard).
+  PrinterWait wait_for_printer(int printer_fd, std::chrono::milliseconds timeout);
 
   // ---- For the run frame ----
   // Sends what the calls have written: before the printer is written to, and at

@@ -23,6 +23,7 @@ class PaperDevice final : public PrinterDevice {
     return {bytes.size(), 0};
   }
   void close() noexcept override {}
+  std::string name() const override { return "paper"; }
 
  private:
   std::string& paper_;

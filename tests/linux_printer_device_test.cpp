@@ -22,6 +22,8 @@
 #include <string>
 
 #include "console/printer/printer_channel.hpp"
+#include "console/printer/printer_choice.hpp"
+#include "console/printer/printer_line_settings.hpp"
 #include "console/run_failure.hpp"
 #include "tests/support/failure_of.hpp"
 
@@ -77,6 +79,47 @@ TEST_F(LinuxPrinterDeviceTest, AMissingFileIsCreatedUnderTheUmask) {
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777U, 0640U);
+}
+
+void print_report(PrinterChannel& printer, const std::string& text) {
+  printer.begin_report();
+  printer.printer_text(text, true);
+  printer.printer_text("", true);
+  printer.end_report();
+}
+
+TEST_F(LinuxPrinterDeviceTest, AReportFollowsThePathWhenTheFileWasDeletedOrReplaced) {
+  const fs::path file = dir / "printout.txt";
+  const fs::path moved = dir / "moved.txt";
+  PrinterChannel printer = channel_on(file);
+  print_report(printer, "FIRST");
+
+  fs::remove(file);
+  print_report(printer, "SECOND");
+  EXPECT_EQ(contents(file), "SECOND\r\n\r\n") << "a deleted file is created anew";
+
+  std::ofstream(dir / "other.txt", std::ios::binary) << "OTHER\r\n";
+  fs::rename(file, moved);
+  fs::rename(dir / "other.txt", file);
+  print_report(printer, "THIRD");
+  EXPECT_EQ(contents(file), "OTHER\r\nTHIRD\r\n\r\n") << "the file renamed over it gets the report";
+  EXPECT_EQ(contents(moved), "SECOND\r\n\r\n");
+
+  print_report(printer, "FOURTH");
+  EXPECT_EQ(contents(file), "OTHER\r\nTHIRD\r\n\r\nFOURTH\r\n\r\n") << "and keeps it open";
+}
+
+TEST_F(LinuxPrinterDeviceTest, AReportIsHandedToTheFileWhenItEnds) {
+  const fs::path file = dir / "printout.txt";
+  PrinterChannel printer = channel_on(file);
+  printer.begin_report();
+  printer.printer_text("HEADER", true);
+  EXPECT_EQ(contents(file), "") << "nothing of the report before its end";
+  printer.printer_text("LAST", true);
+  printer.end_report();
+  EXPECT_EQ(contents(file), "HEADER\r\nLAST\r\n");
+  printer.printer_text("LOOSE", false);
+  EXPECT_EQ(contents(file), "HEADER\r\nLAST\r\nLOOSE") << "an item outside a report at once";
 }
 
 TEST_F(LinuxPrinterDeviceTest, WhatIsNoPrinterIsUnavailableAndNothingIsCreated) {
@@ -222,6 +265,72 @@ TEST_F(PseudoTerminalPrinter, TwoReportsInOneRunGoToTheSameOpenDevice) {
   EXPECT_TRUE(printer.is_open());
 }
 
+// A terminal line as it comes, output processing on (CR LF would become CR CR LF).
+class CookedTerminalPrinter : public PseudoTerminalPrinter {
+ protected:
+  void SetUp() override {
+    PseudoTerminalPrinter::SetUp();
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(slave, &settings), 0);
+    settings.c_oflag |= OPOST | ONLCR;
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &settings), 0);
+  }
+  termios now() const {
+    termios settings{};
+    ::tcgetattr(slave, &settings);
+    return settings;
+  }
+};
+
+TEST_F(CookedTerminalPrinter, ATerminalGetsRawOutputForTheRunAndItsSettingsBack) {
+  const termios before = now();
+  PrinterChannel printer = channel_on(slave_name);
+  printer.printer_text("OPEN N 9", true);
+  EXPECT_EQ(arrived(10), "OPEN N 9\r\n");
+  const termios during = now();
+  EXPECT_EQ(during.c_oflag & OPOST, 0U) << "raw output while the printer is open";
+  EXPECT_EQ(during.c_lflag, before.c_lflag) << "nothing but the output processing changes";
+  EXPECT_EQ(during.c_iflag, before.c_iflag);
+  EXPECT_EQ(::cfgetospeed(&during), ::cfgetospeed(&before));
+
+  // What a signal handler does on the way out.
+  restore_printer_lines();
+  EXPECT_NE(now().c_oflag & OPOST, 0U);
+
+  printer.close_printer();
+  const termios after = now();
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  restore_printer_lines();  // nothing taken is left: this changes nothing
+  EXPECT_EQ(now().c_oflag, before.c_oflag);
+}
+
+// A terminal whose output is stopped takes no byte: the channel waits on it, never
+// blocks in write(2), and ends with "Device timeout" when the time is up.
+TEST_F(PseudoTerminalPrinter, AStoppedTerminalIsATimeout) {
+  ASSERT_EQ(::tcflow(slave, TCOOFF), 0);
+  PrinterChannel printer(std::make_unique<LinuxPrinterDevice>(slave_name, false),
+                         std::chrono::milliseconds(200));
+  auto attempt = std::async(std::launch::async, [&] {
+    return failure_of([&] {
+      for (int i = 0; i < 2000; ++i) printer.printer_text("    OPEN N 9 ", true);
+    });
+  });
+  if (attempt.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ::tcflow(slave, TCOON);
+    while (attempt.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      (void)arrived(1 << 20);
+    FAIL() << "the write blocked";
+  }
+  const auto failure = attempt.get();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->message(), "Device timeout");
+  EXPECT_EQ(failure->detail(), "printer " + slave_name +
+                                   ": took no byte for 200 ms (VARN_PRINTER chooses the printer)");
+  ::tcflow(slave, TCOON);
+}
+
 TEST(PrinterPath, TheVariableNamesTheDeviceAndUnsetOrEmptyMeansLp0) {
   const char* saved = std::getenv("VARN_PRINTER");
   const std::optional<std::string> restore =
@@ -238,7 +347,7 @@ TEST(PrinterPath, TheVariableNamesTheDeviceAndUnsetOrEmptyMeansLp0) {
     } else {
       ::setenv("VARN_PRINTER", c.value, 1);
     }
-    EXPECT_EQ(LinuxPrinterDevice::from_environment()->path(), c.path);
+    EXPECT_EQ(printer_from_environment()->name(), c.path);
   }
   if (restore) {
     ::setenv("VARN_PRINTER", restore->c_str(), 1);

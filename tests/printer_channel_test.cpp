@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/printer/printer_device.hpp"
@@ -21,11 +24,22 @@ namespace {
 struct DeviceLog {
   std::deque<int> open_results;                          // one per open call; then 0
   std::deque<PrinterDevice::WriteResult> write_results;  // one per write call; then all taken
+  std::deque<int> begin_results;                         // one per begin_report; then 0
+  std::deque<int> end_results;                           // one per end_report; then 0
+  bool whole_reports = false;
   std::string received;
+  std::vector<std::string> calls;  // "begin", "end", or the bytes a write took
   int opens = 0;
   int closes = 0;
   int writes = 0;
 };
+
+int next_of(std::deque<int>& results) {
+  if (results.empty()) return 0;
+  const int result = results.front();
+  results.pop_front();
+  return result;
+}
 
 class ScriptedDevice final : public PrinterDevice {
  public:
@@ -33,10 +47,7 @@ class ScriptedDevice final : public PrinterDevice {
 
   int open() override {
     ++log_.opens;
-    if (log_.open_results.empty()) return 0;
-    const int result = log_.open_results.front();
-    log_.open_results.pop_front();
-    return result;
+    return next_of(log_.open_results);
   }
 
   WriteResult write(std::string_view bytes) override {
@@ -49,10 +60,22 @@ class ScriptedDevice final : public PrinterDevice {
     if (result.error != 0) return {0, result.error};
     result.written = std::min(result.written, bytes.size());
     log_.received += bytes.substr(0, result.written);
+    log_.calls.emplace_back(bytes.substr(0, result.written));
     return result;
   }
 
   void close() noexcept override { ++log_.closes; }
+  int begin_report() override {
+    log_.calls.emplace_back("begin");
+    return next_of(log_.begin_results);
+  }
+  int end_report() override {
+    log_.calls.emplace_back("end");
+    return next_of(log_.end_results);
+  }
+  bool takes_whole_reports() const override { return log_.whole_reports; }
+  int wait_fd() const override { return 7; }
+  std::string name() const override { return "/dev/scripted"; }
 
  private:
   DeviceLog& log_;
@@ -208,11 +231,10 @@ TEST(PrinterChannel, WriteErrorsEndTheRunWithTheirMessageAndKeepWhatWasSent) {
     const char* message;
   };
   const Case cases[] = {
-      {ENOSPC, "Out of paper"},     {ETIMEDOUT, "Device timeout"}, {EAGAIN, "Device timeout"},
-      {EBUSY, "Device timeout"},    {EACCES, "Permission denied"}, {EPERM, "Permission denied"},
-      {EROFS, "Permission denied"}, {ENXIO, "Device unavailable"}, {ENODEV, "Device unavailable"},
-      {EIO, "Device I/O error"},    {EPIPE, "Device I/O error"},   {EFBIG, "Device I/O error"},
-      {EBADF, "Device I/O error"},
+      {ENOSPC, "Out of paper"},      {ETIMEDOUT, "Device timeout"},  {EBUSY, "Device timeout"},
+      {EACCES, "Permission denied"}, {EPERM, "Permission denied"},   {EROFS, "Permission denied"},
+      {ENXIO, "Device unavailable"}, {ENODEV, "Device unavailable"}, {EIO, "Device I/O error"},
+      {EPIPE, "Device I/O error"},   {EFBIG, "Device I/O error"},    {EBADF, "Device I/O error"},
   };
   const auto where = CallSite::current();
   for (const Case& c : cases) {
@@ -226,6 +248,8 @@ TEST(PrinterChannel, WriteErrorsEndTheRunWithTheirMessageAndKeepWhatWasSent) {
     EXPECT_EQ(failure->where().line(), where.line());
     EXPECT_EQ(case_log.received, "RE");
     EXPECT_EQ(case_log.writes, 2) << "a device error is not retried: " << std::strerror(c.error);
+    EXPECT_EQ(failure->detail(), std::string("printer /dev/scripted: ") + std::strerror(c.error) +
+                                     " (VARN_PRINTER chooses the printer)");
   }
 }
 
@@ -263,7 +287,203 @@ TEST(PrinterChannel, OpenErrorsEndTheRunBeforeAnyByteIsSent) {
     EXPECT_FALSE(printer.is_open());
     EXPECT_EQ(case_log.writes, 0);
     EXPECT_EQ(case_log.opens, 1) << "only an interrupted open is repeated";
+    EXPECT_EQ(failure->detail(), std::string("printer /dev/scripted: ") + std::strerror(c.error) +
+                                     " (VARN_PRINTER chooses the printer)");
   }
+}
+
+// ---- A printer that takes nothing now -------------------------------------------------
+
+struct WaitLog {
+  std::deque<PrinterWait> outcomes;  // one per wait; then Ready
+  std::vector<int> fds;
+  std::vector<std::chrono::milliseconds> timeouts;
+};
+
+PrinterWaiter scripted_waiter(WaitLog& waits) {
+  return [&waits](int fd, std::chrono::milliseconds timeout) {
+    waits.fds.push_back(fd);
+    waits.timeouts.push_back(timeout);
+    if (waits.outcomes.empty()) return PrinterWait::Ready;
+    const PrinterWait outcome = waits.outcomes.front();
+    waits.outcomes.pop_front();
+    return outcome;
+  };
+}
+
+TEST_F(PrinterChannelTest, APrinterThatWouldBlockIsWaitedForOnItsDescriptor) {
+  WaitLog waits;
+  channel.set_waiter(scripted_waiter(waits));
+  log.write_results = {{0, EAGAIN}, {2, 0}, {0, EAGAIN}, {0, EAGAIN}};
+  channel.printer_text("OPEN N 9", true);
+  EXPECT_EQ(log.received, "OPEN N 9\r\n");
+  EXPECT_EQ(waits.fds, (std::vector<int>{7, 7, 7}));
+  for (const auto timeout : waits.timeouts) {
+    EXPECT_GT(timeout.count(), 0);
+    EXPECT_LE(timeout, default_printer_timeout);
+  }
+}
+
+TEST(PrinterChannel, WaitingThatEndsInATimeoutOrABreakEndsTheRun) {
+  struct Case {
+    PrinterWait outcome;
+    RunFailure::Kind kind;
+    const char* message;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {PrinterWait::TimedOut, RunFailure::Kind::Error, "Device timeout",
+       "printer /dev/scripted: took no byte for 30 seconds (VARN_PRINTER chooses the printer)"},
+      {PrinterWait::Break, RunFailure::Kind::Break, "", ""},
+  };
+  for (const Case& c : cases) {
+    DeviceLog case_log;
+    case_log.write_results = {{3, 0}, {0, EAGAIN}, {0, EAGAIN}};
+    WaitLog waits;
+    waits.outcomes = {PrinterWait::Ready, c.outcome};
+    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    printer.set_waiter(scripted_waiter(waits));
+    const auto line = __LINE__ + 1;
+    const auto failure = failure_of([&] { printer.printer_text("REPORT", true); });
+    ASSERT_TRUE(failure.has_value()) << c.message;
+    EXPECT_EQ(failure->kind(), c.kind);
+    EXPECT_EQ(failure->message(), c.message);
+    EXPECT_EQ(failure->detail(), c.detail);
+    EXPECT_EQ(failure->where().line(), line);
+    EXPECT_EQ(case_log.received, "REP") << "what was taken stays taken";
+    EXPECT_EQ(waits.fds.size(), 2U);
+  }
+}
+
+// The real waiter on no descriptor only lets the time pass: so the channel's timeout
+// is what ends a device that never takes a byte, and a device that keeps taking a
+// byte now and then is never timed out, however long the whole item takes.
+TEST(PrinterChannel, TheTimeoutCountsFromTheLastByteTaken) {
+  constexpr std::chrono::milliseconds timeout{300};
+  DeviceLog slow;
+  for (int i = 0; i < 8; ++i) {
+    slow.write_results.push_back({0, EAGAIN});
+    slow.write_results.push_back({1, 0});
+  }
+  PrinterChannel printer(std::make_unique<ScriptedDevice>(slow), timeout);
+  printer.set_waiter([](int, std::chrono::milliseconds left) {
+    std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(60)));
+    return PrinterWait::Ready;
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(failure_of([&] { printer.printer_text("ABCDEFGH", false); }).has_value());
+  EXPECT_EQ(slow.received, "ABCDEFGH");
+  EXPECT_GT(std::chrono::steady_clock::now() - started, timeout) << "slower than one timeout";
+
+  DeviceLog stuck;
+  stuck.write_results.assign(1000, {0, EAGAIN});
+  PrinterChannel stalled(std::make_unique<ScriptedDevice>(stuck), std::chrono::milliseconds(50));
+  stalled.set_waiter([](int, std::chrono::milliseconds left) { return wait_writable(-1, left); });
+  const auto failure = failure_of([&] { stalled.printer_text("A", false); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->message(), "Device timeout");
+  EXPECT_EQ(failure->detail(),
+            "printer /dev/scripted: took no byte for 50 ms (VARN_PRINTER chooses the printer)");
+}
+
+TEST(PrinterTimeout, TheVariableShortensItAndAnythingButAPositiveCountIsIgnored) {
+  const char* saved = std::getenv("VARN_PRINTER_TIMEOUT_MS");
+  const std::optional<std::string> restore =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
+  struct Case {
+    const char* value;  // nullptr: unset
+    long long milliseconds;
+  };
+  const Case cases[] = {{nullptr, 30000}, {"250", 250},   {"", 30000},     {"0", 30000},
+                        {"-5", 30000},    {"12x", 30000}, {" 250", 30000}, {"1", 1}};
+  for (const Case& c : cases) {
+    if (c.value == nullptr) {
+      ::unsetenv("VARN_PRINTER_TIMEOUT_MS");
+    } else {
+      ::setenv("VARN_PRINTER_TIMEOUT_MS", c.value, 1);
+    }
+    EXPECT_EQ(printer_timeout_from_environment().count(), c.milliseconds)
+        << (c.value ? c.value : "unset");
+  }
+  if (restore) {
+    ::setenv("VARN_PRINTER_TIMEOUT_MS", restore->c_str(), 1);
+  } else {
+    ::unsetenv("VARN_PRINTER_TIMEOUT_MS");
+  }
+}
+
+// ---- Report boundaries -----------------------------------------------------------------
+
+void print_small_report(PrinterChannel& printer, const char* header) {
+  printer.begin_report();
+  printer.printer_text(header, false);
+  printer.printer_number(9, true);
+  printer.printer_text("", true);
+  printer.end_report();
+}
+
+TEST(PrinterChannel, AReportGoesOutInOneWriteOnlyToADeviceThatTakesItWhole) {
+  for (const bool whole : {true, false}) {
+    DeviceLog case_log;
+    case_log.whole_reports = whole;
+    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    print_small_report(printer, "FIRST");
+    printer.printer_text("LOOSE", true);
+    print_small_report(printer, "SECOND");
+    EXPECT_EQ(case_log.received, "FIRST 9 \r\n\r\nLOOSE\r\nSECOND 9 \r\n\r\n")
+        << "the bytes are the same either way";
+    const std::vector<std::string> whole_calls = {"begin", "FIRST 9 \r\n\r\n",  "end", "LOOSE\r\n",
+                                                  "begin", "SECOND 9 \r\n\r\n", "end"};
+    const std::vector<std::string> item_calls = {"begin",   "FIRST",     " 9 \r\n", "\r\n",
+                                                 "end",     "LOOSE\r\n", "begin",   "SECOND",
+                                                 " 9 \r\n", "\r\n",      "end"};
+    EXPECT_EQ(case_log.calls, whole ? whole_calls : item_calls);
+    EXPECT_EQ(case_log.opens, 1);
+  }
+}
+
+TEST_F(PrinterChannelTest, AReportWithoutAByteLeavesTheDeviceAlone) {
+  channel.begin_report();
+  channel.printer_text("", false);
+  channel.end_report();
+  channel.end_report();  // an end without a begin is no report
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_EQ(log.opens, 0);
+}
+
+TEST(PrinterChannel, AFailureAtAReportBoundaryEndsTheRun) {
+  struct Case {
+    const char* name;
+    std::deque<int> begin_results;
+    std::deque<int> end_results;
+    const char* message;
+    std::string received;
+  };
+  const Case cases[] = {
+      {"the file cannot be opened again", {ENOENT}, {}, "Device unavailable", ""},
+      {"the report is refused at its end", {}, {EIO}, "Device I/O error", "FIRST 9 \r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    DeviceLog case_log;
+    case_log.whole_reports = true;
+    case_log.begin_results = c.begin_results;
+    case_log.end_results = c.end_results;
+    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    const auto failure = failure_of([&] { print_small_report(printer, "FIRST"); });
+    ASSERT_TRUE(failure.has_value()) << c.name;
+    EXPECT_EQ(failure->message(), c.message) << c.name;
+    EXPECT_EQ(case_log.received, c.received) << c.name;
+  }
+}
+
+TEST_F(PrinterChannelTest, ClosingDropsAReportThatWasNotHandedOver) {
+  log.whole_reports = true;
+  channel.begin_report();
+  channel.printer_text("HALF", true);
+  channel.close_printer();
+  channel.end_report();
+  EXPECT_EQ(log.received, "");
+  EXPECT_EQ(log.closes, 1);
 }
 
 TEST_F(PrinterChannelTest, AFailureNamesTheCallersLine) {

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
+
+#include "console/printer/printer_line_settings.hpp"
 
 namespace varn {
 
@@ -44,21 +45,18 @@ LinuxPrinterDevice::LinuxPrinterDevice(std::string path, bool create_file)
 
 LinuxPrinterDevice::~LinuxPrinterDevice() { close(); }
 
-std::unique_ptr<LinuxPrinterDevice> LinuxPrinterDevice::from_environment() {
-  const char* named = std::getenv(std::string(printer_variable).c_str());
-  if (named == nullptr || *named == '\0') {
-    return std::make_unique<LinuxPrinterDevice>(std::string(default_printer_path), false);
-  }
-  return std::make_unique<LinuxPrinterDevice>(named, true);
-}
-
 int LinuxPrinterDevice::open() {
   if (fd_ >= 0) return 0;
+  not_a_printer_ = false;
   Kind kind = Kind::RegularFile;
-  if (const int error = kind_of(path_, create_file_, kind); error != 0) return error;
+  if (const int error = kind_of(path_, create_file_, kind); error != 0) {
+    not_a_printer_ = error == ENODEV;
+    return error;
+  }
 
-  // O_NONBLOCK only for the open: a FIFO swapped in after the stat, or a serial line
-  // waiting for carrier, must not hold the program; the writes block again below.
+  // Non-blocking for good: a FIFO swapped in after the stat, or a serial line waiting
+  // for carrier, must not hold the program in open(), and a printer that takes
+  // nothing must not hold it in write(); the channel waits with poll(2) instead.
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   if (kind == Kind::RegularFile) flags |= O_APPEND | (create_file_ ? O_CREAT : 0);
   const int fd = ::open(path_.c_str(), flags, 0666);
@@ -68,20 +66,37 @@ int LinuxPrinterDevice::open() {
   // opened without O_APPEND would be overwritten from its start).
   struct stat info {};
   int error = 0;
+  int slot = -1;
   if (::fstat(fd, &info) != 0) {
     error = errno;
   } else if (kind == Kind::CharacterDevice ? !S_ISCHR(info.st_mode) : !S_ISREG(info.st_mode)) {
     error = ENODEV;
-  } else {
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
+    not_a_printer_ = true;
+  } else if (kind == Kind::CharacterDevice && ::isatty(fd) == 1) {
+    // A terminal's output processing would turn every CR LF into CR CR LF.
+    slot = take_printer_line(fd);
+    if (slot < 0) error = errno;
   }
   if (error != 0) {
     ::close(fd);
     return error;
   }
   fd_ = fd;
+  regular_file_ = kind == Kind::RegularFile;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  line_slot_ = slot;
   return 0;
+}
+
+int LinuxPrinterDevice::begin_report() {
+  if (fd_ < 0 || !regular_file_) return 0;
+  struct stat named {};
+  if (::stat(path_.c_str(), &named) == 0 && named.st_dev == device_ && named.st_ino == inode_)
+    return 0;
+  // Deleted, or another file in its place: the report would vanish with the old one.
+  close();
+  return open();
 }
 
 PrinterDevice::WriteResult LinuxPrinterDevice::write(std::string_view bytes) {
@@ -92,9 +107,18 @@ PrinterDevice::WriteResult LinuxPrinterDevice::write(std::string_view bytes) {
 
 void LinuxPrinterDevice::close() noexcept {
   if (fd_ < 0) return;
+  give_back_printer_line(line_slot_);
+  line_slot_ = -1;
   // Not retried on EINTR: on Linux the descriptor is gone either way.
   ::close(fd_);
   fd_ = -1;
+}
+
+PrinterDevice::Failure LinuxPrinterDevice::failure(int error, Step step) const {
+  Failure failure = PrinterDevice::failure(error, step);
+  if (step == Step::Open && not_a_printer_)
+    failure.reason = "neither a character device nor a regular file";
+  return failure;
 }
 
 }  // namespace varn

@@ -1,19 +1,21 @@
 #pragma once
-// The printer on Linux: the path in VARN_PRINTER, or the first parallel printer
-// /dev/lp0. A character device (parallel port, USB printer, serial line, ...) is
-// written as it is; a regular file is appended to, so a printout to a file never
-// destroys an earlier one. Nothing else is a printer.
+// A device or a file as printer. A character device (parallel port, USB printer,
+// serial line, ...) gets every item as it comes, through a non-blocking descriptor
+// that the channel waits on; a terminal among them gets raw output for the run. A
+// regular file is appended to, so a printout to a file never destroys an earlier
+// one, and gets each report in one write, so that runs sharing the file never mix
+// their lines; before each report the path is opened again if it no longer names
+// the open file (deleted, or another file renamed over it). Nothing else is a
+// printer.
 
-#include <memory>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
 #include "console/printer/printer_device.hpp"
 
 namespace varn {
-
-inline constexpr std::string_view printer_variable = "VARN_PRINTER";
-inline constexpr std::string_view default_printer_path = "/dev/lp0";
 
 class LinuxPrinterDevice final : public PrinterDevice {
  public:
@@ -22,19 +24,26 @@ class LinuxPrinterDevice final : public PrinterDevice {
   LinuxPrinterDevice(std::string path, bool create_file);
   ~LinuxPrinterDevice() override;
 
-  // The device VARN_PRINTER names; unset or empty, /dev/lp0.
-  [[nodiscard]] static std::unique_ptr<LinuxPrinterDevice> from_environment();
-
   [[nodiscard]] int open() override;
   [[nodiscard]] WriteResult write(std::string_view bytes) override;
   void close() noexcept override;
 
-  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  [[nodiscard]] int begin_report() override;
+  [[nodiscard]] bool takes_whole_reports() const override { return fd_ >= 0 && regular_file_; }
+  [[nodiscard]] int wait_fd() const override { return fd_; }
+
+  [[nodiscard]] std::string name() const override { return path_; }
+  [[nodiscard]] Failure failure(int error, Step step) const override;
 
  private:
   std::string path_;
   bool create_file_;
   int fd_ = -1;
+  bool regular_file_ = false;
+  dev_t device_ = 0;  // the open file's identity, to tell when the path names another
+  ino_t inode_ = 0;
+  int line_slot_ = -1;          // the terminal settings to put back, for a terminal
+  bool not_a_printer_ = false;  // the last open found neither a device nor a file
 };
 
 }  // namespace varn

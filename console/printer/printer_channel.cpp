@@ -1,24 +1,60 @@
 #include "console/printer/printer_channel.hpp"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "console/number/number_format.hpp"
-#include "console/printer/linux_printer_device.hpp"
+#include "console/printer/printer_choice.hpp"
 #include "console/printer/printer_errors.hpp"
 #include "console/run_failure.hpp"
 
 namespace varn {
 
 namespace {
+
 constexpr std::string_view line_end = "\r\n";
+
+using Clock = std::chrono::steady_clock;
+
+RunFailure printer_failure(std::string_view message, std::string detail, CallSite where) {
+  RunFailure failure(RunFailure::Kind::Error, std::string(message), where);
+  failure.with_detail(std::move(detail));
+  return failure;
+}
+
 }  // namespace
 
-PrinterChannel::PrinterChannel() : PrinterChannel(LinuxPrinterDevice::from_environment()) {}
+std::chrono::milliseconds printer_timeout_from_environment() {
+  const char* value = std::getenv(std::string(printer_timeout_variable).c_str());
+  if (value == nullptr) return default_printer_timeout;
+  const std::string_view text = value;
+  long long count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count <= 0)
+    return default_printer_timeout;
+  return std::chrono::milliseconds(count);
+}
 
-PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device)
-    : device_(std::move(device)) {}
+PrinterWait wait_writable(int fd, std::chrono::milliseconds timeout) {
+  const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, 60'000);
+  pollfd printer{fd, POLLOUT, 0};
+  const int ready = ::poll(&printer, 1, static_cast<int>(milliseconds));
+  // An interruption or an error: the caller's next write finds out what it was.
+  return ready == 0 ? PrinterWait::TimedOut : PrinterWait::Ready;
+}
+
+PrinterChannel::PrinterChannel()
+    : PrinterChannel(printer_from_environment(), printer_timeout_from_environment()) {}
+
+PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device,
+                               std::chrono::milliseconds timeout)
+    : device_(std::move(device)), timeout_(timeout) {}
 
 PrinterChannel::~PrinterChannel() { close_printer(); }
 
@@ -31,9 +67,28 @@ void PrinterChannel::printer_number(double value, bool end_line, CallSite where)
 }
 
 void PrinterChannel::close_printer() noexcept {
+  in_report_ = false;
+  report_begun_ = false;
+  report_bytes_.clear();
   if (!open_) return;
   device_->close();
   open_ = false;
+}
+
+void PrinterChannel::begin_report() {
+  in_report_ = true;
+  report_begun_ = false;
+  report_bytes_.clear();
+}
+
+void PrinterChannel::end_report(CallSite where) {
+  if (!in_report_) return;
+  in_report_ = false;
+  if (!report_begun_) return;  // a report without a byte leaves the device alone
+  report_begun_ = false;
+  if (!report_bytes_.empty()) send(std::exchange(report_bytes_, {}), where);
+  if (const int error = device_->end_report(); error != 0)
+    raise_device_error(error, PrinterDevice::Step::Write, where);
 }
 
 void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite where) {
@@ -59,7 +114,16 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   }
   if (bytes.empty()) return;  // no byte, so no reason to open the device
   open_device(where);
-  send(bytes, where);
+  if (in_report_ && !report_begun_) {
+    if (const int error = device_->begin_report(); error != 0)
+      raise_device_error(error, PrinterDevice::Step::Open, where);
+    report_begun_ = true;
+  }
+  if (in_report_ && device_->takes_whole_reports()) {
+    report_bytes_ += bytes;
+  } else {
+    send(bytes, where);
+  }
   column_ = column;
 }
 
@@ -69,22 +133,52 @@ void PrinterChannel::open_device(CallSite where) {
     if (error == 0) {
       open_ = true;
     } else if (error != EINTR) {
-      raise_error(open_failure_message(error), where);
+      raise_device_error(error, PrinterDevice::Step::Open, where);
     }
   }
 }
 
 void PrinterChannel::send(std::string_view bytes, CallSite where) {
   // A short write is the device taking part of the bytes: send the rest. Only an
-  // interrupted call is repeated; what was sent before a failure stays sent.
+  // interrupted call is repeated; what was sent before a failure stays sent. The
+  // timeout counts from the last byte the device took.
+  auto deadline = Clock::now() + timeout_;
   while (!bytes.empty()) {
     const PrinterDevice::WriteResult result = device_->write(bytes);
     if (result.error == EINTR) continue;
-    if (result.error != 0) raise_error(write_failure_message(result.error), where);
+    if (result.error == EAGAIN || result.error == EWOULDBLOCK) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) raise_timeout(where);
+      switch (waiter_(device_->wait_fd(), left)) {
+        case PrinterWait::Ready:
+          continue;
+        case PrinterWait::TimedOut:
+          raise_timeout(where);
+        case PrinterWait::Break:
+          throw RunFailure(RunFailure::Kind::Break, {}, where);
+      }
+    }
+    if (result.error != 0) raise_device_error(result.error, PrinterDevice::Step::Write, where);
     // Taking nothing without an error is a device that does not move on.
-    if (result.written == 0) raise_error(failure_text::device_timeout, where);
+    if (result.written == 0) raise_timeout(where);
     bytes.remove_prefix(std::min(result.written, bytes.size()));
+    deadline = Clock::now() + timeout_;
   }
+}
+
+void PrinterChannel::raise_device_error(int error, PrinterDevice::Step step, CallSite where) const {
+  const PrinterDevice::Failure failure = device_->failure(error, step);
+  throw printer_failure(failure.message, printer_failure_detail(device_->name(), failure.reason),
+                        where);
+}
+
+void PrinterChannel::raise_timeout(CallSite where) const {
+  const auto count = timeout_.count();
+  const std::string reason =
+      count % 1000 == 0 ? std::to_string(count / 1000) + " seconds" : std::to_string(count) + " ms";
+  throw printer_failure(failure_text::device_timeout,
+                        printer_failure_detail(device_->name(), "took no byte for " + reason),
+                        where);
 }
 
 }  // namespace varn

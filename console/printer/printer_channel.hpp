@@ -3,8 +3,19 @@
 // before the call returns, an 80-column line with CR LF line ends, and device
 // failures raised as a RunFailure. It sends nothing of its own: no set-up, no form
 // feed, nothing at the end of the run.
+//
+// A report is marked with begin_report() and end_report(). The bytes stay the same;
+// what changes is how they reach a device that wants whole reports (a file gets each
+// report in one write, the print service one job per report). Items outside a
+// report go out one by one.
+//
+// A printer that takes nothing now is waited for, through the waiter (the console's,
+// which also watches the keyboard for Ctrl+C), until it has taken no byte for the
+// timeout: then "Device timeout".
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,13 +25,29 @@
 
 namespace varn {
 
+// What waiting for a stalled printer came to.
+enum class PrinterWait { Ready, TimedOut, Break };
+// Waits until fd (-1: none) is writable, at most for the timeout.
+using PrinterWaiter = std::function<PrinterWait(int fd, std::chrono::milliseconds timeout)>;
+
+// How long a printer may take no byte before the run ends with "Device timeout".
+inline constexpr std::chrono::milliseconds default_printer_timeout{30'000};
+// The variable that shortens it, for tests only: a count of milliseconds.
+inline constexpr std::string_view printer_timeout_variable = "VARN_PRINTER_TIMEOUT_MS";
+[[nodiscard]] std::chrono::milliseconds printer_timeout_from_environment();
+
+// The waiter without a keyboard: poll(2) on the descriptor alone.
+[[nodiscard]] PrinterWait wait_writable(int fd, std::chrono::milliseconds timeout);
+
 class PrinterChannel {
  public:
   static constexpr std::uint8_t line_width = 80;
 
-  // The printer VARN_PRINTER names (by default /dev/lp0); nothing is opened yet.
+  // The printer VARN_PRINTER names (by default /dev/lp0) and the timeout of the
+  // environment; nothing is opened yet.
   PrinterChannel();
-  explicit PrinterChannel(std::unique_ptr<PrinterDevice> device);
+  explicit PrinterChannel(std::unique_ptr<PrinterDevice> device,
+                          std::chrono::milliseconds timeout = default_printer_timeout);
   PrinterChannel(const PrinterChannel&) = delete;
   PrinterChannel& operator=(const PrinterChannel&) = delete;
   ~PrinterChannel();
@@ -34,6 +61,12 @@ class PrinterChannel {
   // nobody left to tell.
   void close_printer() noexcept;
 
+  // The items between these two calls are one report.
+  void begin_report();
+  void end_report(CallSite where = CallSite::current());
+
+  void set_waiter(PrinterWaiter waiter) { waiter_ = std::move(waiter); }
+
   [[nodiscard]] bool is_open() const noexcept { return open_; }
   // Printable characters sent since the last line end.
   [[nodiscard]] std::uint8_t column() const noexcept { return column_; }
@@ -43,10 +76,17 @@ class PrinterChannel {
   void write_item(std::string_view item, bool end_line, CallSite where);
   void open_device(CallSite where);
   void send(std::string_view bytes, CallSite where);
+  [[noreturn]] void raise_device_error(int error, PrinterDevice::Step step, CallSite where) const;
+  [[noreturn]] void raise_timeout(CallSite where) const;
 
   // The device holds the operating-system handle; it is valid while open_ is set.
   std::unique_ptr<PrinterDevice> device_;
+  std::chrono::milliseconds timeout_;
+  PrinterWaiter waiter_ = wait_writable;
   bool open_ = false;
+  bool in_report_ = false;
+  bool report_begun_ = false;  // the device has seen this report's begin_report()
+  std::string report_bytes_;   // a report gathered for a device that takes it whole
   std::uint8_t column_ = 0;
   std::uint8_t width_ = line_width;  // never changed by the program
 };

@@ -1,9 +1,11 @@
 #pragma once
-// The seam between the printer channel and the operating system: open, one write
-// call, close. The channel does the retrying and the error mapping, so a test device
-// can hand it EINTR, short writes and any errno.
+// The seam between the printer channel and what takes the bytes (a device, a file,
+// the print service): open, one write call, close, and the report boundaries. The
+// channel does the retrying, the waiting and the raising, so a test device can hand
+// it EINTR, EAGAIN, short writes and any error code.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace varn {
@@ -12,7 +14,16 @@ class PrinterDevice {
  public:
   struct WriteResult {
     std::size_t written = 0;  // bytes the system took; may be fewer than offered
-    int error = 0;            // the errno when the call failed, else 0
+    int error = 0;            // the error code when the call failed, else 0
+  };
+
+  // Where an error code came from, for its message.
+  enum class Step { Open, Write };
+  // What the run's failure says about an error code: one of the fixed messages,
+  // and the reason in the system's words for standard error.
+  struct Failure {
+    std::string_view message;
+    std::string reason;
   };
 
   PrinterDevice() = default;
@@ -20,13 +31,30 @@ class PrinterDevice {
   PrinterDevice& operator=(const PrinterDevice&) = delete;
   virtual ~PrinterDevice() = default;
 
-  // Opens the device for writing: 0, or the errno that stopped it. A file that is
-  // neither a character device nor a regular file is refused with ENODEV.
+  // Opens the device for writing: 0, or the error code that stopped it. A file that
+  // is neither a character device nor a regular file is refused with ENODEV.
   [[nodiscard]] virtual int open() = 0;
-  // One write call of the system on the open device.
+  // One write call on the open device. EAGAIN: it takes nothing now; the channel
+  // waits on wait_fd() and offers the bytes again.
   [[nodiscard]] virtual WriteResult write(std::string_view bytes) = 0;
   // Closes the device if it is open; reports nothing.
   virtual void close() noexcept = 0;
+
+  // The report boundaries, on the open device: begin_report() just before a
+  // report's first byte, end_report() after its last. 0, or an error code.
+  [[nodiscard]] virtual int begin_report() { return 0; }
+  [[nodiscard]] virtual int end_report() { return 0; }
+  // True: the channel gathers a report and hands it over in one write (a file
+  // shared with other runs); false: every item goes out as it comes.
+  [[nodiscard]] virtual bool takes_whole_reports() const { return false; }
+  // The descriptor that poll(2) tells writable again after EAGAIN; -1 for none.
+  [[nodiscard]] virtual int wait_fd() const { return -1; }
+
+  // How the user names this printer in VARN_PRINTER.
+  [[nodiscard]] virtual std::string name() const = 0;
+  // The message and reason of an error code this device returned; by default the
+  // code is an errno.
+  [[nodiscard]] virtual Failure failure(int error, Step step) const;
 };
 
 }  // namespace varn

@@ -1,6 +1,10 @@
 #include "console/printer/printer_errors.hpp"
 
 #include <cerrno>
+#include <cstring>
+
+#include "console/printer/printer_choice.hpp"
+#include "console/printer/printer_device.hpp"
 
 namespace varn {
 
@@ -41,6 +45,22 @@ std::string_view open_failure_message(int error) {
     default:
       return failure_text::device_unavailable;
   }
+}
+
+PrinterDevice::Failure PrinterDevice::failure(int error, Step step) const {
+  return {step == Step::Open ? open_failure_message(error) : write_failure_message(error),
+          std::strerror(error)};
+}
+
+std::string printer_failure_detail(std::string_view name, std::string_view reason) {
+  std::string detail = "printer ";
+  detail += name;
+  detail += ": ";
+  detail += reason;
+  detail += " (";
+  detail += printer_variable;
+  detail += " chooses the printer)";
+  return detail;
 }
 
 }  // namespace varn

@@ -83,6 +83,7 @@ class MemoryPrinter : public PrinterDevice {
     return {bytes.size(), 0};
   }
   void close() noexcept override {}
+  std::string name() const override { return "memory"; }
 
  private:
   std::string& received_;

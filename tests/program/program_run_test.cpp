@@ -37,6 +37,7 @@ std::string read_file(const fs::path& path) {
 
 struct RunResult {
   std::string out;
+  std::string err;
   int status = -1;
 };
 
@@ -83,12 +84,16 @@ class ProgramRun : public ::testing::Test {
     waitpid(child, &status, 0);
     RunResult result;
     result.out = read_file(dir_ / "out");
+    result.err = read_file(dir_ / "err");
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    EXPECT_EQ(read_file(dir_ / "err"), "");
+    if (expect_quiet_stderr_) {
+      EXPECT_EQ(result.err, "");
+    }
     return result;
   }
 
   fs::path dir_;
+  bool expect_quiet_stderr_ = true;  // standard error stays empty unless a test expects a line
 };
 
 // ---- The documented texts -------------------------------------------------------------
@@ -339,13 +344,19 @@ TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
     const char* name;
     std::string device;
     std::string message;
+    std::string reason;  // the line on standard error names the device and says why
   };
   fs::create_directory(dir_ / "a-directory");
-  for (const Case& c : {Case{"missing", (dir_ / "missing" / "lp").string(), "Device unavailable"},
-                        Case{"directory", (dir_ / "a-directory").string(), "Device unavailable"},
-                        Case{"full", "/dev/full", "Out of paper"}}) {
+  expect_quiet_stderr_ = false;
+  const std::string chooses = " (VARN_PRINTER chooses the printer)\n";
+  for (const Case& c : {Case{"missing", (dir_ / "missing" / "lp").string(), "Device unavailable",
+                             "No such file or directory"},
+                        Case{"directory", (dir_ / "a-directory").string(), "Device unavailable",
+                             "neither a character device nor a regular file"},
+                        Case{"full", "/dev/full", "Out of paper", "No space left on device"}}) {
     const RunResult r = run("450.0125\n460.0125\np0\n", c.device);
     EXPECT_EQ(r.out, high_band_pass + report_line(c.message, at)) << c.name;
+    EXPECT_EQ(r.err, "varn: printer " + c.device + ": " + c.reason + chooses) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
 }
@@ -353,13 +364,16 @@ TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
 // A printer file already at the file-size limit: the write fails, and the run ends
 // with the report of a device error, not by SIGXFSZ.
 TEST_F(ProgramRun, PrinterFileAtTheFileSizeLimitIsADeviceError) {
-  const std::string at = location_of(6, "calc/link_report.cpp",
-                                     "printer.printer_text(text, false);", "void print_header(");
+  // A file gets the report in one write, when the report ends: the failure is there.
+  const std::string at = location_of(6, "calc/link_report.cpp", "printer.end_report();");
   constexpr rlim_t limit = 65536;
   const fs::path paper = dir_ / "paper";
   { std::ofstream(paper, std::ios::binary) << std::string(limit, 'X'); }
+  expect_quiet_stderr_ = false;
   const RunResult r = run("450.0125\n460.0125\np0\n", paper.string(), nullptr, limit);
   EXPECT_EQ(r.out, high_band_pass + report_line("Device I/O error", at));
+  EXPECT_EQ(r.err, "varn: printer " + paper.string() +
+                       ": File too large (VARN_PRINTER chooses the printer)\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(fs::file_size(paper), limit);
 }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/private_terminfo.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/tmux_pane.hpp"
 
@@ -256,16 +257,18 @@ TEST(ProgramInTmux, RejectedEntryAsksAgainAndPushesThePromptsDown) {
 
 // ---- The failure report and the break end ----------------------------------------------
 
-TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
-  ProgramPane pane;  // the printer is a missing path in a missing directory
-  ASSERT_TRUE(pass_to_chart(pane, high_band));
-  // The x is typed ahead of the report and must not answer its key wait.
-  pane.type("px");
+// The failure report of a print from the high-band chart, a message of the printer
+// at the report's first write.
+std::regex print_failure_report(const std::string& message) {
+  return std::regex(message + " in module VARNN    at address 0006:[0-9A-F]{4}");
+}
 
-  // Three line ends on row 24 move the chart up by three rows.
+// Waits for that report at its key wait: three line ends on row 24 move the chart
+// up by three rows, the report on row 22, the key prompt on row 24.
+::testing::AssertionResult shows_print_failure(const TmuxPane& pane, const std::string& message) {
   Screen screen = scrolled(chart_screen(high_band), 3);
   put(screen, 24, 1, hit_any_key);
-  const std::regex report("Device unavailable in module VARNN    at address 0006:[0-9A-F]{4}");
+  const std::regex report = print_failure_report(message);
   PaneSnapshot last;
   const bool reported = eventually([&] {
     last = pane.snapshot();
@@ -273,19 +276,46 @@ TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
     last.rows[21].clear();
     return last.rows == screen && last.cursor == std::to_string(hit_any_key.size() + 1) + ",24";
   });
-  ASSERT_TRUE(reported) << pane.screen();
+  if (reported) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no report of " << message << ":\n" << pane.screen();
+}
+
+// One pass, a print that fails with the message, and a key after the report: the
+// run ends with status 0 and the terminal put back.
+void print_to_the_failure_report_and_end(const TmuxPane& pane, const std::string& message) {
+  ASSERT_TRUE(pass_to_chart(pane, high_band)) << "status " << pane.exit_status();
+  pane.type("p");
+  ASSERT_TRUE(shows_print_failure(pane, message));
+  std::this_thread::sleep_for(beyond_the_pause);
+  pane.type("y");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "0\n");
+}
+
+TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
+  ProgramPane pane;  // the printer is a missing path in a missing directory
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  // The x is typed ahead of the report and must not answer its key wait.
+  pane.type("px");
+  ASSERT_TRUE(shows_print_failure(pane, "Device unavailable"));
+  const std::regex report = print_failure_report("Device unavailable");
 
   std::this_thread::sleep_for(beyond_the_pause);
   ASSERT_FALSE(pane.ended()) << "the key wait goes on\n" << pane.screen();
   pane.type("y");
   expect_terminal_put_back(pane);
   EXPECT_EQ(pane.exit_status(), "0\n");
+  // Below the report, once the terminal is back: which printer and why, over two rows.
   const PaneSnapshot after = pane.snapshot();
   ASSERT_EQ(after.rows.size(), 25U);
-  EXPECT_TRUE(std::regex_match(after.rows[20], report)) << pane.screen();
-  EXPECT_EQ(after.rows[22], hit_any_key) << pane.screen();
-  EXPECT_EQ(after.rows[23], "") << pane.screen();
-  EXPECT_EQ(after.cursor, "1,24");
+  EXPECT_TRUE(std::regex_match(after.rows[19], report)) << pane.screen();
+  EXPECT_EQ(after.rows[21], hit_any_key) << pane.screen();
+  EXPECT_TRUE(std::regex_match(after.rows[22] + after.rows[23],
+                               std::regex("varn: printer /.*/no-such-dir/printer: No such file or "
+                                          "directory \\(VARN_PRINTER chooses the printer\\)")))
+      << pane.screen();
+  EXPECT_EQ(after.rows[24], "") << pane.screen();
+  EXPECT_EQ(after.cursor, "1,25");
 }
 
 TEST(ProgramInTmux, CtrlCDuringAnEntryIsTheBreakEnd) {
@@ -422,6 +452,22 @@ TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
   expect_terminal_put_back(pane);
 }
 
+// ---- A faulty terminfo entry ----------------------------------------------------------
+
+// Its cup, csr and Ss take a text where the program passes numbers: they are not
+// used, and xterm's templates draw every screen, the scrolled one included; insert
+// mode keeps the one cursor shape.
+TEST(ProgramInTmux, TemplatesThatTakeATextAreReplacedByTheBuiltInOnes) {
+  const PrivateTerminfo terminfo(text_template_source);
+  ASSERT_TRUE(terminfo.ok());
+  ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"},
+                   {"TERMINFO=" + terminfo.directory(), "TERM=" + text_template_terminal});
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "status " << pane.exit_status();
+  pane.keys({"IC"});  // insert mode
+  print_to_the_failure_report_and_end(pane, "Device unavailable");
+}
+
 // ---- Printing ---------------------------------------------------------------------------
 
 const std::string crlf = "\r\n";
@@ -462,17 +508,7 @@ TEST(ProgramInTmux, PrinterFileAtTheFileSizeLimitIsAFailureReport) {
   constexpr std::size_t limit = 65536;
   ProgramPane pane("{dir}/paper", {"prlimit", "--core=0", "--fsize=" + std::to_string(limit)});
   { std::ofstream(pane.file("paper"), std::ios::binary) << std::string(limit, 'X'); }
-  ASSERT_TRUE(pass_to_chart(pane, high_band));
-  pane.type("p");
-  const std::regex report("Device I/O error in module VARNN    at address [0-9A-F]{4}:[0-9A-F]{4}");
-  EXPECT_SCREEN(pane, pane.row(24) == hit_any_key);
-  const std::vector<std::string> rows = pane.snapshot().rows;
-  ASSERT_EQ(rows.size(), 25U);
-  EXPECT_TRUE(std::regex_match(rows[21], report)) << pane.screen();
-  std::this_thread::sleep_for(beyond_the_pause);
-  pane.type("y");
-  expect_terminal_put_back(pane);
-  EXPECT_EQ(pane.exit_status(), "0\n");
+  print_to_the_failure_report_and_end(pane, "Device I/O error");
   EXPECT_EQ(fs::file_size(pane.file("paper")), limit);
 }
 
