@@ -599,13 +599,13 @@ class ScriptPane : public TmuxPane {
 std::string filter_output(const TmuxPane& pane, const std::string& keys) {
   std::ofstream(pane.file("keys"), std::ios::binary) << keys;
   const std::string script =
-      R"(exec env -u NO87 VARN_PRINTER="$1/no-such-dir/printer" "$0" < "$1/keys" 2>&1)";
+      R"(exec env -u NO87 VARN_PRINTER="$1/no-such-dir/printer" "$0" < "$1/keys" 2> /dev/null)";
   return tmux_detail::run({"sh", "-c", script, VARN_BINARY, pane.file("").string()});
 }
 
 // `varn > log`: the terminal shows the dialogue as always, the log gets the stream.
 TEST(ProgramInTmux, TranscriptShowsTheDialogueAndTheFileGetsTheStream) {
-  ScriptPane pane("exec \"$VARN\" > {dir}/log.txt");
+  ScriptPane pane("exec \"$VARN\" > {dir}/log.txt 2> {dir}/err.txt");
   ASSERT_TRUE(pass_to_chart(pane, high_band));
   pane.type(" ");
   ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
@@ -632,6 +632,7 @@ TEST(ProgramInTmux, TranscriptShowsTheDialogueAndTheFileGetsTheStream) {
   EXPECT_EQ(log, filter_output(pane, "450.0125\r460.0125\r 450.0125\r460.0125\rp"));
   EXPECT_NE(log.find("PRESS ANY KEY"), std::string::npos);
   EXPECT_EQ(log.find('\x1b'), std::string::npos) << "no terminal sequence in the stream";
+  EXPECT_EQ(read_text_file(pane.file("err.txt")).substr(0, 14), "varn: printer ");
 }
 
 // Both streams redirected: the run is a filter and leaves the terminal it was started
