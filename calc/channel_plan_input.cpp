@@ -37,6 +37,38 @@ std::string column_problem(std::string_view title, std::string_view what) {
 // CHIRP counts channels from 0 or 1; anything whole up to this is a location.
 constexpr double largest_location = 1e9;
 
+// Beyond these the arithmetic overflows (a synthesizer frequency past 2 147 483 MHz
+// leaves the whole-kHz range; an A count of the remainder over a tiny step leaves the
+// double range), which would end the run instead of naming the row.
+constexpr double largest_mhz = 1e6;
+constexpr double largest_step_khz = 1e6;
+constexpr double smallest_step_khz = 1e-6;
+
+std::string out_of_range(ChannelPlanInput::Quantity quantity) {
+  switch (quantity) {
+    case ChannelPlanInput::Quantity::Mhz:
+      return "is beyond the 1000000 MHz a plan can hold";
+    case ChannelPlanInput::Quantity::StepKhz:
+      return "is no step: 0 for the default, else from 0.000001 to 1000000 kHz";
+    case ChannelPlanInput::Quantity::Count:
+      break;
+  }
+  return {};
+}
+
+bool in_range(double value, ChannelPlanInput::Quantity quantity) {
+  const double magnitude = std::fabs(value);
+  switch (quantity) {
+    case ChannelPlanInput::Quantity::Mhz:
+      return magnitude <= largest_mhz;
+    case ChannelPlanInput::Quantity::StepKhz:
+      return value == 0 || (magnitude >= smallest_step_khz && magnitude <= largest_step_khz);
+    case ChannelPlanInput::Quantity::Count:
+      break;
+  }
+  return true;
+}
+
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };
 
 Duplex read_duplex(std::string_view text) {
@@ -63,6 +95,7 @@ bool ChannelPlanInput::next(PlanRow& row) {
   row.name.clear();
   row.receive_only = false;
   row.tx_mhz = row.rx_mhz = row.if_mhz = row.step_khz = 0;
+  row.if_given = row.step_given = false;
   if (!record_.fault.empty()) {
     row.problems.push_back(record_.fault);
     return true;
@@ -136,7 +169,8 @@ const std::string* ChannelPlanInput::field(const Column& column, PlanRow& row) c
   return &record_.fields[column.index];
 }
 
-bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value) const {
+bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,
+                                   Quantity quantity) const {
   const std::string* text = field(column, row);
   if (text == nullptr) return false;
   const ParsedEntry entry = parse_entry(*text);
@@ -144,6 +178,11 @@ bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& v
     std::string what = quoted(*text) + " is not a number";
     if (!entry.message.empty()) what += " (" + std::string(entry.message) + ")";
     row.problems.push_back(column_problem(column.title, what));
+    return false;
+  }
+  if (!in_range(entry.value, quantity)) {
+    row.problems.push_back(
+        column_problem(column.title, quoted(*text) + " " + out_of_range(quantity)));
     return false;
   }
   value = entry.value;
@@ -158,14 +197,16 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
                                                  : quoted(text) + " is no transmit frequency"));
   }
   (void)read_number(rx_, row, row.rx_mhz);
-  (void)read_number(if_, row, row.if_mhz);
-  (void)read_number(step_, row, row.step_khz);
+  // A blank field gives no IF or step, so the plan's own default stands for it.
+  row.if_given = read_number(if_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
+  row.step_given = read_number(step_, row, row.step_khz, Quantity::StepKhz) &&
+                   !is_blank(record_.fields[step_.index]);
   if (const std::string* name = field(name_, row)) row.name = *name;
 }
 
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   double location = 0;
-  if (read_number(location_, row, location)) {
+  if (read_number(location_, row, location, Quantity::Count)) {
     if (location < 0 || location > largest_location || location != std::floor(location)) {
       row.problems.push_back(column_problem(
           location_.title, quoted(record_.fields[location_.index]) + " is not a channel number"));

@@ -29,8 +29,10 @@ struct PlanRow {
   bool receive_only = false;  // CHIRP Duplex "off": no transmit side
   double tx_mhz = 0;          // 0 only when receive_only
   double rx_mhz = 0;          // 0: the transmit frequency
-  double if_mhz = 0;          // 0: not given
-  double step_khz = 0;        // 0: not given
+  double if_mhz = 0;          // 0: the dialogue's default
+  double step_khz = 0;        // 0: the dialogue's default
+  bool if_given = false;      // the row has an IF, even 0: the plan's --if does not apply
+  bool step_given = false;
   // Why the row cannot be used, one text per fault, without file and line; a row with
   // problems carries no usable entries. A bad header row comes out as such a row, and
   // ends the input.
@@ -39,6 +41,9 @@ struct PlanRow {
 
 class ChannelPlanInput {
  public:
+  // What a number stands for, and so the range it must lie in.
+  enum class Quantity { Mhz, StepKhz, Count };
+
   explicit ChannelPlanInput(std::FILE* in) : csv_(in) {}
 
   // The next row into `row` (buffers reused), or false at the end of the input.
@@ -60,7 +65,8 @@ class ChannelPlanInput {
   void read_chirp_row(PlanRow& row);
   // The field of a column, or nullptr (with the problem noted) when the row is short.
   const std::string* field(const Column& column, PlanRow& row) const;
-  bool read_number(const Column& column, PlanRow& row, double& value) const;
+  bool read_number(const Column& column, PlanRow& row, double& value,
+                   Quantity quantity = Quantity::Mhz) const;
 
   CsvReader csv_;
   CsvRecord record_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct term;  // the terminfo library's terminal, kept opaque here
 
@@ -32,8 +33,24 @@ class TerminfoEntry {
   std::unique_ptr<::term, Release> entry_;
 };
 
+// What a capability template does with its parameters, read from its % codes as
+// the terminfo library reads them to decide what it fetches: the highest parameter
+// number pushed (%p1 to %p9), and whether any value is written or measured as a
+// text (%s, a printf form ending in s, %l). The library fetches such a parameter
+// as a pointer, so a template that does so must never get numbers.
+struct ParameterUse {
+  int highest = 0;
+  bool reads_text = false;
+};
+[[nodiscard]] ParameterUse scan_parameters(std::string_view capability);
+
+// True when the template can be given `count` numbers: it uses no parameter beyond
+// them and reads none as a text.
+[[nodiscard]] bool takes_numbers(std::string_view capability, int count);
+
 // A capability template with two numeric parameters filled in (cup, csr), delay
-// marks kept; empty when the template does not expand.
+// marks kept; empty when the template does not expand, or does not take two
+// numbers (takes_numbers).
 [[nodiscard]] std::string expand_parameters(const std::string& capability, int first, int second);
 
 }  // namespace varn

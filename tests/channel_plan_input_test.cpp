@@ -36,6 +36,8 @@ struct Expected {
   std::string name;
   bool receive_only;
   double tx, rx, if_mhz, step;
+  bool if_given = false;
+  bool step_given = false;
 };
 
 void expect_rows(const std::vector<PlanRow>& rows, const std::vector<Expected>& expected) {
@@ -53,6 +55,8 @@ void expect_rows(const std::vector<PlanRow>& rows, const std::vector<Expected>& 
     EXPECT_EQ(r.rx_mhz, e.rx);
     EXPECT_EQ(r.if_mhz, e.if_mhz);
     EXPECT_EQ(r.step_khz, e.step);
+    EXPECT_EQ(r.if_given, e.if_given);
+    EXPECT_EQ(r.step_given, e.step_given);
   }
 }
 
@@ -89,9 +93,10 @@ TEST(ChannelPlanInput, PlainListInAnyColumnOrderAndCase) {
   EXPECT_EQ(layout, PlanLayout::Plain);
   expect_rows(rows, {
                         {2, 1, "Low, 1", false, entry("150.00625"), entry("160.00625"),
-                         entry("21.4"), 6.25},
+                         entry("21.4"), 6.25, true, true},
                         {3, 2, "plain", false, entry("148.0125"), 0, 0, 0},
-                        {4, 3, "blanks", false, entry("150.05"), entry("155.05"), 0, 5},
+                        // An IF of 0 is given, and means the dialogue's default.
+                        {4, 3, "blanks", false, entry("150.05"), entry("155.05"), 0, 5, true, true},
                     });
 }
 
@@ -158,6 +163,13 @@ TEST(ChannelPlanInput, BadRowsSayWhatIsWrong) {
        chirp_header + "1.5,x,146.52,,0" + chirp_tail,
        2,
        {"column 'Location': '1.5' is not a channel number"}},
+      {"beyond what the arithmetic holds",
+       "tx_mhz,rx_mhz,if_mhz,step_khz\n1000000.1,-2E6,1E6,1E-7\n",
+       2,
+       {"column 'tx_mhz': '1000000.1' is beyond the 1000000 MHz a plan can hold",
+        "column 'rx_mhz': '-2E6' is beyond the 1000000 MHz a plan can hold",
+        "column 'step_khz': '1E-7' is no step: 0 for the default, else from 0.000001 to 1000000 "
+        "kHz"}},
   };
   for (const BadCase& c : cases) expect_one_bad_row(c);
 }

@@ -1,12 +1,16 @@
 #include "console/screen/terminal_caps.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
+
+#include "tests/support/private_terminfo.hpp"
 
 // Only for cur_term; its capability macros would rewrite the field names below.
 #include <term.h>
 #undef clear_screen
+#undef cursor_address
 
 namespace varn {
 namespace {
@@ -35,6 +39,25 @@ TEST(TerminalCaps, LoadsTheTerminfoEntryAndLeavesTheLibraryAsItWas) {
     EXPECT_EQ(caps.keypad_transmit, c.keypad) << c.term;
     EXPECT_FALSE(caps.clear_screen.empty()) << c.term;
   }
+}
+
+// An entry whose cup and csr would take a text keeps xterm's templates for those
+// two, one whose Ss would is taken to have none, and its own strings serve the rest.
+TEST(TerminalCaps, TemplatesThatTakeATextFallBackToTheBuiltInOnes) {
+  const PrivateTerminfo terminfo(text_template_source);
+  ASSERT_TRUE(terminfo.ok());
+  ASSERT_EQ(setenv("TERMINFO", terminfo.directory().c_str(), 1), 0);
+  bool found = false;
+  const TerminalCaps caps = TerminalCaps::load(text_template_terminal, &found);
+  unsetenv("TERMINFO");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(caps.cursor_address, TerminalCaps::xterm().cursor_address);
+  EXPECT_EQ(caps.scroll_region, TerminalCaps::xterm().scroll_region);
+  EXPECT_EQ(caps.move_to(5, 10), "\x1b[5;10H");
+  EXPECT_EQ(caps.set_scroll_region(1, 24), "\x1b[1;24r");
+  EXPECT_EQ(caps.cursor_style, "") << "no shape, as on a terminal without Ss";
+  EXPECT_FALSE(caps.has_cursor_shapes());
+  EXPECT_EQ(caps.clear_screen, TerminalCaps::load("xterm-256color").clear_screen);
 }
 
 TEST(TerminalCaps, PaddingMarksAreDropped) {

@@ -103,6 +103,10 @@ TEST(TerminalSession, SignalsRestoreAndThenTakeTheirDefaultAction) {
                              {"ignored SIGHUP", SIGHUP, true, false},
                              {"ignored SIGUSR1", SIGUSR1, true, false}};
   for (const Case& c : cases) {
+    // A handler someone else put in place stays theirs (a sanitizer's for SIGBUS).
+    struct sigaction present {};
+    sigaction(c.signal, nullptr, &present);
+    if ((present.sa_flags & SA_SIGINFO) != 0 || present.sa_handler != SIG_DFL) continue;
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.settings();

@@ -54,6 +54,14 @@ void take(std::string& field, const TerminfoEntry& entry, const char* name) {
   if (!value.empty()) field = std::move(value);
 }
 
+// The same for a template that is given two numbers (row and column, first and
+// last row): one that would read them as texts, or need more, keeps xterm's form,
+// as the library would otherwise fetch a pointer where a number was passed.
+void take_template(std::string& field, const TerminfoEntry& entry, const char* name) {
+  std::string value = strip_padding(entry.string(name));
+  if (!value.empty() && takes_numbers(value, 2)) field = std::move(value);
+}
+
 }  // namespace
 
 TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
@@ -62,8 +70,8 @@ TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   const std::optional<TerminfoEntry> entry = TerminfoEntry::read(term.c_str());
   if (!entry) return caps;
   take(caps.clear_screen, *entry, "clear");
-  take(caps.cursor_address, *entry, "cup");
-  take(caps.scroll_region, *entry, "csr");
+  take_template(caps.cursor_address, *entry, "cup");
+  take_template(caps.scroll_region, *entry, "csr");
   take(caps.scroll_forward, *entry, "ind");
   take(caps.bell, *entry, "bel");
   take(caps.cursor_invisible, *entry, "civis");
@@ -73,6 +81,8 @@ TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   take(caps.margins_off, *entry, "rmam");
   take(caps.margins_on, *entry, "smam");
   caps.cursor_style = strip_padding(entry->string("Ss"));
+  // Given one number, the shape; one that would read a text counts as missing.
+  if (!takes_numbers(caps.cursor_style, 1)) caps.cursor_style.clear();
   caps.cursor_style_reset = strip_padding(entry->string("Se"));
   caps.auto_margins = entry->flag("am");
   caps.delayed_wrap = entry->flag("xenl");
