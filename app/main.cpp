@@ -1,15 +1,20 @@
-// The program's entry point: answers --help and --version, then runs the calculator.
-#include <cstdio>
-
+// The program's entry point: the command line's answers, or the calculator's dialogue.
 #include "app/command_line.hpp"
+#include "app/standard_output.hpp"
+#include "app/usage_message.hpp"
 #include "calc/run_frame.hpp"
+#include "console/run_failure.hpp"
 
 int main(int argc, char** argv) {
-  const varn::CommandLine command = varn::read_command_line(argc, argv);
-  if (!command.run_dialogue) {
-    std::fputs(command.out.c_str(), stdout);
-    std::fputs(command.err.c_str(), stderr);
-    return command.exit_status;
+  varn::CommandResult command;
+  try {
+    command = varn::run_command_line(argc, argv);
+  } catch (const varn::RunFailure& failure) {
+    // A subcommand's arithmetic failed as the dialogue's would ("Overflow").
+    const std::string& reason = failure.detail().empty() ? failure.message() : failure.detail();
+    return varn::write_answer("", std::string(varn::program_name) + ": " + reason + "\n", 1);
   }
+  if (!command.run_dialogue)
+    return varn::write_answer(command.out, command.err, command.exit_status);
   return varn::run_program();
 }

@@ -56,8 +56,10 @@ double to_nearest_hertz(double f_khz, CallSite where = CallSite::current()) {
 
 // HighBand: one 16-bit count of 12.5 kHz steps, its top 10 bits N and its low 6 bits A.
 LinkSide high_band_side(double count) {
-  const BitString bits = to_weight_bits(count, W16).bits;
-  return LinkSide{bits.slice(0, 10), bits.slice(10, 6), 0};
+  const WeightBits count_bits = to_weight_bits(count, W16);
+  const BitString& bits = count_bits.bits;
+  return LinkSide{bits.slice(0, 10), bits.slice(10, 6), 0, count_bits.saturated,
+                  count_bits.saturated};
 }
 
 LinkChart high_band(const PassInputs& in) {
@@ -70,6 +72,13 @@ LinkChart high_band(const PassInputs& in) {
   return chart;
 }
 
+// The low-band A digits of one side, from its A count.
+void convert_a_count(LinkSide& side, const WeightTable& table) {
+  const WeightBits a = to_weight_bits(side.a_value, table);
+  side.a_bits = a.bits;
+  side.a_saturated = a.saturated;
+}
+
 // Step5k: N counts whole 200 kHz units and A the rest in channel steps, both taken from
 // one whole-kHz value of f so that they always describe the same channel.
 LinkChart step_5k(const PassInputs& in) {
@@ -79,7 +88,9 @@ LinkChart step_5k(const PassInputs& in) {
   const std::int32_t rx_whole_khz = whole_khz(ext(rx_f_khz));
   // Integer division and remainder truncate toward zero: -150 kHz leaves -150.
   const std::int32_t rx_n = rx_whole_khz / step5k_n_unit_khz;
-  chart.receive.n_bits = to_weight_bits(rx_n, N5k).bits;
+  const WeightBits rx_n_bits = to_weight_bits(rx_n, N5k);
+  chart.receive.n_bits = rx_n_bits.bits;
+  chart.receive.n_saturated = rx_n_bits.saturated;
   const double rx_rest_khz = static_cast<double>(rx_whole_khz % step5k_n_unit_khz);
   chart.receive.a_value = store(ext(rx_rest_khz) / ext(in.step_khz));
 
@@ -88,10 +99,12 @@ LinkChart step_5k(const PassInputs& in) {
   const double tx_rest_khz = static_cast<double>(tx_whole_khz % step5k_n_unit_khz);
   chart.transmit.a_value = store(ext(tx_rest_khz) / ext(in.step_khz));
   const std::int32_t tx_n = tx_whole_khz / step5k_n_unit_khz;
-  chart.transmit.n_bits = to_weight_bits(tx_n, N5k).bits;
+  const WeightBits tx_n_bits = to_weight_bits(tx_n, N5k);
+  chart.transmit.n_bits = tx_n_bits.bits;
+  chart.transmit.n_saturated = tx_n_bits.saturated;
 
-  chart.receive.a_bits = to_weight_bits(chart.receive.a_value, A5k).bits;
-  chart.transmit.a_bits = to_weight_bits(chart.transmit.a_value, A5k).bits;
+  convert_a_count(chart.receive, A5k);
+  convert_a_count(chart.transmit, A5k);
   return chart;
 }
 
@@ -104,15 +117,17 @@ LinkChart step_6k25(const PassInputs& in) {
       to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(khz_per_mhz)));
   const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
   chart.receive.n_bits = rx_n.bits;
+  chart.receive.n_saturated = rx_n.saturated;
   chart.receive.a_value = rx_n.remainder;
 
   const double tx_f_khz = to_nearest_hertz(store(ext(in.tx_mhz) * ext(khz_per_mhz)));
   const WeightBits tx_n = to_weight_bits(tx_f_khz, N6k25);
   chart.transmit.n_bits = tx_n.bits;
+  chart.transmit.n_saturated = tx_n.saturated;
   chart.transmit.a_value = tx_n.remainder;
 
-  chart.receive.a_bits = to_weight_bits(chart.receive.a_value, A6k25).bits;
-  chart.transmit.a_bits = to_weight_bits(chart.transmit.a_value, A6k25).bits;
+  convert_a_count(chart.receive, A6k25);
+  convert_a_count(chart.transmit, A6k25);
   return chart;
 }
 

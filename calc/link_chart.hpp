@@ -15,10 +15,16 @@ struct PassInputs {
 
 enum class Mode { HighBand, Step5k, Step6k25 };
 
+enum class Side { Transmit, Receive };
+
 struct LinkSide {
   BitString n_bits;    // 10 digits, N9 first
   BitString a_bits;    // 6 digits, A5 first
   double a_value = 0;  // the A count before conversion; set in the low-band modes only
+  // A count beyond what its links hold, so that they all read 1 (in HighBand the one
+  // 16-bit count sets both).
+  bool n_saturated = false;
+  bool a_saturated = false;
 };
 
 struct LinkChart {

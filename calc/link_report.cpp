@@ -26,14 +26,14 @@ void print_header(PrinterChannel& printer, std::string_view text, double mhz) {
 
 void print_empty_line(PrinterChannel& printer) { printer.printer_text("", true); }
 
+}  // namespace
+
 // The report converts the A count again and picks the table by the step alone, so a
 // step other than 5 or 6.25 prints other A digits than the screen shows.
-BitString printed_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& side) {
+BitString report_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& side) {
   if (mode == Mode::HighBand) return side.a_bits;
   return to_weight_bits(side.a_value, inputs.step_khz == 5 ? A5k : A6k25).bits;
 }
-
-}  // namespace
 
 void print_link_report(PrinterChannel& printer, const PassInputs& inputs, Mode mode,
                        const LinkChart& chart) {
@@ -43,12 +43,12 @@ void print_link_report(PrinterChannel& printer, const PassInputs& inputs, Mode m
   print_empty_line(printer);
   print_links(printer, chart.transmit.n_bits, "    OPEN N");
   print_empty_line(printer);
-  print_links(printer, printed_a_bits(inputs, mode, chart.transmit), "    OPEN A");
+  print_links(printer, report_a_bits(inputs, mode, chart.transmit), "    OPEN A");
   print_header(printer, "  RECIEVE ", inputs.rx_mhz);
   print_empty_line(printer);
   print_links(printer, chart.receive.n_bits, "    OPEN N");
   if (high_band) print_empty_line(printer);
-  print_links(printer, printed_a_bits(inputs, mode, chart.receive), "    OPEN A");
+  print_links(printer, report_a_bits(inputs, mode, chart.receive), "    OPEN A");
   for (int i = 0; i < 7; ++i) print_empty_line(printer);
   printer.end_report();
 }

@@ -8,6 +8,10 @@ namespace varn {
 
 class PrinterChannel;
 
+// The A digits the report prints for one side: the screen's in HighBand; in the low
+// band the A count converted again with the table the step alone picks.
+[[nodiscard]] BitString report_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& side);
+
 void print_link_report(PrinterChannel& printer, const PassInputs& inputs, Mode mode,
                        const LinkChart& chart);
 

@@ -5,7 +5,7 @@
 namespace varn {
 
 WeightBits to_weight_bits(double value, const WeightTable& table) {
-  WeightBits out{{}, value};
+  WeightBits out{{}, value, value >= table.start_weight};
   double weight = table.start_weight;
   for (int k = 0; k < table.digits; ++k) {
     weight /= 2;  // every weight is an exact binary fraction

@@ -20,6 +20,9 @@ inline constexpr WeightTable A6k25{400, 6};      // 6.25 kHz mode: A count, inpu
 struct WeightBits {
   BitString bits;
   double remainder = 0;
+  // The value was beyond what the digits hold (at or above the start weight): every
+  // digit is 1 and the remainder keeps the excess.
+  bool saturated = false;
 };
 
 [[nodiscard]] WeightBits to_weight_bits(double value, const WeightTable& table);

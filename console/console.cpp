@@ -233,11 +233,15 @@ std::string Console::read_entry(CallSite where) {
     }
     if (event.kind != Keyboard::Event::Kind::Key) {
       screen_.set_cursor_visible(false);
+      screen_.set_cursor_shape(ScreenModel::CursorShape::Normal);
       raise_error(failure_text::input_past_end_of_file, where);
     }
     const EntryEditor::Outcome outcome = editor.handle_key(event.key);
     if (editor.take_bell()) ring_bell();
-    if (outcome != EntryEditor::Outcome::Continue) screen_.set_cursor_visible(false);
+    const bool going_on = outcome == EntryEditor::Outcome::Continue;
+    screen_.set_cursor_shape(going_on && editor.line().insert ? ScreenModel::CursorShape::Bar
+                                                              : ScreenModel::CursorShape::Normal);
+    if (!going_on) screen_.set_cursor_visible(false);
     if (outcome == EntryEditor::Outcome::Done) return std::string(editor.text());
     if (outcome == EntryEditor::Outcome::Break)
       throw RunFailure(RunFailure::Kind::Break, {}, where);

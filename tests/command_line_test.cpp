@@ -9,12 +9,12 @@
 namespace varn {
 namespace {
 
-CommandLine read(std::vector<const char*> args) {
-  return read_command_line(std::span<const char* const>(args.data(), args.size()));
+CommandResult read(std::vector<const char*> args) {
+  return run_command_line(std::span<const char* const>(args.data(), args.size()));
 }
 
 TEST(CommandLine, NoArgumentsRunsTheDialogueAndWritesNothing) {
-  const CommandLine none = read({});
+  const CommandResult none = read({});
   EXPECT_TRUE(none.run_dialogue);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "");
@@ -24,13 +24,13 @@ TEST(CommandLine, NoArgumentsRunsTheDialogueAndWritesNothing) {
 
   // From main's own argc and argv: the program name is not an argument.
   const char* argv[] = {"varn", nullptr};
-  EXPECT_TRUE(read_command_line(1, argv).run_dialogue);
-  EXPECT_TRUE(read_command_line(0, argv).run_dialogue);
+  EXPECT_TRUE(run_command_line(1, argv).run_dialogue);
+  EXPECT_TRUE(run_command_line(0, argv).run_dialogue);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
   for (const char* option : {"--help", "--he", "--h"}) {
-    const CommandLine help = read({option});
+    const CommandResult help = read({option});
     EXPECT_FALSE(help.run_dialogue) << option;
     EXPECT_EQ(help.exit_status, 0) << option;
     EXPECT_TRUE(help.out.starts_with("Usage: varn [OPTION]\n")) << option;
@@ -38,7 +38,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
     EXPECT_EQ(help.err, "") << option;
   }
   for (const char* option : {"--version", "--vers", "--v"}) {
-    const CommandLine version = read({option});
+    const CommandResult version = read({option});
     EXPECT_FALSE(version.run_dialogue) << option;
     EXPECT_EQ(version.exit_status, 0) << option;
     EXPECT_TRUE(std::regex_search(version.out, std::regex(R"(^varn [0-9]+\.[0-9]+\.[0-9]+\n)")))
@@ -62,6 +62,9 @@ TEST(CommandLine, TheFirstArgumentDecides) {
   EXPECT_EQ(read({"--version", "--bogus"}).exit_status, 0);
   EXPECT_TRUE(read({"--help", "--version"}).out.starts_with("Usage:"));
   EXPECT_EQ(read({"--bogus", "--help"}).exit_status, 2);
+  EXPECT_EQ(read({"450", "--help"}).exit_status, 2);
+  EXPECT_TRUE(read({"chart", "--help"}).out.starts_with("Usage: varn chart"));
+  EXPECT_TRUE(read({"chart", "450", "--help"}).out.starts_with("Usage: varn chart"));
 }
 
 TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
@@ -81,9 +84,11 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
       {{"-"}, "varn: extra operand '-'"},
       {{""}, "varn: extra operand ''"},
       {{"--", "--help"}, "varn: extra operand '--help'"},
+      {{"--", "chart", "450"}, "varn: extra operand 'chart'"},
+      {{"--ch"}, "varn: unrecognized option '--ch'"},
   };
   for (const Case& c : cases) {
-    const CommandLine result = read(c.args);
+    const CommandResult result = read(c.args);
     EXPECT_FALSE(result.run_dialogue) << c.first_line;
     EXPECT_EQ(result.exit_status, 2) << c.first_line;
     EXPECT_EQ(result.out, "") << c.first_line;

@@ -368,5 +368,56 @@ TEST(TerminalMirror, RestoreUndoesStartInReverse) {
   EXPECT_EQ(mirror.restore_bytes(false), "\x1b[?25h\x1b[?7h");
 }
 
+// Below 80 x 24 the terminal shows only the size it needs, once; at full size again
+// it gets the whole model back, cursor included.
+TEST(TerminalMirror, TooSmallTerminalShowsTheNoticeThenTheWholeModel) {
+  ScreenModel screen;
+  TerminalMirror mirror(TerminalCaps::xterm(), 80, 25, true);
+  screen.write_item("TOP");
+  screen.set_cursor_visible(true);
+  (void)update(mirror, screen);
+
+  mirror.resize(79, 25);
+  EXPECT_TRUE(mirror.too_small());
+  EXPECT_EQ(update(mirror, screen),
+            "\x1b[H\x1b[2J\x1b[?25l\x1b[1;1Hvarn: needs a terminal of at least 80x24, this one is "
+            "79x25");
+  screen.write_item("MORE");
+  EXPECT_EQ(update(mirror, screen), "") << "the notice stays; the model is not drawn";
+
+  // Narrower than the notice: word by word, never into the last column.
+  mirror.resize(30, 10);
+  EXPECT_EQ(update(mirror, screen),
+            "\x1b[H\x1b[2J\x1b[?25l\x1b[1;1Hvarn: needs a terminal of at\x1b[2;1Hleast 80x24, "
+            "this one is"
+            "\x1b[3;1H30x10");
+
+  mirror.resize(80, 24);
+  EXPECT_FALSE(mirror.too_small());
+  EXPECT_EQ(update(mirror, screen), "\x1b[H\x1b[2JTOPMORE\x1b[?25h");
+}
+
+TEST(TerminalMirror, InsertModeBarCursorWhereTheTerminalHasCursorShapes) {
+  TerminalCaps caps = TerminalCaps::xterm();
+  caps.cursor_style = "\x1b[%p1%d q";
+  caps.cursor_style_reset = "\x1b[2 q";
+  ScreenModel screen;
+  TerminalMirror mirror(caps, 80, 25, true);
+  (void)update(mirror, screen);
+  screen.set_cursor_shape(ScreenModel::CursorShape::Bar);
+  EXPECT_EQ(update(mirror, screen), "\x1b[5 q");
+  EXPECT_EQ(update(mirror, screen), "");
+  screen.set_cursor_shape(ScreenModel::CursorShape::Normal);
+  EXPECT_EQ(update(mirror, screen), "\x1b[2 q");
+  EXPECT_EQ(mirror.restore_bytes(false), "\x1b[?25h\x1b[2 q") << "the normal shape on the way out";
+
+  // Without Ss and Se the shape never changes and nothing is sent for it.
+  TerminalMirror plain(TerminalCaps::xterm(), 80, 25, true);
+  (void)update(plain, screen);
+  screen.set_cursor_shape(ScreenModel::CursorShape::Bar);
+  EXPECT_EQ(update(plain, screen), "");
+  EXPECT_EQ(plain.restore_bytes(false), "\x1b[?25h");
+}
+
 }  // namespace
 }  // namespace varn

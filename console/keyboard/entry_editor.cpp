@@ -172,7 +172,10 @@ void EntryEditor::show(Outcome outcome) {
   const std::size_t to = std::exchange(dirty_to_, 0);
   if (drawing_ == Drawing::Off) return;
   if (from < to) placement_.draw(screen_, line_.text, from, to);
-  if (outcome == Outcome::Continue) {
+  // At the end of a text the cursor stands where writing it left it: after a
+  // character in column 80, on that column (the pending position), on every row.
+  const bool inside_text = line_.cursor < line_.text.size() || line_.text.empty();
+  if (outcome == Outcome::Continue && inside_text) {
     placement_.place_cursor(screen_, line_.cursor);
   } else {
     placement_.place_after(screen_, line_.text.size());

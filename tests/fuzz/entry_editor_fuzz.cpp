@@ -97,8 +97,11 @@ class EntryRun {
       require(screen_.row_text(row) == expected.row_text(row),
               "the screen shows the text where the entry began", input_);
     }
+    // Inside the text the cursor is on its position's cell; at the end of a text
+    // it is where writing the text left it, as after the entry.
     Cell cursor{};
-    if (outcome == EntryEditor::Outcome::Continue) {
+    const bool inside_text = editor_.line().cursor < text.size();
+    if (outcome == EntryEditor::Outcome::Continue && (inside_text || text.empty())) {
       cursor = cell_of(start_row_, start_column_, editor_.line().cursor);
     } else if (text.empty()) {
       cursor = {start_row_, start_column_};

@@ -583,5 +583,217 @@ TEST(ProgramInTmux, TooSmallTerminalIsRefusedUntouched) {
   EXPECT_EQ(pane.settings_after(), pane.settings_before());
 }
 
+// The cursor after a character typed into column 80 stays on that column, the row
+// being full; the next character opens the next row.
+TEST(ProgramInTmux, EntryReachingColumn80KeepsTheCursorOnColumn80) {
+  ProgramPane pane;
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  const std::string to_column_80 = blanks(80 - tx_prompt.size() - 1) + "5";
+  pane.type(to_column_80);
+  Screen screen = dialogue_screen(high_band, 0);
+  put(screen, 10, 1, tx_prompt + to_column_80);
+  ASSERT_TRUE(shows(pane, screen, "80,10", true));
+  pane.type("6");
+  put(screen, 11, 1, "6");
+  ASSERT_TRUE(shows(pane, screen, "2,11", true));
+  pane.keys({"BSpace"});
+  screen[10] = "";
+  ASSERT_TRUE(shows(pane, screen, "80,10", true)) << "the text ends in column 80 again";
+  pane.keys({"Escape"});
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  enter(pane, "0");
+  expect_terminal_put_back(pane);
+}
+
+// ---- Standard output redirected ---------------------------------------------------------
+
+// The program started by sh, so that the command can redirect its streams; "$VARN"
+// names the program and "{dir}" the pane's directory.
+class ScriptPane : public TmuxPane {
+ public:
+  explicit ScriptPane(const std::string& script, int columns = 80, int rows = 25)
+      : TmuxPane("varn-program-test",
+                 {"env", "-u", "NO87", std::string("VARN=") + VARN_BINARY,
+                  "VARN_PRINTER={dir}/no-such-dir/printer", "sh", "-c", script},
+                 columns, rows) {}
+};
+
+// What the program writes with both streams redirected, for the given keys: the
+// stream that a redirected standard output must get whatever its input is.
+std::string filter_output(const TmuxPane& pane, const std::string& keys) {
+  std::ofstream(pane.file("keys"), std::ios::binary) << keys;
+  const std::string script =
+      R"(exec env -u NO87 VARN_PRINTER="$1/no-such-dir/printer" "$0" < "$1/keys" 2> /dev/null)";
+  return tmux_detail::run({"sh", "-c", script, VARN_BINARY, pane.file("").string()});
+}
+
+// `varn > log`: the terminal shows the dialogue as always, the log gets the stream.
+TEST(ProgramInTmux, TranscriptShowsTheDialogueAndTheFileGetsTheStream) {
+  ScriptPane pane("exec \"$VARN\" > {dir}/log.txt 2> {dir}/err.txt");
+  ASSERT_TRUE(pass_to_chart(pane, high_band));
+  pane.type(" ");
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+      << "the next pass";
+  enter(pane, "450.0125");
+  enter(pane, "460.0125");
+  ASSERT_TRUE(shows(pane, chart_screen(high_band), "1,24"));
+
+  // The failure report shows below the chart; with standard output redirected the
+  // run ends without the key wait.
+  pane.type("p");
+  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
+  EXPECT_EQ(pane.exit_status(), "0\n");
+  Screen screen = scrolled(chart_screen(high_band), 2);
+  const PaneSnapshot last = pane.snapshot();
+  ASSERT_EQ(last.rows.size(), 25U);
+  EXPECT_EQ(last.rows[22].substr(0, 36), "Device unavailable in module VARNN  ") << pane.screen();
+  screen[22] = last.rows[22];
+  EXPECT_EQ(last.rows, screen) << pane.screen();
+  EXPECT_EQ(last.cursor, "1,24");
+  expect_terminal_put_back(pane);
+
+  const std::string log = read_text_file(pane.file("log.txt"));
+  EXPECT_EQ(log, filter_output(pane, "450.0125\r460.0125\r 450.0125\r460.0125\rp"));
+  EXPECT_NE(log.find("PRESS ANY KEY"), std::string::npos);
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << "no terminal sequence in the stream";
+  EXPECT_EQ(read_text_file(pane.file("err.txt")).substr(0, 14), "varn: printer ");
+}
+
+// Both streams redirected: the run is a filter and leaves the terminal it was started
+// from as it was, however small.
+TEST(ProgramInTmux, BatchRunLeavesTheTerminalAlone) {
+  ScriptPane pane(
+      "printf '450.0125\\n460.0125\\n 0\\n' > {dir}/in.txt; clear; echo marker;"
+      " \"$VARN\" < {dir}/in.txt > {dir}/out.txt; echo rc=$?",
+      70, 20);
+  ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
+  Screen expected(20);
+  expected[0] = "marker";
+  expected[1] = "rc=0";
+  const PaneSnapshot last = pane.snapshot();
+  EXPECT_EQ(last.rows, expected) << pane.screen();
+  EXPECT_EQ(last.cursor, "1,3");
+  EXPECT_EQ(pane.format("#{window_bell_flag}"), "0") << "no bell";
+  EXPECT_EQ(read_text_file(pane.file("out.txt")), filter_output(pane, "450.0125\n460.0125\n 0\n"));
+}
+
+// ---- A window made smaller during the run ------------------------------------------------
+
+std::string notice(int columns, int rows) {
+  return "varn: needs a terminal of at least 80x24, this one is " + std::to_string(columns) + "x" +
+         std::to_string(rows);
+}
+
+Screen notice_screen(int columns, int rows) {
+  Screen screen(static_cast<std::size_t>(rows));
+  screen[0] = notice(columns, rows);
+  return screen;
+}
+
+// The hidden cursor stays behind the notice.
+::testing::AssertionResult shows_notice(const TmuxPane& pane, int columns, int rows) {
+  return shows(pane, notice_screen(columns, rows),
+               std::to_string(notice(columns, rows).size() + 1) + ",1", false);
+}
+
+TEST(ProgramInTmux, SmallWindowShowsTheSizeNeededAndKeepsTheKeysUntilItGrows) {
+  ProgramPane pane;
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  pane.type("450");
+  Screen at_entry = dialogue_screen(high_band, 0);
+  put(at_entry, 10, 1, tx_prompt + "450");
+  ASSERT_TRUE(shows(pane, at_entry, entry_cursor(tx_prompt + "450", 10), true));
+
+  // Smaller and back: the notice, then the same screen and cursor.
+  pane.resize(60, 20);
+  ASSERT_TRUE(shows_notice(pane, 60, 20));
+  pane.resize(80, 25);
+  ASSERT_TRUE(shows(pane, at_entry, entry_cursor(tx_prompt + "450", 10), true));
+
+  // Keys typed while the window is small wait, then are taken in order.
+  pane.resize(70, 24);
+  ASSERT_TRUE(shows_notice(pane, 70, 24));
+  pane.type(".0125");
+  pane.keys({"Enter"});
+  pane.type("460.0125");
+  pane.keys({"Enter"});
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(shows_notice(pane, 70, 24)) << "no key taken";
+  pane.resize(80, 25);
+  ASSERT_TRUE(shows(pane, chart_screen(high_band), "1,24"));
+
+  // The same at the chart's key wait.
+  pane.resize(80, 23);
+  ASSERT_TRUE(shows_notice(pane, 80, 23));
+  pane.type(" ");
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(shows_notice(pane, 80, 23)) << "no key taken";
+  pane.resize(80, 25);
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+
+  // Ctrl+C at an entry still breaks, small as the window is; the break end shows
+  // once it is large again.
+  pane.type("1");
+  pane.resize(60, 20);
+  ASSERT_TRUE(shows_notice(pane, 60, 20));
+  pane.keys({"C-c"});
+  std::this_thread::sleep_for(beyond_the_pause);
+  pane.resize(80, 25);
+  Screen broken = dialogue_screen(high_band, 0);
+  put(broken, 10, 1, tx_prompt + "1*Break*");
+  put(broken, 11, 1, hit_any_key);
+  ASSERT_TRUE(shows(pane, broken, std::to_string(hit_any_key.size() + 1) + ",11"));
+  pane.type("y");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "0\n");
+}
+
+// ---- The cursor in insert mode ----------------------------------------------------------
+
+// The pane's terminal type has Ss and Se: ESC [5 q is the bar, ESC [2 q the normal shape.
+const std::string bar_cursor = "\x1b[5 q";
+const std::string normal_cursor = "\x1b[2 q";
+
+// The shape last set in what the program wrote, or "" when it set none.
+std::string last_shape(const std::string& bytes) {
+  const std::size_t bar = bytes.rfind(bar_cursor);
+  const std::size_t normal = bytes.rfind(normal_cursor);
+  if (bar == std::string::npos && normal == std::string::npos) return "";
+  if (bar == std::string::npos) return "normal";
+  if (normal == std::string::npos) return "bar";
+  return bar > normal ? "bar" : "normal";
+}
+
+TEST(ProgramInTmux, InsertModeShowsTheBarCursorAndEveryWayOutPutsTheShapeBack) {
+  for (const char* way_out : {"Home, then Enter", "Ctrl+C", "SIGTERM"}) {
+    SCOPED_TRACE(way_out);
+    ProgramPane pane;
+    ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+    const fs::path record = pane.file("output");
+    pane.record_output(record);
+    pane.keys({"IC"});
+    ASSERT_TRUE(eventually([&] { return last_shape(read_text_file(record)) == "bar"; }))
+        << "Ins: the bar";
+    pane.type("0");
+    const std::string way = way_out;
+    if (way == "Home, then Enter") {
+      pane.keys({"Home"});  // back to overwrite mode
+      ASSERT_TRUE(eventually([&] { return last_shape(read_text_file(record)) == "normal"; }));
+      pane.keys({"IC"});
+      ASSERT_TRUE(eventually([&] { return last_shape(read_text_file(record)) == "bar"; }));
+      pane.keys({"Enter"});  // the entry 0, typed in insert mode, ends the run
+    } else if (way == "Ctrl+C") {
+      pane.keys({"C-c"});
+      std::this_thread::sleep_for(beyond_the_pause);
+      pane.type("y");
+    } else {
+      ASSERT_GT(pane.program_pid(), 0);
+      ASSERT_EQ(kill(pane.program_pid(), SIGTERM), 0);
+    }
+    expect_terminal_put_back(pane);
+    EXPECT_EQ(last_shape(read_text_file(record)), "normal");
+  }
+}
+
 }  // namespace
 }  // namespace varn

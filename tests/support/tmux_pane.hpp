@@ -168,6 +168,14 @@ class TmuxPane {
                : std::string();
   }
   [[nodiscard]] std::string screen() const { return numbered_rows(snapshot().rows); }
+  // A new size for the pane's window, as a person dragging its corner makes.
+  void resize(int columns, int rows) const {
+    tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  }
+  // From now on every byte the program writes to the pane is appended to the file.
+  void record_output(const std::filesystem::path& path) const {
+    tmux({"pipe-pane", "-O", "-t", "t", "cat >> " + tmux_detail::quoted(path.string())});
+  }
   // The rows that have left the pane: scrolled off its top, or pushed into the
   // history when the whole screen was cleared.
   [[nodiscard]] std::string history() const {

@@ -1,0 +1,58 @@
+#include "app/channel_csv.hpp"
+
+#include "app/number_text.hpp"
+#include "calc/link_names.hpp"
+
+namespace varn {
+namespace {
+
+// The side's own warnings and those about the entries, which hold for both rows.
+std::string warning_codes(const Channel& channel, Side side) {
+  std::vector<std::string_view> codes;
+  for (const ChannelWarning& warning : channel.warnings)
+    if (!warning.side || *warning.side == side) codes.push_back(warning.code);
+  return blank_separated(codes);
+}
+
+}  // namespace
+
+std::vector<std::string> channel_csv_header() {
+  return {"mode", "tx_mhz", "rx_mhz", "if_mhz", "step_khz",    "side",         "synth_khz", "n",
+          "a",    "n_bits", "a_bits", "open",   "report_open", "achieved_mhz", "warnings"};
+}
+
+std::vector<std::string> channel_csv_fields(const Channel& channel, const ChannelSide& side) {
+  const PassInputs& inputs = channel.pass.inputs;
+  const bool high_band = channel.pass.mode == Mode::HighBand;
+  return {std::string(mode_name(channel.pass.mode)),
+          number_text(inputs.tx_mhz),
+          number_text(inputs.rx_mhz),
+          high_band ? "" : number_text(inputs.if_mhz),
+          high_band ? "" : number_text(inputs.step_khz),
+          std::string(side_name(side.side)),
+          side.synth_khz.to_string(),
+          std::to_string(side.n),
+          std::to_string(side.a),
+          std::string(side.n_bits.view()),
+          std::string(side.a_bits.view()),
+          blank_separated(side.open),
+          blank_separated(side.report_open),
+          side.achieved_mhz.to_string(),
+          warning_codes(channel, side.side)};
+}
+
+std::string csv_line(const std::vector<std::string>& fields) {
+  std::string out;
+  for (const std::string& field : fields) {
+    if (!out.empty()) out += ',';
+    out += field;
+  }
+  return out + "\n";
+}
+
+std::string channel_csv(const Channel& channel) {
+  return csv_line(channel_csv_header()) + csv_line(channel_csv_fields(channel, channel.transmit)) +
+         csv_line(channel_csv_fields(channel, channel.receive));
+}
+
+}  // namespace varn

@@ -1,0 +1,54 @@
+#pragma once
+// An exact decimal number: a whole coefficient times a power of ten, of any size. It
+// holds what a number text says, digit for digit, so that sums of frequencies and
+// steps come out exact where binary fractions would not: 148 MHz + 2 x 6.25 kHz is
+// 148.0125 MHz here, never 148.01249999....
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varn {
+
+class ExactDecimal {
+ public:
+  ExactDecimal() = default;  // zero
+
+  [[nodiscard]] static ExactDecimal from_integer(std::int64_t value);
+  // A text of the program's number format (" 450.0125", "-.5", " 1D+16"), the sign
+  // character optional; nullopt for any other text.
+  [[nodiscard]] static std::optional<ExactDecimal> from_number_text(std::string_view text);
+  // A double read as the program's number format writes it (at most 16 significant
+  // digits): the decimal the operator sees, not the binary fraction behind it.
+  [[nodiscard]] static ExactDecimal from_formatted(double value);
+
+  // The value times 10^power.
+  [[nodiscard]] ExactDecimal shifted(int power) const;
+  [[nodiscard]] ExactDecimal times(std::uint32_t factor) const;
+  [[nodiscard]] ExactDecimal magnitude() const;
+  [[nodiscard]] bool is_negative() const { return negative_; }
+  [[nodiscard]] bool is_zero() const { return digits_.empty(); }
+
+  friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator-(const ExactDecimal& a);
+  friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
+  friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) = default;
+
+  // A plain decimal without exponent and without trailing zeros: "450.0125", "148.01",
+  // "0.5", "-5", "0".
+  [[nodiscard]] std::string to_string() const;
+
+ private:
+  // Drops high and low zero digits (moving the exponent), and the sign of zero.
+  void normalise();
+
+  bool negative_ = false;
+  std::vector<std::uint8_t> digits_;  // the coefficient, least significant digit first
+  int exponent_ = 0;                  // value = coefficient x 10^exponent_
+};
+
+}  // namespace varn

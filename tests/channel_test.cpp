@@ -1,0 +1,264 @@
+#include "calc/channel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/board_check.hpp"
+#include "calc/link_decode.hpp"
+#include "console/number/number_syntax.hpp"
+
+namespace varn {
+namespace {
+
+double typed(const std::string& text) {
+  const ParsedEntry entry = parse_entry(text);
+  EXPECT_TRUE(entry.accepted) << text;
+  return entry.value;
+}
+
+// A frequency in whole hertz as the operator types it in MHz.
+std::string mhz_text(std::int64_t hz) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld.%06lld", static_cast<long long>(hz / 1000000),
+                static_cast<long long>(hz % 1000000));
+  return text;
+}
+
+ExactDecimal mhz_of_hz(std::int64_t hz) { return ExactDecimal::from_integer(hz).shifted(-6); }
+
+ChannelRequest request(double tx, double rx, double if_mhz = 0, double step_khz = 0) {
+  ChannelRequest r;
+  r.typed = PassInputs{tx, rx, if_mhz, step_khz};
+  return r;
+}
+
+std::vector<std::string> codes_of(const Channel& channel, std::optional<Side> side) {
+  std::vector<std::string> out;
+  for (const ChannelWarning& w : channel.warnings)
+    if (w.side == side) out.emplace_back(w.code);
+  return out;
+}
+
+using Codes = std::vector<std::string>;
+
+// ---- Each warning, and where the record takes its numbers from -------------------------
+
+TEST(Channel, DefaultsAndModeAsTheDialogueSettlesThem) {
+  const Channel low = make_channel(request(150.05, 0));
+  EXPECT_EQ(low.pass.mode, Mode::Step5k);
+  EXPECT_EQ(low.pass.inputs.rx_mhz, 150.05);
+  EXPECT_EQ(low.pass.inputs.if_mhz, 10.69999980926513671875);
+  EXPECT_EQ(low.pass.inputs.step_khz, 5);
+  EXPECT_EQ(make_channel(request(150, 0, 21.4, 6.25)).pass.mode, Mode::Step6k25);
+  EXPECT_EQ(make_channel(request(199.99, 0)).pass.mode, Mode::Step5k);
+  const Channel high = make_channel(request(200, 0, 21.4, 6.25));
+  EXPECT_EQ(high.pass.mode, Mode::HighBand);
+  EXPECT_EQ(high.pass.inputs.if_mhz, 0);
+  EXPECT_EQ(high.pass.inputs.step_khz, 0);
+}
+
+TEST(Channel, EachWarning) {
+  struct Case {
+    const char* what;
+    ChannelRequest request;
+    Codes entries, transmit, receive;
+  };
+  ChannelRequest ignored_if = request(450, 0, 21.4);
+  ignored_if.if_given = true;
+  ChannelRequest ignored_step = request(450, 0, 0, 5);
+  ignored_step.step_given = true;  // given as 0 or as 5: neither is used
+  const Case cases[] = {
+      {"on the raster", request(450.0125, 460.0125), {}, {}, {}},
+      {"off the 5 kHz raster", request(148.0125, 152.5, 21.4, 5), {}, {"off-raster"}, {}},
+      {"HighBand count saturates", request(819.2, 500), {}, {"saturated", "off-raster"}, {}},
+      {"HighBand top count, not saturated", request(819.1875, 500), {}, {}, {}},
+      {"Step5k receive N saturates", request(150, 215.5), {}, {}, {"saturated", "off-raster"}},
+      {"Step5k A count beyond 63 steps of 1 kHz",
+       request(150.15, 0, 0, 1),
+       {"step"},
+       {"saturated", "off-raster", "report-differs"},
+       {"report-differs"}},
+      {"Step6k25 receive N saturates",
+       request(150, 300, 21.4, 6.25),
+       {},
+       {},
+       {"saturated", "off-raster"}},
+      {"receive below the IF", request(150, 5), {}, {}, {"negative", "off-raster"}},
+      {"HighBand receive below 21.4 MHz", request(450, 20), {}, {}, {"negative", "off-raster"}},
+      {"receive at the IF is zero, not below", request(150, 10.7), {}, {}, {}},
+      {"step 12.5 on its raster", request(150, 0, 21.4, 12.5), {"step"}, {}, {}},
+      {"step 10: the report converts A by 6.25 kHz",
+       request(150.02, 0, 0, 10),
+       {"step"},
+       {"report-differs"},
+       {"report-differs"}},
+      {"IF given at 200 MHz and above", ignored_if, {"ignored"}, {}, {}},
+      {"step given at 200 MHz and above", ignored_step, {"ignored"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const Channel channel = make_channel(c.request);
+    EXPECT_EQ(codes_of(channel, std::nullopt), c.entries) << c.what;
+    EXPECT_EQ(codes_of(channel, Side::Transmit), c.transmit) << c.what;
+    EXPECT_EQ(codes_of(channel, Side::Receive), c.receive) << c.what;
+  }
+}
+
+TEST(Channel, WarningTextsSayWhatIsWrong) {
+  const Channel off = make_channel(request(148.0125, 152.5, 21.4, 5));
+  ASSERT_EQ(off.warnings.size(), 1U);
+  EXPECT_EQ(off.warnings[0].text, "the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz");
+
+  const Channel report = make_channel(request(150.02, 0, 0, 10));
+  EXPECT_EQ(report.warnings[0].text, "the step 10 kHz is neither 5 nor 6.25 kHz");
+  // 20 kHz / 10 = 2: A1 on the screen (A5k), nothing on paper (A6k25 of 2 is 0).
+  EXPECT_EQ(report.warnings[1].text, "the printed report shows no A link, the screen A1");
+
+  const Channel below = make_channel(request(150, 5));
+  EXPECT_EQ(below.warnings[0].text,
+            "the synthesizer frequency -5700 kHz is below zero (receive below the IF): all links "
+            "closed");
+}
+
+TEST(Channel, AchievedAndSynthesizerFrequenciesAreExactDecimals) {
+  const Channel c =
+      make_channel(request(typed("148.00625"), typed("152.50625"), typed("21.4"), 6.25));
+  EXPECT_EQ(c.transmit.synth_khz.to_string(), "148006.25");
+  EXPECT_EQ(c.transmit.achieved_mhz.to_string(), "148.00625");
+  EXPECT_EQ(c.receive.synth_khz.to_string(), "131106.25");
+  EXPECT_EQ(c.receive.achieved_mhz.to_string(), "152.50625");
+  // The default IF is the single-precision 10.7 in the arithmetic and 10.7 in the sum.
+  const Channel d = make_channel(request(150.05, 155.05));
+  EXPECT_EQ(d.receive.synth_khz.to_string(), "144350");
+  EXPECT_EQ(d.receive.achieved_mhz.to_string(), "155.05");
+}
+
+// ---- Every channel of each raster ---------------------------------------------------
+
+// The IF as typed, the IF the operator means, and the text of it ("" for the default).
+struct IfCase {
+  const char* text;
+  std::int64_t nominal_hz;
+};
+const IfCase if_cases[] = {{"21.4", 21'400'000}, {"10.7", 10'700'000}, {"", 10'700'000}};
+
+// Counts the channels that fail each property and keeps the first of each.
+class RasterCheck {
+ public:
+  explicit RasterCheck(std::string what) : what_(std::move(what)) {}
+  void fail(const std::string& property, const std::string& channel) {
+    if (failures_++ == 0) first_ = property + " at " + channel;
+  }
+  void count() { ++channels_; }
+  ~RasterCheck() {
+    EXPECT_GT(channels_, 0) << what_;
+    EXPECT_EQ(failures_, 0) << what_ << ": " << failures_ << " failures, first " << first_;
+  }
+  RasterCheck(const RasterCheck&) = delete;
+  RasterCheck& operator=(const RasterCheck&) = delete;
+
+ private:
+  std::string what_;
+  std::int64_t channels_ = 0;
+  std::int64_t failures_ = 0;
+  std::string first_;
+};
+
+LinkDigits digits_of(const ChannelSide& side) { return LinkDigits{side.n_bits, side.a_bits}; }
+
+BitString flipped(const BitString& bits, std::size_t index) {
+  BitString out;
+  for (std::size_t i = 0; i < bits.size(); ++i)
+    out.push_back(i == index ? (bits[i] == '1' ? '0' : '1') : bits[i]);
+  return out;
+}
+
+// One channel: chart gives back the frequency asked without off-raster; decode of its
+// links gives the same frequency; check of its links matches, and of each single link
+// flipped differs, naming exactly that link.
+void check_channel(RasterCheck& check, Side side, Mode mode, const ChannelRequest& req,
+                   std::int64_t asked_hz) {
+  check.count();
+  const std::string where = mhz_text(asked_hz);
+  const Channel channel = make_channel(req);
+  const ChannelSide& s = side == Side::Transmit ? channel.transmit : channel.receive;
+  if (channel.pass.mode != mode) check.fail("mode", where);
+  if (s.achieved_mhz != mhz_of_hz(asked_hz))
+    check.fail("achieved " + s.achieved_mhz.to_string(), where);
+  for (const ChannelWarning& w : channel.warnings)
+    if (w.side == side && w.code == warning_code::off_raster) check.fail("off-raster", where);
+
+  DecodeRequest decode;
+  decode.mode = mode;
+  decode.if_mhz = req.typed.if_mhz;
+  decode.step_khz = mode == Mode::Step6k25 ? 0 : req.typed.step_khz;
+  decode.transmit = digits_of(channel.transmit);
+  decode.receive = digits_of(channel.receive);
+  const DecodedBoard board = decode_links(decode);
+  const DecodedSide& d = side == Side::Transmit ? board.transmit : *board.receive;
+  if (d.achieved_mhz != s.achieved_mhz) check.fail("decode " + d.achieved_mhz.to_string(), where);
+
+  const LinkDigits needed = digits_of(s);
+  if (!check_side(needed, needed).matches) check.fail("check of its own links", where);
+  for (std::size_t i = 0; i < n_link_count + a_link_count; ++i) {
+    LinkDigits board_now = needed;
+    const bool n = i < n_link_count;
+    const std::size_t index = n ? i : i - n_link_count;
+    BitString& bits = n ? board_now.n_bits : board_now.a_bits;
+    bits = flipped(bits, index);
+    const SideCheck result = check_side(needed, board_now);
+    const std::string_view name = n ? n_link_name(index) : a_link_name(index);
+    const bool was_open = (n ? needed.n_bits : needed.a_bits)[index] == '1';
+    const std::vector<std::string_view> expected{name};
+    if (result.matches || (was_open ? result.to_open : result.to_close) != expected ||
+        !(was_open ? result.to_close : result.to_open).empty())
+      check.fail("check with " + std::string(name) + " flipped", where);
+  }
+}
+
+TEST(ChannelRaster, HighBandEveryChannel) {
+  {
+    RasterCheck check("HighBand transmit");
+    for (std::int64_t hz = 200'000'000; hz <= 819'187'500; hz += 12'500) {
+      check_channel(check, Side::Transmit, Mode::HighBand, request(typed(mhz_text(hz)), 460), hz);
+    }
+  }
+  RasterCheck check("HighBand receive");
+  for (std::int64_t f = 0; f <= 819'187'500; f += 12'500) {
+    const std::int64_t hz = f + 21'400'000;
+    check_channel(check, Side::Receive, Mode::HighBand, request(450, typed(mhz_text(hz))), hz);
+  }
+}
+
+void low_band_rasters(Mode mode, std::int64_t step_hz, std::int64_t rx_span_hz,
+                      const char* step_text) {
+  for (const IfCase& if_case : if_cases) {
+    const double if_mhz = *if_case.text == '\0' ? 0 : typed(if_case.text);
+    const double step = typed(step_text);
+    {
+      RasterCheck check(std::string("transmit, step ") + step_text + ", IF '" + if_case.text + "'");
+      for (std::int64_t hz = step_hz; hz < 200'000'000; hz += step_hz)
+        check_channel(check, Side::Transmit, mode, request(typed(mhz_text(hz)), 150, if_mhz, step),
+                      hz);
+    }
+    RasterCheck check(std::string("receive, step ") + step_text + ", IF '" + if_case.text + "'");
+    for (std::int64_t f = 0; f <= rx_span_hz; f += step_hz) {
+      const std::int64_t hz = f + if_case.nominal_hz;
+      check_channel(check, Side::Receive, mode, request(150, typed(mhz_text(hz)), if_mhz, step),
+                    hz);
+    }
+  }
+}
+
+// Receive from the IF up to every N count: f to 204.795 MHz (Step5k), 255.99375 MHz
+// (Step6k25).
+TEST(ChannelRaster, Step5kEveryChannel) { low_band_rasters(Mode::Step5k, 5'000, 204'795'000, "5"); }
+TEST(ChannelRaster, Step6k25EveryChannel) {
+  low_band_rasters(Mode::Step6k25, 6'250, 255'993'750, "6.25");
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,84 @@
+#include "calc/exact_decimal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace varn {
+namespace {
+
+ExactDecimal number(const char* text) {
+  const std::optional<ExactDecimal> value = ExactDecimal::from_number_text(text);
+  EXPECT_TRUE(value.has_value()) << text;
+  return value.value_or(ExactDecimal{});
+}
+
+TEST(ExactDecimal, ReadsTheNumberFormatAndWritesPlainDecimals) {
+  struct Case {
+    const char* text;
+    const char* plain;
+  };
+  const Case cases[] = {
+      {" 450.0125", "450.0125"},
+      {" 148.01", "148.01"},
+      {" 72", "72"},
+      {" .5", "0.5"},
+      {" .05", "0.05"},
+      {"-.5", "-0.5"},
+      {"-5", "-5"},
+      {" 0", "0"},
+      {"10.69999980926514", "10.69999980926514"},
+      {" 1D+16", "10000000000000000"},
+      {" 1.234567890123457D+16", "12345678901234570"},
+      {" 1D-17", "0.00000000000000001"},
+      {" 1000000000000000", "1000000000000000"},
+      {"450.0", "450"},
+      {"007", "7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(number(c.text).to_string(), c.plain) << c.text;
+  EXPECT_EQ(number(" 1.5D+300").to_string(), "15" + std::string(299, '0'));
+
+  for (const char* not_a_number : {"", " ", "abc", "1.2.3", "1D", "1D5", "1E+5", "--5", "1 "})
+    EXPECT_FALSE(ExactDecimal::from_number_text(not_a_number).has_value()) << not_a_number;
+}
+
+TEST(ExactDecimal, FromADoubleAsTheNumberFormatWritesIt) {
+  EXPECT_EQ(ExactDecimal::from_formatted(450.0125).to_string(), "450.0125");
+  EXPECT_EQ(ExactDecimal::from_formatted(10.69999980926513671875).to_string(), "10.69999980926514");
+  EXPECT_EQ(ExactDecimal::from_formatted(9.95).to_string(), "9.949999999999999");
+  EXPECT_EQ(ExactDecimal::from_formatted(-0.0).to_string(), "0");
+}
+
+// Sums, differences, products and order against whole-number arithmetic on values with
+// up to three decimals, of both signs, every pair of a grid.
+TEST(ExactDecimal, ArithmeticAgreesWithWholeNumbers) {
+  const std::int64_t thousandths[] = {0,      1,       -1,     5,         125,   -125,
+                                      999,    1000,    -1000,  148012,    21400, -21400,
+                                      450012, 1000001, -99999, 123456789, -6250, 10};
+  const auto of = [](std::int64_t t) { return ExactDecimal::from_integer(t).shifted(-3); };
+  for (std::int64_t a : thousandths) {
+    for (std::int64_t b : thousandths) {
+      EXPECT_EQ(of(a) + of(b), of(a + b)) << a << " + " << b;
+      EXPECT_EQ(of(a) - of(b), of(a - b)) << a << " - " << b;
+      EXPECT_EQ((of(a) <=> of(b)), (a <=> b)) << a << " <=> " << b;
+    }
+    for (std::uint32_t factor : {0U, 1U, 7U, 64U, 65535U})
+      EXPECT_EQ(of(a).times(factor), of(a * factor)) << a << " x " << factor;
+    EXPECT_EQ(of(a).magnitude(), of(a < 0 ? -a : a));
+  }
+}
+
+TEST(ExactDecimal, KeepsWhatBinaryFractionsLose) {
+  // 0.1 + 0.2 is 0.3 here; 148 MHz + 2 x 6.25 kHz is 148.0125 MHz.
+  EXPECT_EQ((number(".1") + number(".2")).to_string(), "0.3");
+  EXPECT_EQ((number("148000") + number("6.25").times(2)).shifted(-3).to_string(), "148.0125");
+  // Far apart in size, nothing is lost either.
+  EXPECT_EQ((number("1D+20") + number("1D-20")).to_string(),
+            "100000000000000000000.00000000000000000001");
+  EXPECT_EQ(ExactDecimal::from_integer(INT64_MIN).to_string(), "-9223372036854775808");
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,72 @@
+#include "calc/link_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varn {
+namespace {
+
+TEST(LinkNames, OpenLinksAreTheDigitsThatAreOne) {
+  const std::vector<std::string_view> expected{"N9", "N5", "N4", "N1", "A5", "A0"};
+  EXPECT_EQ(open_links(BitString("1000110010"), BitString("100001")), expected);
+  EXPECT_TRUE(open_links(BitString("0000000000"), BitString("000000")).empty());
+  EXPECT_EQ(open_links(BitString("1111111111"), BitString("111111")).size(), 16U);
+  EXPECT_EQ(count_of(BitString("1000110010")), 562U);
+  EXPECT_EQ(count_of(BitString("111111")), 63U);
+}
+
+TEST(LinkNames, ReadsListsAndDigitTexts) {
+  struct Case {
+    const char* text;
+    const char* n_bits;
+    const char* a_bits;
+  };
+  const Case cases[] = {
+      {"N9,N5,N4,N1,A5,A0", "1000110010", "100001"},
+      {"N9 N5 N4 N1 A5 A0", "1000110010", "100001"},
+      {" n9, a0 ,\tN0 ", "1000000001", "000001"},
+      {"A5,N9", "1000000000", "100000"},
+      {"", "0000000000", "000000"},
+      {" , ", "0000000000", "000000"},
+      {"1000110010:100001", "1000110010", "100001"},
+      {"0000000000:000000", "0000000000", "000000"},
+  };
+  for (const Case& c : cases) {
+    const LinksReading reading = read_links(c.text);
+    ASSERT_TRUE(reading.accepted) << c.text << ": " << reading.error;
+    EXPECT_EQ(reading.digits.n_bits, c.n_bits) << c.text;
+    EXPECT_EQ(reading.digits.a_bits, c.a_bits) << c.text;
+  }
+}
+
+TEST(LinkNames, SaysWhatItDidNotUnderstand) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"N10", "'N10' is not a link (N9 to N0, A5 to A0)"},
+      {"A6", "'A6' is not a link (N9 to N0, A5 to A0)"},
+      {"N9;N5", "'N9;N5' is not a link (N9 to N0, A5 to A0)"},
+      {"B1", "'B1' is not a link (N9 to N0, A5 to A0)"},
+      {"N9,N9", "'N9' is named twice"},
+      {"N9,n9", "'n9' is named twice"},
+      {"100011001:100001",
+       "'100011001:100001' is not ten N digits and six A digits of 0 and 1 (1000110010:100001)"},
+      {"1000110010:10000x",
+       "'1000110010:10000x' is not ten N digits and six A digits of 0 and 1 (1000110010:100001)"},
+      {"1000110010:",
+       "'1000110010:' is not ten N digits and six A digits of 0 and 1 "
+       "(1000110010:100001)"},
+  };
+  for (const Case& c : cases) {
+    const LinksReading reading = read_links(c.text);
+    EXPECT_FALSE(reading.accepted) << c.text;
+    EXPECT_EQ(reading.error, c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace varn
