@@ -240,9 +240,12 @@ void install_handlers() {
   for_each_ending_signal([&](int s) {
     install(s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK), all);
   });
-  install(SIGTSTP, on_stop, SA_RESTART, all);
+  // No SA_RESTART for the stop and the continue: a read that a stop cut short
+  // (SIGTTIN in the background, the key taken by the shell) must not go on waiting
+  // for a key once continued, but return to the loop that sees the redraw's wake-up.
+  install(SIGTSTP, on_stop, 0, all);
   install(SIGWINCH, on_resize, SA_RESTART, none);
-  install(SIGCONT, on_continue, SA_RESTART, none);
+  install(SIGCONT, on_continue, 0, none);
   // A write past the file-size limit then fails with EFBIG, which the printer
   // reports, instead of ending the process.
   install(SIGXFSZ, SIG_IGN, 0, none);
