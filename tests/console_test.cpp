@@ -10,10 +10,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/run_failure.hpp"
+#include "tests/support/failure_of.hpp"
 #include "tests/support/pipe.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 
@@ -149,6 +151,30 @@ TEST(ConsoleRedirected, OutputGoesToTheStreamAndToTheScreen) {
   EXPECT_EQ(console.screen().cursor_row(), 9);
   EXPECT_EQ(console.screen().cursor_column(), 1);
   EXPECT_FALSE(console.interactive());
+}
+
+// A write error on standard output ends the run: the first flush after it raises a
+// Quiet failure that says why; from then on nothing more is written or raised.
+TEST(ConsoleRedirected, WriteErrorOnStandardOutputRaisesOnceWithItsReason) {
+  const Pipe input("1\r");
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  ConsoleStreams s = bytes_to_model(input);
+  s.output_is_screen = false;
+  s.output_fd = full;
+  Console console(s);
+  console.print_text("TITLE", true);
+  EXPECT_FALSE(console.output_lost()) << "nothing written yet";
+  const int line = __LINE__ + 1;
+  const std::optional<RunFailure> lost = failure_of([&] { (void)console.input_number("N"); });
+  ASSERT_TRUE(lost.has_value());
+  EXPECT_EQ(lost->kind(), RunFailure::Kind::Quiet);
+  EXPECT_EQ(lost->detail(), "standard output: No space left on device");
+  EXPECT_EQ(lost->where().line(), static_cast<std::uint_least32_t>(line));
+  EXPECT_TRUE(console.output_lost());
+  console.print_text("MORE", true);
+  EXPECT_FALSE(failure_of([&] { console.flush(); }).has_value()) << "raised once";
+  close(full);
 }
 
 TEST(ConsoleRedirected, WaitKeyTakesTheNextByteAndEndsQuietly) {

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -404,6 +405,14 @@ class ShellPane : public TmuxPane {
   }
 };
 
+// The state letter of a process (R, S, T for stopped, ...), from /proc.
+char process_state(pid_t pid) {
+  const std::string stat = read_text_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t after_name = stat.rfind(')');
+  return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
+                                                                          : stat[after_name + 2];
+}
+
 const std::string cursor_and_keypad = "#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}";
 
 // kill -TSTP stops the program (Ctrl+Z is an ordinary key in raw mode). While it is
@@ -425,6 +434,21 @@ TEST(ProgramInTmux, StopFromOutsidePutsTheTerminalBackUntilFg) {
   EXPECT_TRUE(eventually([&] { return pane.format(cursor_and_keypad) == "1 0 0"; }))
       << "cursor shown, keypad off at the shell's prompt: " << pane.format(cursor_and_keypad);
   EXPECT_EQ(pane.settings_now(), shell_settings) << "the shell's settings while stopped";
+
+  // Continued in the background, it leaves the terminal to the shell.
+  pane.type("bg");
+  pane.keys({"Enter"});
+  // The shell's next prompt follows its "bg" line once the job runs again.
+  const auto prompt_after_bg = [&] {
+    const std::vector<std::string> rows = pane.snapshot().rows;
+    const auto bg = std::find(rows.begin(), rows.end(), "shell> bg");
+    return bg != rows.end() && std::find(bg + 1, rows.end(), "shell>") != rows.end();
+  };
+  EXPECT_TRUE(eventually(prompt_after_bg)) << pane.screen();
+  std::this_thread::sleep_for(300ms);  // time for a wrong take-over to show
+  EXPECT_EQ(pane.format(cursor_and_keypad), "1 0 0") << "after bg\n" << pane.screen();
+  EXPECT_NE(process_state(job), 'T') << "not stopped again by touching the terminal (SIGTTOU)";
+  EXPECT_EQ(pane.settings_now(), shell_settings) << "after bg";
 
   pane.type("fg");
   pane.keys({"Enter"});
