@@ -28,6 +28,7 @@
 #include "console/console.hpp"
 #include "console/printer/printer_channel.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/memory_printer.hpp"
 
 namespace varn {
@@ -117,25 +118,20 @@ bool is_hex_digits(std::string_view s) {
   return true;
 }
 
-const std::string_view transmit_prompt = "                   ENTER TRANSMIT FREQUENCY IN MHZ ? ";
+using dialogue_text::transmit_prompt;
 const std::vector<std::string_view> prompts = {
     transmit_prompt,
-    "                   ENTER RECEIVE FREQUENCY IN MHZ? ",
-    "                   ENTER IF FREQUENCY 10.7 OR 21.4 ? ",
-    "                   ENTER DIVISION RATIO 5KHZ OR 6.25 KHZ ? ",
+    dialogue_text::receive_prompt,
+    dialogue_text::if_prompt,
+    dialogue_text::step_prompt,
 };
 const std::vector<std::string_view> key_prompts = {
-    "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT",
-    "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT",
+    dialogue_text::high_band_key_prompt,
+    dialogue_text::low_band_key_prompt,
 };
 const std::vector<std::string_view> fixed_lines = {
-    "",
-    "                          **** VARN PROGRAM ****",
-    "                      ",
-    "    ",
-    "Redo from start",
-    "Overflow",
-    "Type mismatch",
+    "",         dialogue_text::title_row, "                      ", "    ", "Redo from start",
+    "Overflow", "Type mismatch",
 };
 
 bool is_one_of(std::string_view line, const std::vector<std::string_view>& texts) {
