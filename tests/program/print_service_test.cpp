@@ -6,6 +6,7 @@
 #include "tests/support/print_service.hpp"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -181,6 +182,23 @@ TEST_F(PrintServiceRun, AStoppedOrRejectingQueueIsADeviceFault) {
     EXPECT_EQ(service.completed_jobs(queue), c.reports_before) << c.name;
     EXPECT_EQ(unfinished_jobs(queue), "") << c.name;
   }
+}
+
+// A queue that does not let this user print refuses the job.
+TEST_F(PrintServiceRun, AQueueThatDeniesTheUserIsPermissionDenied) {
+  ASSERT_TRUE(service.add_queue("locked"));
+  const passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  ASSERT_EQ(service.command({"lpadmin", "-p", "locked", "-u", std::string("deny:") + me->pw_name}),
+            0);
+  const ProgramEnd end = run("cups:locked", high_band_pass, through_service());
+  EXPECT_NE(end.out.find(failure_report("Permission denied")), std::string::npos) << end.out;
+  EXPECT_TRUE(std::regex_match(
+      end.err,
+      std::regex("varn: printer cups:locked: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+      << end.err;
+  EXPECT_EQ(service.paper("locked"), "");
+  EXPECT_EQ(unfinished_jobs("locked"), "");
 }
 
 TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {

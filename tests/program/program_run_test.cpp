@@ -398,8 +398,10 @@ TEST_F(ProgramRun, No87IsEchoedAtStartUpWhenNotBlank) {
     const char* value;
     std::string echoed;
   };
+  // A redirected output gets the value's bytes as they are, control codes included.
   for (const Case& c :
-       {Case{"NO COPROCESSOR", "NO COPROCESSOR" + crlf}, Case{"   ", ""}, Case{"", ""}}) {
+       {Case{"NO COPROCESSOR", "NO COPROCESSOR" + crlf},
+        Case{"\x1b]2;TITLE\a", "\x1b]2;TITLE\a" + crlf}, Case{"   ", ""}, Case{"", ""}}) {
     EXPECT_EQ(run("\n", std::nullopt, c.value).out, c.echoed + last_title())
         << "'" << c.value << "'";
   }
