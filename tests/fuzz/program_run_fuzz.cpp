@@ -27,8 +27,8 @@
 #include "calc/run_frame.hpp"
 #include "console/console.hpp"
 #include "console/printer/printer_channel.hpp"
-#include "console/printer/printer_device.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
+#include "tests/support/memory_printer.hpp"
 
 namespace varn {
 namespace {
@@ -72,21 +72,6 @@ class MemoryFile {
 
  private:
   int fd_;
-};
-
-class MemoryPrinter : public PrinterDevice {
- public:
-  explicit MemoryPrinter(std::string& received) : received_(received) {}
-  int open() override { return 0; }
-  WriteResult write(std::string_view bytes) override {
-    received_.append(bytes);
-    return {bytes.size(), 0};
-  }
-  void close() noexcept override {}
-  std::string name() const override { return "memory"; }
-
- private:
-  std::string& received_;
 };
 
 // ---- The program's lines ---------------------------------------------------------
@@ -306,7 +291,7 @@ void run(std::string_view input, Screen screen_kind) {
   streams.term = "xterm";
   streams.utf8 = true;
 
-  std::string printed;
+  MemoryPrinterLog printed;
   int status = -1;
   {
     Console console(streams);
@@ -319,7 +304,7 @@ void run(std::string_view input, Screen screen_kind) {
     if (screen_kind != Screen::Redirected) check_screen(console.screen(), input);
   }
   require(status == 0, "the exit status is 0", input);
-  check_printer(printed, input);
+  check_printer(printed.received, input);
   const std::string output = out.contents();
   if (screen_kind == Screen::Redirected) {
     check_redirected_output(output, input);
