@@ -69,15 +69,23 @@ class JsonWriter : public PlanWriter {
     Json counts = Json::object();
     for (const auto& [code, count] : summary.warning_counts()) counts[code] = count;
     out["warnings"] = std::move(counts);
-    Json receive_only = Json::array();
+    out["receive_only"] = Json::array();
+    out_ += first_ ? "],\n" : "\n],\n";
+    // The receive-only channels, as many as the plan has, one at a time into the
+    // empty list at the end, rather than as one tree in memory.
+    std::string text = dumped(out);
+    text.resize(text.size() - 2);  // "]}"
+    out_ += "\"summary\": " + text;
+    bool first_receive_only = true;
     for (const ReceiveOnlyChannel& channel : summary.receive_only()) {
       Json item = name_json(channel.channel);
       item["rx_mhz"] = number_text(channel.rx_mhz);
-      receive_only.push_back(std::move(item));
+      if (!first_receive_only) out_ += ',';
+      out_ += dumped(item);
+      first_receive_only = false;
+      drain(false);
     }
-    out["receive_only"] = std::move(receive_only);
-    out_ += first_ ? "],\n" : "\n],\n";
-    out_ += "\"summary\": " + dumped(out) + "}\n";
+    out_ += "]}}\n";
   }
 
  private:

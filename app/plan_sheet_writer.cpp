@@ -49,7 +49,12 @@ class SheetWriter : public PlanWriter {
     if (!notes_.empty()) {
       sheet_.add_text("");
       sheet_.add_text("WARNINGS");
-      for (const std::string& line : notes_) sheet_.add_text(line);
+      for (std::size_t pos = 0; pos < notes_.size();) {
+        const std::size_t end = notes_.find('\n', pos);
+        sheet_.add_text(std::string_view(notes_).substr(pos, end - pos));
+        pos = end + 1;
+        drain(false);
+      }
     }
     sheet_.finish();
   }
@@ -61,13 +66,14 @@ class SheetWriter : public PlanWriter {
     for (const ChannelWarning& warning : warnings) {
       const std::string head = "  " + std::to_string(row.location) + " ";
       for (std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
-        notes_.push_back(std::move(line));
+        notes_ += line;
+        notes_ += '\n';
       }
     }
   }
 
   PlanSheet sheet_;
-  std::vector<std::string> notes_;
+  std::string notes_;  // lines, each ended by a line feed
 };
 
 }  // namespace

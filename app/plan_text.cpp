@@ -42,9 +42,10 @@ std::string side_line(std::string_view lead, const ChannelSide& side) {
 // What the links give, and which they are.
 std::string links_lines(const ChannelSide& side) {
   std::string out;
-  const std::string head =
-      std::string(side_column + 3, ' ') + "gives " + side.achieved_mhz.to_string() + " MHz, open ";
-  for (const std::string& line : wrapped(head, names_text(side.open), side_column + 5)) {
+  const std::string head = std::string(warning_indent, ' ') +
+                           (side.side == Side::Transmit ? "TX" : "RX") + " gives " +
+                           side.achieved_mhz.to_string() + " MHz, open ";
+  for (const std::string& line : wrapped(head, names_text(side.open), warning_indent + 3)) {
     out += line + "\n";
   }
   return out;
@@ -98,8 +99,8 @@ class TextWriter : public PlanWriter {
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
     out_ += side_line(lead(row, mode_name(channel.pass.mode)), channel.transmit);
-    out_ += links_lines(channel.transmit);
     out_ += side_line(std::string(side_column, ' '), channel.receive);
+    out_ += links_lines(channel.transmit);
     out_ += links_lines(channel.receive);
     add_warnings(out_, warnings);
   }
