@@ -37,5 +37,6 @@ struct FormatWriters {
 [[nodiscard]] Subcommand add_chart_command(CLI::App& program);
 [[nodiscard]] Subcommand add_decode_command(CLI::App& program);
 [[nodiscard]] Subcommand add_check_command(CLI::App& program);
+[[nodiscard]] Subcommand add_plan_command(CLI::App& program);
 
 }  // namespace varn

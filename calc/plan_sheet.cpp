@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "calc/text_cell.hpp"
+
 namespace varn {
 
 namespace {
@@ -16,22 +18,6 @@ constexpr std::size_t header_lines = 5;  // title, blank, two column headers, ru
 constexpr std::size_t bottom_margin = 5;
 constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
 static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
-
-std::string fitted(std::string_view text, std::size_t width) {
-  return std::string(text.substr(0, width));
-}
-
-std::string right_aligned(std::string_view text, std::size_t width) {
-  // A number too long for its column keeps its leading digits and shows the cut.
-  if (text.size() > width) return std::string(text.substr(0, width - 1)) + "~";
-  return std::string(width - text.size(), ' ') + std::string(text);
-}
-
-std::string left_aligned(std::string_view text, std::size_t width) {
-  std::string out = fitted(text, width);
-  out.append(width - out.size(), ' ');
-  return out;
-}
 
 std::string marks(const BitString& bits) {
   std::string out;
@@ -54,9 +40,9 @@ std::string notes_cell(std::string_view notes) {
 }
 
 std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
-  std::string out = right_aligned(location, location_width) + ' ' + left_aligned(name, name_width) +
-                    ' ' + left_aligned(side.side, 2) + ' ' + right_aligned(side.mhz, mhz_width) +
-                    ' ' + marks(side.n_bits) + "  " + marks(side.a_bits) + " [ ] " +
+  std::string out = right_cell(location, location_width) + ' ' + left_cell(name, name_width) + ' ' +
+                    left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
+                    marks(side.n_bits) + "  " + marks(side.a_bits) + " [ ] " +
                     notes_cell(side.notes);
   return out;
 }
@@ -81,14 +67,14 @@ void PlanSheet::start_page(bool channel_columns) {
   const std::string page = "PAGE " + std::to_string(page_);
   const std::string head = "VARN CHANNEL PLAN  " + title_;
   const std::size_t room = width - page.size() - 1;
-  line(left_aligned(head, room) + ' ' + page);
+  line(left_cell(head, room) + ' ' + page);
   line("");
   if (channel_columns) {
     // The same cells as a channel line, so that every title stands over its column.
-    const std::string lead = right_aligned("LOC", location_width) + ' ' +
-                             left_aligned("NAME", name_width) + ' ' + "  " + ' ';
-    line(lead + right_aligned("MHZ", mhz_width) + ' ' + left_aligned("N", 19) + "  " +
-         left_aligned("A", 11) + "  OK " + "NOTES");
+    const std::string lead =
+        right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
+    line(lead + right_cell("MHZ", mhz_width) + ' ' + left_cell("N", 19) + "  " +
+         left_cell("A", 11) + "  OK " + "NOTES");
     line(std::string(lead.size() + mhz_width + 1, ' ') + "9 8 7 6 5 4 3 2 1 0  5 4 3 2 1 0");
     line(std::string(width, '-'));
   } else {

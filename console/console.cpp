@@ -224,7 +224,10 @@ std::string Console::read_entry(CallSite where) {
   // Keys already there (typed ahead, a file) are taken without sending each change.
   bool first_key = true;
   for (;;) {
-    if (first_key || keyboard_->would_block()) flush_before_wait(where);
+    // Without a terminal nothing of an entry is shown: one send before it is enough.
+    const bool shown_as_typed = terminal_.has_value();
+    if (first_key || (shown_as_typed && (keyboard_->would_block() || screen_may_be_too_small())))
+      flush_before_wait(where);
     first_key = false;
     const Keyboard::Event event = keyboard_->wait(true);
     if (event.kind == Keyboard::Event::Kind::Woken) {
@@ -322,6 +325,10 @@ void Console::follow_resize() {
   } else {
     terminal_->redraw_all();
   }
+}
+
+bool Console::screen_may_be_too_small() const {
+  return terminal_ && (terminal_->too_small() || TerminalSession::resize_count() != resizes_seen_);
 }
 
 void Console::flush_before_wait(CallSite where) {

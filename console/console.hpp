@@ -147,6 +147,8 @@ class Console {
   // notice, and no key is taken until the window is large again or a Ctrl+C is
   // typed (the keys typed meanwhile wait, in order).
   void flush_before_wait(CallSite where);
+  // The window is too small, or has changed size since it was last looked at.
+  [[nodiscard]] bool screen_may_be_too_small() const;
 
   ConsoleStreams streams_;
   ScreenModel screen_;

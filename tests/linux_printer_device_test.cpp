@@ -339,15 +339,22 @@ TEST(PrinterPath, TheVariableNamesTheDeviceAndUnsetOrEmptyMeansLp0) {
     const char* value;  // nullptr: unset
     const char* path;
   };
-  const Case cases[] = {
-      {nullptr, "/dev/lp0"}, {"", "/dev/lp0"}, {"/tmp/report; rm -rf x", "/tmp/report; rm -rf x"}};
+  const Case cases[] = {{nullptr, "/dev/lp0"},
+                        {"", "/dev/lp0"},
+                        {"/tmp/report; rm -rf x", "/tmp/report; rm -rf x"},
+                        {"cups:desk", "cups:desk"},  // a queue of the print service
+                        {"cups:", "cups:"},          // its default destination
+                        {"./cups:desk", "./cups:desk"}};
   for (const Case& c : cases) {
     if (c.value == nullptr) {
       ::unsetenv("VARN_PRINTER");
     } else {
       ::setenv("VARN_PRINTER", c.value, 1);
     }
-    EXPECT_EQ(printer_from_environment()->name(), c.path);
+    const auto device = printer_from_environment();
+    EXPECT_EQ(device->name(), c.path);
+    const bool service = std::string_view(c.path).substr(0, 5) == "cups:";
+    EXPECT_EQ(dynamic_cast<LinuxPrinterDevice*>(device.get()) == nullptr, service) << c.path;
   }
   if (restore) {
     ::setenv("VARN_PRINTER", restore->c_str(), 1);

@@ -220,43 +220,71 @@ TEST(TerminalSession, StopThatDoesNotHappenTakesTheTerminalAgainAtOnce) {
   EXPECT_EQ(pty.drain(), "<start><restore><start>");
 }
 
-// Continued in the background (bg), the process leaves the terminal to the shell
-// that now has it: no set-up bytes, no raw mode, no redraw, and no SIGTTOU stop.
-TEST(TerminalSession, ContinueInTheBackgroundLeavesTheTerminalAlone) {
-  Pty pty;
-  ASSERT_TRUE(pty.ok());
-  const std::string slave_name = ttyname(pty.slave());
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The pseudo-terminal becomes this session's controlling terminal; a second
-    // process group takes its foreground, as a shell does after a stop.
-    setsid();
-    const int tty = open(slave_name.c_str(), O_RDWR);
-    if (tty < 0) _exit(2);
-    TerminalSession session(tty, tty, "<start>", "<restore>");
-    int taken[2];
-    if (pipe(taken) != 0) _exit(2);
-    const pid_t shell = fork();
-    if (shell == 0) {
-      setpgid(0, 0);
-      signal(SIGTTOU, SIG_IGN);
-      tcsetpgrp(tty, getpgrp());
-      write(taken[1], "t", 1);
-      pause();  // holds the terminal until killed
-      _exit(0);
+// In the background (after a stop and bg) the terminal is the shell's: a continue
+// sends no set-up bytes, sets no raw mode and asks for no redraw; an ending signal
+// sends only the restore bytes, and those only where a background process may
+// write (no TOSTOP). A settings change from there would stop the process (SIGTTOU).
+TEST(TerminalSession, InTheBackgroundTheTerminalIsLeftToTheShell) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool tostop;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"continue", SIGCONT, false, "<start>"},
+                        Case{"SIGTERM", SIGTERM, false, "<start><restore>"},
+                        Case{"SIGTERM with tostop", SIGTERM, true, "<start>"}}) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    const std::string slave_name = ttyname(pty.slave());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The pseudo-terminal becomes this session's controlling terminal; a second
+      // process group takes its foreground, as a shell does, until this one ends.
+      setsid();
+      const int tty = open(slave_name.c_str(), O_RDWR);
+      int taken[2], held[2];
+      if (tty < 0 || pipe(taken) != 0 || pipe(held) != 0) _exit(2);
+      TerminalSession session(tty, tty, "<start>", "<restore>");
+      if (fork() == 0) {
+        close(held[1]);
+        signal(SIGHUP, SIG_DFL);  // not the session's: the hangup at its end is this one's
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(tty, getpgrp());
+        write(taken[1], "t", 1);
+        char byte = 0;
+        read(held[0], &byte, 1);  // until the session's process is gone
+        _exit(0);
+      }
+      char byte = 0;
+      if (read(taken[0], &byte, 1) != 1) _exit(2);
+      if (c.tostop) {
+        termios t{};
+        tcgetattr(tty, &t);
+        t.c_lflag |= TOSTOP;
+        signal(SIGTTOU, SIG_IGN);
+        tcsetattr(tty, TCSANOW, &t);
+        signal(SIGTTOU, SIG_DFL);
+      }
+      const std::uint64_t resizes = TerminalSession::resize_count();
+      raise(c.signal);
+      _exit(TerminalSession::resize_count() == resizes ? 0 : 1);
     }
-    char byte = 0;
-    if (read(taken[0], &byte, 1) != 1) _exit(2);
-    const std::uint64_t resizes = TerminalSession::resize_count();
-    raise(SIGCONT);
-    const bool no_redraw = TerminalSession::resize_count() == resizes;
-    kill(shell, SIGKILL);
-    waitpid(shell, nullptr, 0);
-    _exit(no_redraw ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child) << c.name;
+    if (WIFSTOPPED(status)) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << c.name << ": stopped by signal " << WSTOPSIG(status);
+    } else if (c.signal == SIGCONT) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": redraw asked";
+    } else {
+      EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signal) << c.name;
+    }
+    EXPECT_EQ(pty.drain(), c.bytes) << c.name;
   }
-  EXPECT_EQ(exit_code_unstopped(child), 0);
-  EXPECT_EQ(pty.drain(), "<start>") << "only the start of the run";
 }
 
 TEST(TerminalSession, ResizeWakesTheSelfPipe) {

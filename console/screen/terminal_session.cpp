@@ -105,10 +105,25 @@ void restore_all_slots() {
   for (int i = slot_count - 1; i >= 0; --i) restore_slot(slots[i]);
 }
 
+// From the background only the restore bytes go out (a run started with &, its
+// set-up bytes written from there), and only where the terminal lets a background
+// process write: with TOSTOP the write, like any settings change, would stop it.
+void put_back_from_background(RestoreSlot& slot) {
+  slot.in_use = 0;
+  termios now{};
+  if (slot.screen_fd >= 0 && tcgetattr(slot.screen_fd, &now) == 0 && (now.c_lflag & TOSTOP) == 0)
+    write_all(slot.screen_fd, slot.restore_bytes.data(), slot.restore_length);
+}
+
 void on_ending_signal(int signal_number) {
   const int saved_errno = errno;
   for (int i = slot_count - 1; i >= 0; --i) {
-    if (slots[i].in_use != 0 && terminal_is_ours(slots[i])) restore_slot(slots[i]);
+    if (slots[i].in_use == 0) continue;
+    if (terminal_is_ours(slots[i])) {
+      restore_slot(slots[i]);
+    } else {
+      put_back_from_background(slots[i]);
+    }
   }
   // SA_RESETHAND has put back the default action; the signal stays blocked until
   // this handler returns and is then delivered again. A fault re-faults anyway.
@@ -240,9 +255,12 @@ void install_handlers() {
   for_each_ending_signal([&](int s) {
     install(s, on_ending_signal, static_cast<int>(SA_RESETHAND | SA_ONSTACK), all);
   });
-  install(SIGTSTP, on_stop, SA_RESTART, all);
+  // No SA_RESTART for the stop and the continue: a read that a stop cut short
+  // (SIGTTIN in the background, the key taken by the shell) must not go on waiting
+  // for a key once continued, but return to the loop that sees the redraw's wake-up.
+  install(SIGTSTP, on_stop, 0, all);
   install(SIGWINCH, on_resize, SA_RESTART, none);
-  install(SIGCONT, on_continue, SA_RESTART, none);
+  install(SIGCONT, on_continue, 0, none);
   // A write past the file-size limit then fails with EFBIG, which the printer
   // reports, instead of ending the process.
   install(SIGXFSZ, SIG_IGN, 0, none);

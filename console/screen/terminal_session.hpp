@@ -10,8 +10,10 @@
 //
 // A stop from outside (SIGTSTP) puts the terminal back before the process stops;
 // SIGCONT takes it again (raw mode, set-up bytes) and wakes the resize pipe so that
-// the screen is redrawn. SIGXFSZ is ignored for the run, so that a write past the
-// file-size limit fails with EFBIG and is reported like any other write error.
+// the screen is redrawn. While another process group has the terminal (the shell,
+// after a stop and bg) the handlers leave its settings alone. SIGXFSZ is ignored
+// for the run, so that a write past the file-size limit fails with EFBIG and is
+// reported like any other write error.
 
 #include <cstdint>
 #include <string>

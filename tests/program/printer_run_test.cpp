@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/program_process.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/tmux_pane.hpp"
 
@@ -48,99 +49,6 @@ std::string high_band_report() {
   return r;
 }
 const std::string high_band_pass = "450.0125\n460.0125\np";
-
-struct Finished {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-struct Options {
-  std::vector<std::pair<std::string, std::string>> env;
-  rlim_t file_size_limit = RLIM_INFINITY;
-};
-
-// The program in a session of its own, its input from a socket the test writes to
-// (a closed program cannot kill the test with SIGPIPE), its output into files.
-class Program {
- public:
-  Program(const fs::path& dir, const std::string& name, const std::string& printer,
-          const Options& options = {})
-      : out_(dir / (name + ".out")), err_(dir / (name + ".err")) {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-      ADD_FAILURE() << std::strerror(errno);
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      dup2(ends[1], STDIN_FILENO);
-      dup2(open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-      dup2(open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-      unsetenv("NO87");
-      unsetenv("TERM");
-      unsetenv("VARN_PRINTER_TIMEOUT_MS");
-      setenv("VARN_PRINTER", printer.c_str(), 1);
-      for (const auto& [variable, value] : options.env) setenv(variable.c_str(), value.c_str(), 1);
-      if (options.file_size_limit != RLIM_INFINITY) {
-        // The limit's write fails with EFBIG instead of ending the process.
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{options.file_size_limit, options.file_size_limit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      execl(VARN_BINARY, VARN_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    input_ = ends[0];
-  }
-  ~Program() {
-    if (input_ >= 0) close(input_);
-    if (pid_ > 0 && !finished_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  void type(const std::string& text) const {
-    std::string_view rest = text;
-    while (!rest.empty()) {
-      const ssize_t n = send(input_, rest.data(), rest.size(), MSG_NOSIGNAL);
-      if (n <= 0) return;  // the program has ended; its output tells why
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  // The rest of the input, then the end of it, then the program's end.
-  Finished finish(const std::string& rest = "0\n") {
-    type(rest);
-    shutdown(input_, SHUT_WR);
-    // A program that hangs fails the test instead of holding it for ever.
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the program did not end";
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    finished_ = true;
-    return {read_text_file(out_), read_text_file(err_),
-            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
-  }
-
- private:
-  fs::path out_;
-  fs::path err_;
-  pid_t pid_ = -1;
-  int input_ = -1;
-  bool finished_ = false;
-};
 
 class PrinterRun : public ::testing::Test {
  protected:
@@ -169,7 +77,7 @@ TEST_F(PrinterRun, ATerminalLineGetsTheBytesUnchangedAndItsSettingsBack) {
   const termios before = cooked(printer);
   Program program(dir_, "run", ttyname(printer.slave()));
   program.type(high_band_pass + high_band_pass);
-  const Finished end = program.finish();
+  const ProgramEnd end = program.finish();
   EXPECT_EQ(end.err, "");
   EXPECT_EQ(printer.drain(), high_band_report() + high_band_report()) << "no CR CR LF";
   const termios after = printer.settings();
@@ -204,7 +112,7 @@ TEST_F(PrinterRun, ALineThatTakesNothingEndsTheRunWithDeviceTimeout) {
   Program program(dir_, "run", device, {{{"VARN_PRINTER_TIMEOUT_MS", "300"}}});
   program.type(high_band_pass);
   const auto started = std::chrono::steady_clock::now();
-  const Finished end = program.finish();
+  const ProgramEnd end = program.finish();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   const std::string report = crlf + "Device timeout in module VARNN    at address 0006:";
   EXPECT_NE(end.out.find(report), std::string::npos) << end.out;
@@ -280,7 +188,7 @@ TEST_F(PrinterRun, AReportFollowsThePathWhenTheFileIsDeletedOrReplacedBetweenRep
       fs::remove(paper);
     }
     program.type(high_band_pass + high_band_pass);
-    const Finished end = program.finish();
+    const ProgramEnd end = program.finish();
     EXPECT_EQ(end.err, "") << c.name;
     const std::string earlier = c.replace ? "NEW" + crlf : "";
     EXPECT_EQ(paper_of(paper), earlier + high_band_report() + high_band_report()) << c.name;
@@ -342,11 +250,11 @@ TEST_F(PrinterRun, AFileAtItsSizeLimitIsADeviceIOError) {
   const fs::path paper = dir_ / "paper.txt";
   const std::string earlier(3796, 'X');
   std::ofstream(paper, std::ios::binary) << earlier;
-  Options limited;
+  ProgramOptions limited;
   limited.file_size_limit = 4096;
   Program program(dir_, "run", paper.string(), limited);
   program.type(high_band_pass + high_band_pass);
-  const Finished end = program.finish();
+  const ProgramEnd end = program.finish();
   const std::string report = crlf + "Device I/O error in module VARNN    at address 0006:";
   EXPECT_NE(end.out.find(report), std::string::npos) << end.out;
   EXPECT_EQ(end.err, "varn: printer " + paper.string() + ": File too large" + chooses);

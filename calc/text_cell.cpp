@@ -1,0 +1,43 @@
+#include "calc/text_cell.hpp"
+
+namespace varn {
+
+namespace {
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The bytes of the first `count` characters, and how many characters that is.
+std::size_t prefix_bytes(std::string_view text, std::size_t count, std::size_t& characters) {
+  std::size_t pos = 0;
+  characters = 0;
+  while (pos < text.size() && characters < count) {
+    ++pos;
+    while (pos < text.size() && continues_character(text[pos])) ++pos;
+    ++characters;
+  }
+  return pos;
+}
+
+std::size_t character_count(std::string_view text) {
+  std::size_t characters = 0;
+  (void)prefix_bytes(text, text.size(), characters);
+  return characters;
+}
+
+}  // namespace
+
+std::string left_cell(std::string_view text, std::size_t width) {
+  std::size_t characters = 0;
+  std::string out(text.substr(0, prefix_bytes(text, width, characters)));
+  out.append(width - characters, ' ');
+  return out;
+}
+
+std::string right_cell(std::string_view text, std::size_t width) {
+  const std::size_t characters = character_count(text);
+  if (characters <= width) return std::string(width - characters, ' ') + std::string(text);
+  std::size_t kept = 0;
+  return std::string(text.substr(0, prefix_bytes(text, width - 1, kept))) + "~";
+}
+
+}  // namespace varn

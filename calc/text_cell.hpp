@@ -1,0 +1,19 @@
+#pragma once
+// A text set into a column of a fixed width, counted in characters of UTF-8 (a name
+// from a channel list may hold "Ö"), so that the columns after it stay in line and a
+// character is never cut in half. Other bytes count one column each.
+// Example: left_cell("Tür 2, Nord", 6) is "Tür 2,", right_cell("7", 3) is "  7".
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace varn {
+
+// At most `width` characters of the text, then blanks up to `width`.
+[[nodiscard]] std::string left_cell(std::string_view text, std::size_t width);
+// Blanks, then the text, `width` characters in all; a longer text keeps its first
+// width - 1 characters and ends in "~", the mark of a cut.
+[[nodiscard]] std::string right_cell(std::string_view text, std::size_t width);
+
+}  // namespace varn

@@ -1,0 +1,242 @@
+// The real program printing through a real print service: a private cupsd of the
+// test's own (tests/support/print_service.hpp), reached through CUPS_SERVER. Each
+// report is one job, with the very bytes the device form gets; every fault ends
+// the run with its failure report and leaves nothing to print twice.
+
+#include "tests/support/print_service.hpp"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/program_process.hpp"
+
+namespace varn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string high_band_pass = "450.0125\n460.0125\np";
+const std::string low_band_pass = "150.05\n155.05\n0\n0\np";
+
+class PrintServiceRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(service.ok()) << "the print service must start"; }
+
+  // The program printing to VARN_PRINTER=printer through the private service.
+  ProgramOptions through_service(std::vector<std::pair<std::string, std::string>> more = {}) const {
+    ProgramOptions options;
+    options.env = {{"CUPS_SERVER", service.server()}, {"HOME", service.dir().string()}};
+    options.env.insert(options.env.end(), more.begin(), more.end());
+    return options;
+  }
+  ProgramEnd run(const std::string& printer, const std::string& input,
+                 const ProgramOptions& options) const {
+    Program program(service.dir(), "run", printer, options);
+    program.type(input);
+    return program.finish();
+  }
+  // The bytes the same input prints to a file.
+  std::string device_form(const std::string& input) const {
+    const fs::path file = service.dir() / "device-form";
+    fs::remove(file);
+    run(file.string(), input, {});
+    return read_text_file(file);
+  }
+  // Jobs of the queue that are not done: held, pending or printing.
+  [[nodiscard]] std::string unfinished_jobs(const std::string& queue) const {
+    return service.output_of({"lpstat", "-o", queue});
+  }
+
+  PrintService service;
+};
+
+std::string failure_report(const std::string& message) {
+  return "\r\n" + message + " in module VARNN    at address 0006:";
+}
+
+TEST_F(PrintServiceRun, EachReportIsOneJobWithTheDeviceFormsBytes) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const std::string input = high_band_pass + low_band_pass + high_band_pass;
+  const std::string expected = device_form(input);
+  ASSERT_NE(expected.find("  TRANSMIT  150.05 MHZ\r\n"), std::string::npos);
+
+  const ProgramEnd end = run("cups:desk", input, through_service());
+  EXPECT_EQ(end.err, "");
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(service.await_completed("desk", 3)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), expected);
+  // What the backend was handed with each job: its title and its format.
+  EXPECT_EQ(service.jobs("desk"),
+            "varn link report text/plain\n"
+            "varn link report text/plain\n"
+            "varn link report text/plain\n");
+}
+
+// "cups:" is the default destination: the user's lpoptions default before the
+// server's.
+TEST_F(PrintServiceRun, TheDefaultDestinationIsTheUsersThenTheServers) {
+  ASSERT_TRUE(service.add_queue("office"));
+  ASSERT_TRUE(service.add_queue("lab"));
+  ASSERT_EQ(service.command({"lpadmin", "-d", "office"}), 0);
+  const std::string report = device_form(high_band_pass);
+
+  EXPECT_EQ(run("cups:", high_band_pass, through_service()).err, "");
+  EXPECT_TRUE(service.await_completed("office", 1));
+  EXPECT_EQ(service.paper("office"), report);
+
+  fs::create_directories(service.dir() / ".cups");
+  std::ofstream(service.dir() / ".cups" / "lpoptions") << "Default lab\n";
+  EXPECT_EQ(run("cups:", high_band_pass, through_service()).err, "");
+  EXPECT_TRUE(service.await_completed("lab", 1));
+  EXPECT_EQ(service.paper("lab"), report);
+  EXPECT_EQ(service.completed_jobs("office"), 1);
+}
+
+// The server closes a connection that stands idle; the next report still prints.
+TEST_F(PrintServiceRun, AReportAfterALongPauseStillPrints) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  Program program(service.dir(), "run", "cups:desk", through_service());
+  program.type(high_band_pass);
+  ASSERT_TRUE(service.await_completed("desk", 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // past its idle time
+  program.type(high_band_pass);
+  EXPECT_EQ(program.finish().err, "");
+  EXPECT_TRUE(service.await_completed("desk", 2));
+  EXPECT_EQ(service.paper("desk"), device_form(high_band_pass + high_band_pass));
+}
+
+TEST_F(PrintServiceRun, ADestinationOrServiceThatIsNotThereIsUnavailable) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  struct Case {
+    const char* name;
+    std::string printer;
+    std::string server;
+  };
+  const Case cases[] = {
+      {"no such queue", "cups:nosuch", service.server()},
+      {"no default destination", "cups:", service.server()},
+      {"no server", "cups:desk", (service.dir() / "no-such.sock").string()},
+  };
+  for (const Case& c : cases) {
+    const ProgramEnd end =
+        run(c.printer, high_band_pass, through_service({{"CUPS_SERVER", c.server}}));
+    EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos)
+        << c.name << "\n"
+        << end.out;
+    EXPECT_TRUE(std::regex_match(
+        end.err,
+        std::regex("varn: printer " + c.printer + ": .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+        << c.name << ": " << end.err;
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_EQ(service.paper("desk"), "");
+}
+
+// A stopped or rejecting queue refuses the report that follows, whether it was so
+// before the first report or became so after one: the run ends with "Device
+// fault", what printed stays printed, and no job is left behind to print later.
+TEST_F(PrintServiceRun, AStoppedOrRejectingQueueIsADeviceFault) {
+  struct Case {
+    const char* name;
+    const char* command;
+    int reports_before;
+  };
+  const Case cases[] = {
+      {"disabled at the start", "cupsdisable", 0},
+      {"rejecting at the start", "cupsreject", 0},
+      {"disabled between two reports", "cupsdisable", 1},
+      {"rejecting between two reports", "cupsreject", 1},
+  };
+  int queue_number = 0;
+  for (const Case& c : cases) {
+    const std::string queue = "q" + std::to_string(++queue_number);
+    ASSERT_TRUE(service.add_queue(queue));
+    Program program(service.dir(), "run", "cups:" + queue, through_service());
+    if (c.reports_before > 0) {
+      program.type(high_band_pass);
+      ASSERT_TRUE(service.await_completed(queue, 1)) << c.name;
+    }
+    ASSERT_EQ(service.command({c.command, queue}), 0) << c.name;
+    program.type(high_band_pass);
+    const ProgramEnd end = program.finish();
+    EXPECT_NE(end.out.find(failure_report("Device fault")), std::string::npos) << c.name << "\n"
+                                                                               << end.out;
+    EXPECT_TRUE(
+        std::regex_match(end.err, std::regex("varn: printer cups:" + queue +
+                                             ": .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+        << c.name << ": " << end.err;
+    EXPECT_EQ(service.paper(queue), c.reports_before > 0 ? device_form(high_band_pass) : "")
+        << c.name;
+    EXPECT_EQ(service.completed_jobs(queue), c.reports_before) << c.name;
+    EXPECT_EQ(unfinished_jobs(queue), "") << c.name;
+  }
+}
+
+// A queue that does not let this user print refuses the job.
+TEST_F(PrintServiceRun, AQueueThatDeniesTheUserIsPermissionDenied) {
+  ASSERT_TRUE(service.add_queue("locked"));
+  const passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  ASSERT_EQ(service.command({"lpadmin", "-p", "locked", "-u", std::string("deny:") + me->pw_name}),
+            0);
+  const ProgramEnd end = run("cups:locked", high_band_pass, through_service());
+  EXPECT_NE(end.out.find(failure_report("Permission denied")), std::string::npos) << end.out;
+  EXPECT_TRUE(std::regex_match(
+      end.err,
+      std::regex("varn: printer cups:locked: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+      << end.err;
+  EXPECT_EQ(service.paper("locked"), "");
+  EXPECT_EQ(unfinished_jobs("locked"), "");
+}
+
+TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  Program program(service.dir(), "run", "cups:desk", through_service());
+  program.type(high_band_pass);
+  ASSERT_TRUE(service.await_completed("desk", 1));
+  service.stop();
+  program.type(high_band_pass);
+  const ProgramEnd end = program.finish();
+  EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
+  EXPECT_TRUE(std::regex_match(
+      end.err, std::regex("varn: printer cups:desk: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+      << end.err;
+  EXPECT_EQ(service.paper("desk"), device_form(high_band_pass)) << "the first report, once";
+}
+
+// A server that takes the connection and never answers: "Device timeout" once the
+// (shortened) timeout has passed.
+TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
+  const std::string path = (service.dir() / "silent.sock").string();
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+
+  const ProgramEnd end =
+      run("cups:desk", high_band_pass,
+          through_service({{"CUPS_SERVER", path}, {"VARN_PRINTER_TIMEOUT_MS", "500"}}));
+  EXPECT_NE(end.out.find(failure_report("Device timeout")), std::string::npos) << end.out;
+  EXPECT_TRUE(std::regex_match(
+      end.err, std::regex("varn: printer cups:desk: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+      << end.err;
+  close(listener);
+}
+
+}  // namespace
+}  // namespace varn
