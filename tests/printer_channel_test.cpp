@@ -27,6 +27,8 @@ struct DeviceLog {
   std::deque<int> begin_results;                         // one per begin_report; then 0
   std::deque<int> end_results;                           // one per end_report; then 0
   bool whole_reports = false;
+  bool failures_are_breaks = false;       // the device saw Ctrl+C while it waited
+  PrinterDevice::BreakCheck break_check;  // what the channel gave it to ask
   std::string received;
   std::vector<std::string> calls;  // "begin", "end", or the bytes a write took
   int opens = 0;
@@ -74,6 +76,12 @@ class ScriptedDevice final : public PrinterDevice {
     return next_of(log_.end_results);
   }
   bool takes_whole_reports() const override { return log_.whole_reports; }
+  void set_break_check(const BreakCheck& check) override { log_.break_check = check; }
+  Failure failure(int error, Step step) const override {
+    Failure failure = PrinterDevice::failure(error, step);
+    failure.is_break = log_.failures_are_breaks;
+    return failure;
+  }
   int wait_fd() const override { return 7; }
   std::string name() const override { return "/dev/scripted"; }
 
@@ -353,6 +361,28 @@ TEST(PrinterChannel, WaitingThatEndsInATimeoutOrABreakEndsTheRun) {
     EXPECT_EQ(case_log.received, "REP") << "what was taken stays taken";
     EXPECT_EQ(waits.fds.size(), 2U);
   }
+}
+
+// A device that waits inside a library of its own asks the waiter about the
+// keyboard alone (no descriptor, no time), and its break is the break end.
+TEST_F(PrinterChannelTest, ADeviceThatWaitsItselfAsksTheWaiterForCtrlC) {
+  WaitLog waits;
+  waits.outcomes = {PrinterWait::TimedOut, PrinterWait::Break};
+  channel.set_waiter(scripted_waiter(waits));
+  ASSERT_TRUE(log.break_check);
+  EXPECT_FALSE(log.break_check());
+  EXPECT_TRUE(log.break_check());
+  EXPECT_EQ(waits.fds, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(waits.timeouts, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(0),
+                                                                    std::chrono::milliseconds(0)}));
+
+  log.failures_are_breaks = true;
+  log.write_results = {{0, EIO}};
+  const auto failure = failure_of([&] { channel.printer_text("A", true); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->kind(), RunFailure::Kind::Break);
+  EXPECT_EQ(failure->message(), "");
+  EXPECT_EQ(failure->detail(), "");
 }
 
 // The real waiter on no descriptor only lets the time pass: so the channel's timeout
