@@ -20,5 +20,6 @@ struct Subcommand {
 };
 
 [[nodiscard]] Subcommand add_chart_command(CLI::App& program);
+[[nodiscard]] Subcommand add_plan_command(CLI::App& program);
 
 }  // namespace varn

@@ -19,19 +19,21 @@ trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
 for _ in $(seq "$passes"); do printf '450.0125\n460.0125\n '; done > "$dir/in"
 printf '0\n' >> "$dir/in"
 
-calls() { awk -v name="$2" '$NF == name { print $4 }' "$1" | head -1; }
+# Writes to standard output and reads of standard input, from strace's log (the
+# reads of the shared libraries at start-up are left out).
 report() {
-  local label=$1 counts=$2 r w
-  r=$(calls "$counts" read); w=$(calls "$counts" write)
-  awk -v l="$label" -v r="${r:-0}" -v w="${w:-0}" -v p="$passes" 'BEGIN {
-    printf "%-22s writes %7d (%6.2f a pass)   reads %7d (%6.2f a pass)\n", l, w, w / p, r, r / p }'
+  local label=$1 log=$2
+  awk -v l="$label" -v p="$passes" '
+    /^write\(1,/ { w++ } /^read\(0,/ { r++ }
+    END { printf "%-22s writes %7d (%6.2f a pass)   reads %7d (%6.2f a pass)\n", l, w, w / p, r, r / p }
+  ' "$log"
 }
 
 # setsid: no controlling terminal, so nothing of the run depends on the caller's.
-setsid strace -c -e trace=read,write -o "$dir/file.counts" "$varn" < "$dir/in" > "$dir/out.file"
-report "input from a file" "$dir/file.counts"
-cat "$dir/in" | setsid strace -c -e trace=read,write -o "$dir/pipe.counts" "$varn" > "$dir/out.pipe"
-report "input from a pipe" "$dir/pipe.counts"
+setsid strace -s 0 -e trace=read,write -o "$dir/file.log" "$varn" < "$dir/in" > "$dir/out.file"
+report "input from a file" "$dir/file.log"
+cat "$dir/in" | setsid strace -s 0 -e trace=read,write -o "$dir/pipe.log" "$varn" > "$dir/out.pipe"
+report "input from a pipe" "$dir/pipe.log"
 cmp -s "$dir/out.file" "$dir/out.pipe" || echo "warning: the two runs wrote different output"
 
 # The terminal: one pass typed into a pane; the chart's writes are those after the

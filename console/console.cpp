@@ -224,7 +224,9 @@ std::string Console::read_entry(CallSite where) {
   // Keys already there (typed ahead, a file) are taken without sending each change.
   bool first_key = true;
   for (;;) {
-    if (first_key || keyboard_->would_block() || screen_may_be_too_small())
+    // Without a terminal nothing of an entry is shown: one send before it is enough.
+    const bool shown_as_typed = terminal_.has_value();
+    if (first_key || (shown_as_typed && (keyboard_->would_block() || screen_may_be_too_small())))
       flush_before_wait(where);
     first_key = false;
     const Keyboard::Event event = keyboard_->wait(true);

@@ -83,16 +83,13 @@ TEST(ConsoleInput, EndOfInputAndBreak) {
         Case{"Ctrl+C", "12\x03", RunFailure::Kind::Break, ""}}) {
     const Pipe input(c.bytes);
     Console console(bytes_to_model(input));
-    const int line = __LINE__ + 2;
-    try {
-      (void)console.input_number("N");
-      ADD_FAILURE() << c.name << ": no failure";
-    } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.kind(), c.kind) << c.name;
-      EXPECT_EQ(failure.message(), c.message) << c.name;
-      EXPECT_EQ(failure.where().line(), static_cast<std::uint_least32_t>(line))
-          << c.name << ": the caller's place";
-    }
+    const int line = __LINE__ + 1;
+    const std::optional<RunFailure> failure = failure_of([&] { (void)console.input_number("N"); });
+    ASSERT_TRUE(failure.has_value()) << c.name << ": no failure";
+    EXPECT_EQ(failure->kind(), c.kind) << c.name;
+    EXPECT_EQ(failure->message(), c.message) << c.name;
+    EXPECT_EQ(failure->where().line(), static_cast<std::uint_least32_t>(line))
+        << c.name << ": the caller's place";
     if (c.kind == RunFailure::Kind::Break) {
       EXPECT_EQ(trimmed(console.screen().row_text(1)), "N? 12");
       EXPECT_EQ(console.screen().cursor_column(), 6) << "right after the text";
@@ -182,12 +179,9 @@ TEST(ConsoleRedirected, WaitKeyTakesTheNextByteAndEndsQuietly) {
   Console console(bytes_to_model(input));
   EXPECT_EQ(console.input_number("N"), 5.0);
   EXPECT_EQ(console.wait_key(), "P") << "the LF of the CR LF is no key";
-  try {
-    (void)console.wait_key();
-    ADD_FAILURE() << "no failure at the end of input";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.kind(), RunFailure::Kind::Quiet);
-  }
+  const std::optional<RunFailure> failure = failure_of([&] { (void)console.wait_key(); });
+  ASSERT_TRUE(failure.has_value()) << "no failure at the end of input";
+  EXPECT_EQ(failure->kind(), RunFailure::Kind::Quiet);
   EXPECT_EQ(console.poll_key(), "");
 }
 
@@ -200,15 +194,13 @@ TEST(ConsoleScreen, LocateOutOfRangeFailsAndNothingMoves) {
   console.locate(3, 4);
   for (const auto& [row, column] :
        std::vector<std::pair<int, int>>{{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, 1}, {256, 1}}) {
-    const int line = __LINE__ + 2;
-    try {
-      console.locate(row, column);
-      ADD_FAILURE() << row << "," << column << " accepted";
-    } catch (const RunFailure& failure) {
-      EXPECT_EQ(failure.kind(), RunFailure::Kind::Error);
-      EXPECT_EQ(failure.message(), "Illegal function call");
-      EXPECT_EQ(failure.where().line(), static_cast<std::uint_least32_t>(line));
-    }
+    const int line = __LINE__ + 1;
+    const auto locate = [&console, r = row, c = column] { console.locate(r, c); };
+    const std::optional<RunFailure> failure = failure_of(locate);
+    ASSERT_TRUE(failure.has_value()) << row << "," << column << " accepted";
+    EXPECT_EQ(failure->kind(), RunFailure::Kind::Error);
+    EXPECT_EQ(failure->message(), "Illegal function call");
+    EXPECT_EQ(failure->where().line(), static_cast<std::uint_least32_t>(line));
     EXPECT_EQ(console.screen().cursor_row(), 3);
     EXPECT_EQ(console.screen().cursor_column(), 4);
   }
@@ -242,12 +234,11 @@ TEST(ConsoleScreen, BeepChecksItsArgumentsAndRingsOnlyTheTerminal) {
     console.clear_screen();
     console.flush();
     (void)screen.drain();
-    bool accepted = true;
-    try {
-      console.beep(c.frequency, c.ticks);
-    } catch (const RunFailure& failure) {
-      accepted = false;
-      EXPECT_EQ(failure.message(), "Illegal function call");
+    const std::optional<RunFailure> failure =
+        failure_of([&] { console.beep(c.frequency, c.ticks); });
+    const bool accepted = !failure.has_value();
+    if (failure) {
+      EXPECT_EQ(failure->message(), "Illegal function call");
     }
     console.flush();
     EXPECT_EQ(accepted, c.accepted) << c.frequency << " Hz, " << c.ticks << " ticks";

@@ -8,26 +8,10 @@
 
 #include "calc/divider_arithmetic.hpp"
 #include "console/printer/printer_channel.hpp"
-#include "console/printer/printer_device.hpp"
+#include "tests/support/memory_printer.hpp"
 
 namespace varn {
 namespace {
-
-// A printer that keeps every byte it is sent.
-class PaperDevice final : public PrinterDevice {
- public:
-  explicit PaperDevice(std::string& paper) : paper_(paper) {}
-  int open() override { return 0; }
-  WriteResult write(std::string_view bytes) override {
-    paper_ += bytes;
-    return {bytes.size(), 0};
-  }
-  void close() noexcept override {}
-  std::string name() const override { return "paper"; }
-
- private:
-  std::string& paper_;
-};
 
 std::string links(const char* kind, std::initializer_list<int> bits) {
   std::string out;
@@ -41,10 +25,10 @@ class LinkReportTest : public ::testing::Test {
  protected:
   std::string print(const PassInputs& in, Mode mode, const LinkChart& chart) {
     print_link_report(printer_, in, mode, chart);
-    return paper_;
+    return paper_.received;
   }
-  std::string paper_;
-  PrinterChannel printer_{std::make_unique<PaperDevice>(paper_)};
+  MemoryPrinterLog paper_;
+  PrinterChannel printer_{std::make_unique<MemoryPrinter>(paper_)};
 };
 
 TEST_F(LinkReportTest, HighBandReportListsBothSidesWithAnEmptyLineBeforeEachAList) {
@@ -72,7 +56,7 @@ TEST_F(LinkReportTest, ReportWithoutLinksHasItsFixedLineCount) {
   };
   for (const Case& c :
        {Case{Mode::HighBand, 13}, Case{Mode::Step5k, 12}, Case{Mode::Step6k25, 12}}) {
-    paper_.clear();
+    paper_.received.clear();
     LinkChart chart;
     for (LinkSide* side : {&chart.transmit, &chart.receive}) {
       side->n_bits = BitString("0000000000");
@@ -100,7 +84,7 @@ TEST_F(LinkReportTest, LowBandADigitsAreConvertedAgainByTheStep) {
   for (const Case& c : {Case{10, Mode::Step5k, 2.5, ""}, Case{5, Mode::Step5k, 2, links("A", {1})},
                         Case{6.25, Mode::Step6k25, 6.25, links("A", {0})},
                         Case{12.5, Mode::Step5k, 25, links("A", {2})}}) {
-    paper_.clear();
+    paper_.received.clear();
     LinkChart chart;
     chart.transmit = LinkSide{BitString("0000000000"), BitString("111111"), c.a_value};
     chart.receive = LinkSide{BitString("0000000000"), BitString("111111"), 0};

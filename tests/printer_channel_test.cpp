@@ -16,83 +16,15 @@
 #include "console/printer/printer_device.hpp"
 #include "console/run_failure.hpp"
 #include "tests/support/failure_of.hpp"
+#include "tests/support/memory_printer.hpp"
 
 namespace varn {
 namespace {
 
-// What the scripted device was asked to do, and what it took.
-struct DeviceLog {
-  std::deque<int> open_results;                          // one per open call; then 0
-  std::deque<PrinterDevice::WriteResult> write_results;  // one per write call; then all taken
-  std::deque<int> begin_results;                         // one per begin_report; then 0
-  std::deque<int> end_results;                           // one per end_report; then 0
-  bool whole_reports = false;
-  bool failures_are_breaks = false;       // the device saw Ctrl+C while it waited
-  PrinterDevice::BreakCheck break_check;  // what the channel gave it to ask
-  std::string received;
-  std::vector<std::string> calls;  // "begin", "end", or the bytes a write took
-  int opens = 0;
-  int closes = 0;
-  int writes = 0;
-};
-
-int next_of(std::deque<int>& results) {
-  if (results.empty()) return 0;
-  const int result = results.front();
-  results.pop_front();
-  return result;
-}
-
-class ScriptedDevice final : public PrinterDevice {
- public:
-  explicit ScriptedDevice(DeviceLog& log) : log_(log) {}
-
-  int open() override {
-    ++log_.opens;
-    return next_of(log_.open_results);
-  }
-
-  WriteResult write(std::string_view bytes) override {
-    ++log_.writes;
-    WriteResult result{bytes.size(), 0};
-    if (!log_.write_results.empty()) {
-      result = log_.write_results.front();
-      log_.write_results.pop_front();
-    }
-    if (result.error != 0) return {0, result.error};
-    result.written = std::min(result.written, bytes.size());
-    log_.received += bytes.substr(0, result.written);
-    log_.calls.emplace_back(bytes.substr(0, result.written));
-    return result;
-  }
-
-  void close() noexcept override { ++log_.closes; }
-  int begin_report() override {
-    log_.calls.emplace_back("begin");
-    return next_of(log_.begin_results);
-  }
-  int end_report() override {
-    log_.calls.emplace_back("end");
-    return next_of(log_.end_results);
-  }
-  bool takes_whole_reports() const override { return log_.whole_reports; }
-  void set_break_check(const BreakCheck& check) override { log_.break_check = check; }
-  Failure failure(int error, Step step) const override {
-    Failure failure = PrinterDevice::failure(error, step);
-    failure.is_break = log_.failures_are_breaks;
-    return failure;
-  }
-  int wait_fd() const override { return 7; }
-  std::string name() const override { return "/dev/scripted"; }
-
- private:
-  DeviceLog& log_;
-};
-
 class PrinterChannelTest : public ::testing::Test {
  protected:
-  DeviceLog log;
-  PrinterChannel channel{std::make_unique<ScriptedDevice>(log)};
+  MemoryPrinterLog log;
+  PrinterChannel channel{std::make_unique<MemoryPrinter>(log)};
 };
 
 std::string xs(std::size_t count) { return std::string(count, 'x'); }
@@ -135,8 +67,8 @@ TEST(PrinterChannel, EachCallSendsItsItemAndItsLineEndsBeforeItReturns) {
       {"an empty item sends nothing", {{"AB", false, "AB"}, {"", false, ""}}, 2},
   };
   for (const Case& c : cases) {
-    DeviceLog case_log;
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    MemoryPrinterLog case_log;
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     std::string expected;
     for (const Item& item : c.items) {
       printer.printer_text(item.text, item.end_line);
@@ -167,8 +99,8 @@ TEST(PrinterChannel, ANumberIsOneItemWithItsBlankBehind) {
               {1e16, 0, false, " 1D+16 "},
           };
   for (const Case& c : cases) {
-    DeviceLog case_log;
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    MemoryPrinterLog case_log;
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     if (c.start_column > 0) printer.printer_text(xs(c.start_column), false);
     const std::size_t before = case_log.received.size();
     printer.printer_number(c.value, c.end_line);
@@ -179,17 +111,17 @@ TEST(PrinterChannel, ANumberIsOneItemWithItsBlankBehind) {
 
 TEST(PrinterChannel, NothingPrintedOpensNothing) {
   {
-    DeviceLog unused;
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(unused));
+    MemoryPrinterLog unused;
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(unused));
     printer.printer_text("", false);
     printer.close_printer();
     EXPECT_FALSE(printer.is_open());
     EXPECT_EQ(unused.opens, 0);
   }
   // Even a device that cannot be opened is no failure while nothing is printed.
-  DeviceLog missing;
+  MemoryPrinterLog missing;
   missing.open_results = {ENOENT};
-  PrinterChannel printer(std::make_unique<ScriptedDevice>(missing));
+  PrinterChannel printer(std::make_unique<MemoryPrinter>(missing));
   EXPECT_FALSE(failure_of([&] { printer.printer_text("", false); }).has_value());
   EXPECT_EQ(missing.opens, 0);
   EXPECT_EQ(missing.closes, 0);
@@ -215,9 +147,9 @@ TEST_F(PrinterChannelTest, CloseClosesAnOpenDeviceOnceAndTheDestructorToo) {
   EXPECT_FALSE(channel.is_open());
   EXPECT_EQ(log.closes, 1);
 
-  DeviceLog other;
+  MemoryPrinterLog other;
   {
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(other));
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(other));
     printer.printer_text("A", false);
   }
   EXPECT_EQ(other.closes, 1);
@@ -246,9 +178,9 @@ TEST(PrinterChannel, WriteErrorsEndTheRunWithTheirMessageAndKeepWhatWasSent) {
   };
   const auto where = CallSite::current();
   for (const Case& c : cases) {
-    DeviceLog case_log;
+    MemoryPrinterLog case_log;
     case_log.write_results = {{2, 0}, {0, c.error}};
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     const auto failure = failure_of([&] { printer.printer_text("REPORT", true, where); });
     ASSERT_TRUE(failure.has_value()) << std::strerror(c.error);
     EXPECT_EQ(failure->kind(), RunFailure::Kind::Error);
@@ -256,7 +188,7 @@ TEST(PrinterChannel, WriteErrorsEndTheRunWithTheirMessageAndKeepWhatWasSent) {
     EXPECT_EQ(failure->where().line(), where.line());
     EXPECT_EQ(case_log.received, "RE");
     EXPECT_EQ(case_log.writes, 2) << "a device error is not retried: " << std::strerror(c.error);
-    EXPECT_EQ(failure->detail(), std::string("printer /dev/scripted: ") + std::strerror(c.error) +
+    EXPECT_EQ(failure->detail(), std::string("printer /dev/memory: ") + std::strerror(c.error) +
                                      " (VARN_PRINTER chooses the printer)");
   }
 }
@@ -285,9 +217,9 @@ TEST(PrinterChannel, OpenErrorsEndTheRunBeforeAnyByteIsSent) {
       {EIO, "Device I/O error"},
   };
   for (const Case& c : cases) {
-    DeviceLog case_log;
+    MemoryPrinterLog case_log;
     case_log.open_results = {c.error};
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     const auto failure = failure_of([&] { printer.printer_text("", true); });
     ASSERT_TRUE(failure.has_value()) << std::strerror(c.error);
     EXPECT_EQ(failure->kind(), RunFailure::Kind::Error);
@@ -295,7 +227,7 @@ TEST(PrinterChannel, OpenErrorsEndTheRunBeforeAnyByteIsSent) {
     EXPECT_FALSE(printer.is_open());
     EXPECT_EQ(case_log.writes, 0);
     EXPECT_EQ(case_log.opens, 1) << "only an interrupted open is repeated";
-    EXPECT_EQ(failure->detail(), std::string("printer /dev/scripted: ") + std::strerror(c.error) +
+    EXPECT_EQ(failure->detail(), std::string("printer /dev/memory: ") + std::strerror(c.error) +
                                      " (VARN_PRINTER chooses the printer)");
   }
 }
@@ -341,15 +273,15 @@ TEST(PrinterChannel, WaitingThatEndsInATimeoutOrABreakEndsTheRun) {
   };
   const Case cases[] = {
       {PrinterWait::TimedOut, RunFailure::Kind::Error, "Device timeout",
-       "printer /dev/scripted: took no byte for 30 seconds (VARN_PRINTER chooses the printer)"},
+       "printer /dev/memory: took no byte for 30 seconds (VARN_PRINTER chooses the printer)"},
       {PrinterWait::Break, RunFailure::Kind::Break, "", ""},
   };
   for (const Case& c : cases) {
-    DeviceLog case_log;
+    MemoryPrinterLog case_log;
     case_log.write_results = {{3, 0}, {0, EAGAIN}, {0, EAGAIN}};
     WaitLog waits;
     waits.outcomes = {PrinterWait::Ready, c.outcome};
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     printer.set_waiter(scripted_waiter(waits));
     const auto line = __LINE__ + 1;
     const auto failure = failure_of([&] { printer.printer_text("REPORT", true); });
@@ -390,12 +322,12 @@ TEST_F(PrinterChannelTest, ADeviceThatWaitsItselfAsksTheWaiterForCtrlC) {
 // byte now and then is never timed out, however long the whole item takes.
 TEST(PrinterChannel, TheTimeoutCountsFromTheLastByteTaken) {
   constexpr std::chrono::milliseconds timeout{300};
-  DeviceLog slow;
+  MemoryPrinterLog slow;
   for (int i = 0; i < 8; ++i) {
     slow.write_results.push_back({0, EAGAIN});
     slow.write_results.push_back({1, 0});
   }
-  PrinterChannel printer(std::make_unique<ScriptedDevice>(slow), timeout);
+  PrinterChannel printer(std::make_unique<MemoryPrinter>(slow), timeout);
   printer.set_waiter([](int, std::chrono::milliseconds left) {
     std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(60)));
     return PrinterWait::Ready;
@@ -405,15 +337,15 @@ TEST(PrinterChannel, TheTimeoutCountsFromTheLastByteTaken) {
   EXPECT_EQ(slow.received, "ABCDEFGH");
   EXPECT_GT(std::chrono::steady_clock::now() - started, timeout) << "slower than one timeout";
 
-  DeviceLog stuck;
+  MemoryPrinterLog stuck;
   stuck.write_results.assign(1000, {0, EAGAIN});
-  PrinterChannel stalled(std::make_unique<ScriptedDevice>(stuck), std::chrono::milliseconds(50));
+  PrinterChannel stalled(std::make_unique<MemoryPrinter>(stuck), std::chrono::milliseconds(50));
   stalled.set_waiter([](int, std::chrono::milliseconds left) { return wait_writable(-1, left); });
   const auto failure = failure_of([&] { stalled.printer_text("A", false); });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->message(), "Device timeout");
   EXPECT_EQ(failure->detail(),
-            "printer /dev/scripted: took no byte for 50 ms (VARN_PRINTER chooses the printer)");
+            "printer /dev/memory: took no byte for 50 ms (VARN_PRINTER chooses the printer)");
 }
 
 TEST(PrinterTimeout, TheVariableShortensItAndAnythingButAPositiveCountIsIgnored) {
@@ -454,9 +386,9 @@ void print_small_report(PrinterChannel& printer, const char* header) {
 
 TEST(PrinterChannel, AReportGoesOutInOneWriteOnlyToADeviceThatTakesItWhole) {
   for (const bool whole : {true, false}) {
-    DeviceLog case_log;
+    MemoryPrinterLog case_log;
     case_log.whole_reports = whole;
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     print_small_report(printer, "FIRST");
     printer.printer_text("LOOSE", true);
     print_small_report(printer, "SECOND");
@@ -494,11 +426,11 @@ TEST(PrinterChannel, AFailureAtAReportBoundaryEndsTheRun) {
       {"the report is refused at its end", {}, {EIO}, "Device I/O error", "FIRST 9 \r\n\r\n"},
   };
   for (const Case& c : cases) {
-    DeviceLog case_log;
+    MemoryPrinterLog case_log;
     case_log.whole_reports = true;
     case_log.begin_results = c.begin_results;
     case_log.end_results = c.end_results;
-    PrinterChannel printer(std::make_unique<ScriptedDevice>(case_log));
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
     const auto failure = failure_of([&] { print_small_report(printer, "FIRST"); });
     ASSERT_TRUE(failure.has_value()) << c.name;
     EXPECT_EQ(failure->message(), c.message) << c.name;

@@ -27,8 +27,9 @@
 #include "calc/run_frame.hpp"
 #include "console/console.hpp"
 #include "console/printer/printer_channel.hpp"
-#include "console/printer/printer_device.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
+#include "tests/support/dialogue_texts.hpp"
+#include "tests/support/memory_printer.hpp"
 
 namespace varn {
 namespace {
@@ -74,21 +75,6 @@ class MemoryFile {
   int fd_;
 };
 
-class MemoryPrinter : public PrinterDevice {
- public:
-  explicit MemoryPrinter(std::string& received) : received_(received) {}
-  int open() override { return 0; }
-  WriteResult write(std::string_view bytes) override {
-    received_.append(bytes);
-    return {bytes.size(), 0};
-  }
-  void close() noexcept override {}
-  std::string name() const override { return "memory"; }
-
- private:
-  std::string& received_;
-};
-
 // ---- The program's lines ---------------------------------------------------------
 
 bool eat(std::string_view& s, std::string_view prefix) {
@@ -132,25 +118,20 @@ bool is_hex_digits(std::string_view s) {
   return true;
 }
 
-const std::string_view transmit_prompt = "                   ENTER TRANSMIT FREQUENCY IN MHZ ? ";
+using dialogue_text::transmit_prompt;
 const std::vector<std::string_view> prompts = {
     transmit_prompt,
-    "                   ENTER RECEIVE FREQUENCY IN MHZ? ",
-    "                   ENTER IF FREQUENCY 10.7 OR 21.4 ? ",
-    "                   ENTER DIVISION RATIO 5KHZ OR 6.25 KHZ ? ",
+    dialogue_text::receive_prompt,
+    dialogue_text::if_prompt,
+    dialogue_text::step_prompt,
 };
 const std::vector<std::string_view> key_prompts = {
-    "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT",
-    "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT",
+    dialogue_text::high_band_key_prompt,
+    dialogue_text::low_band_key_prompt,
 };
 const std::vector<std::string_view> fixed_lines = {
-    "",
-    "                          **** VARN PROGRAM ****",
-    "                      ",
-    "    ",
-    "Redo from start",
-    "Overflow",
-    "Type mismatch",
+    "",         dialogue_text::title_row, "                      ", "    ", "Redo from start",
+    "Overflow", "Type mismatch",
 };
 
 bool is_one_of(std::string_view line, const std::vector<std::string_view>& texts) {
@@ -306,7 +287,7 @@ void run(std::string_view input, Screen screen_kind) {
   streams.term = "xterm";
   streams.utf8 = true;
 
-  std::string printed;
+  MemoryPrinterLog printed;
   int status = -1;
   {
     Console console(streams);
@@ -319,7 +300,7 @@ void run(std::string_view input, Screen screen_kind) {
     if (screen_kind != Screen::Redirected) check_screen(console.screen(), input);
   }
   require(status == 0, "the exit status is 0", input);
-  check_printer(printed, input);
+  check_printer(printed.received, input);
   const std::string output = out.contents();
   if (screen_kind == Screen::Redirected) {
     check_redirected_output(output, input);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 
 namespace varn {
@@ -26,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string crlf = "\r\n";
+using namespace dialogue_text;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -98,23 +99,9 @@ class ProgramRun : public ::testing::Test {
 
 // ---- The documented texts -------------------------------------------------------------
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-
-std::string title() {
-  return crlf + crlf + blanks(26) + "**** VARN PROGRAM ****" + crlf + blanks(22) + crlf + crlf +
-         crlf + crlf + "    " + crlf + crlf;
-}
-
-// A prompt as input_number writes it; the entry itself is not drawn.
-std::string prompt(const std::string& text) { return blanks(19) + text + "? "; }
-const std::string tx_prompt = prompt("ENTER TRANSMIT FREQUENCY IN MHZ ");
-const std::string rx_prompt = prompt("ENTER RECEIVE FREQUENCY IN MHZ");
-const std::string if_prompt = prompt("ENTER IF FREQUENCY 10.7 OR 21.4 ");
-const std::string step_prompt = prompt("ENTER DIVISION RATIO 5KHZ OR 6.25 KHZ ");
-
 // The title and the accepted entries of one pass, each prompt after an empty line.
 std::string entries(bool low_band) {
-  std::string out = title() + tx_prompt + crlf + crlf + rx_prompt + crlf;
+  std::string out = redirected_title() + transmit_prompt + crlf + crlf + receive_prompt + crlf;
   if (low_band) out += crlf + if_prompt + crlf + crlf + step_prompt + crlf;
   return out;
 }
@@ -137,13 +124,11 @@ std::string chart(bool high_band, const std::string& tx, const std::string& rx, 
   return crlf + crlf + "TRANSMIT " + tx + " " +
          (high_band ? "MHZ            RECIEVE " : "MHZ              RECIEVE ") + rx + " MHZ" +
          crlf + crlf + t.n + crlf + t.a + r.n + (high_band ? crlf : "") + r.a + crlf +
-         (high_band ? "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT"
-                    : "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT") +
-         crlf;
+         (high_band ? high_band_key_prompt : low_band_key_prompt) + crlf;
 }
 
 // The end of a run at a transmit entry of 0 (or an empty one).
-std::string last_title() { return title() + tx_prompt + crlf; }
+std::string last_title() { return redirected_title() + transmit_prompt + crlf; }
 
 const Side high_tx{links("N", {9, 5, 4, 1}), links("A", {5, 0})};
 const Side high_rx{links("N", {9, 5, 2}), links("A", {4, 0})};
@@ -236,8 +221,8 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
   for (const Case& c : {Case{"146,5", ""}, Case{"146.5MHZ", ""}, Case{"1E309", "Overflow" + crlf},
                         Case{"5.5%", "Type mismatch" + crlf}}) {
     const RunResult r = run(std::string(c.entry) + "\n0\n");
-    EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + c.message_line + "Redo from start" + crlf +
-                         tx_prompt + crlf)
+    EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + c.message_line +
+                         "Redo from start" + crlf + transmit_prompt + crlf)
         << c.entry;
   }
 }
@@ -247,7 +232,7 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
 TEST_F(ProgramRun, EndOfInputInsideAnEntryIsAFailureReport) {
   const std::string at = location_of(2, "calc/dialogue.cpp", "ENTER RECEIVE FREQUENCY IN MHZ");
   const RunResult r = run("450.0125\n460");
-  EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + rx_prompt +
+  EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + receive_prompt +
                        report_line("Input past end of file", at));
   EXPECT_EQ(r.status, 0);
 }
@@ -262,7 +247,7 @@ TEST_F(ProgramRun, CtrlCDuringAnEntryIsABreak) {
   const RunResult r =
       run("450.0125\n46\x03"
           "0\n");
-  EXPECT_EQ(r.out, title() + tx_prompt + crlf + crlf + rx_prompt + "*Break*");
+  EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + receive_prompt + "*Break*");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -398,8 +383,10 @@ TEST_F(ProgramRun, No87IsEchoedAtStartUpWhenNotBlank) {
     const char* value;
     std::string echoed;
   };
+  // A redirected output gets the value's bytes as they are, control codes included.
   for (const Case& c :
-       {Case{"NO COPROCESSOR", "NO COPROCESSOR" + crlf}, Case{"   ", ""}, Case{"", ""}}) {
+       {Case{"NO COPROCESSOR", "NO COPROCESSOR" + crlf},
+        Case{"\x1b]2;TITLE\a", "\x1b]2;TITLE\a" + crlf}, Case{"   ", ""}, Case{"", ""}}) {
     EXPECT_EQ(run("\n", std::nullopt, c.value).out, c.echoed + last_title())
         << "'" << c.value << "'";
   }

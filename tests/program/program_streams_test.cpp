@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace varn {
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string crlf = "\r\n";
+using namespace dialogue_text;
 
 // One high-band pass and the end: the chart's key is the blank before the 0.
 const std::string one_pass = "450.0125\n460.0125\n 0\n";
@@ -116,19 +117,13 @@ TEST_F(ProgramStreams, DefaultSigpipeEndsAPipelineQuietly) {
 
 // ---- Closed descriptors and a shared input file ------------------------------------------
 
-std::string title() {
-  return crlf + crlf + std::string(26, ' ') + "**** VARN PROGRAM ****" + crlf +
-         std::string(22, ' ') + crlf + crlf + crlf + crlf + "    " + crlf + crlf;
-}
-const std::string tx_prompt = std::string(19, ' ') + "ENTER TRANSMIT FREQUENCY IN MHZ ? ";
-
 TEST_F(ProgramStreams, ClosedStandardInputIsTheEndOfInput) {
   EXPECT_EQ(sh("\"$VARN\" <&- > out 2> err; echo $? > status"), 0);
   EXPECT_EQ(file("status"), "0\n");
   const std::string report = crlf + "Input past end of file in module VARNN    at address ";
   const std::string out = file("out");
-  EXPECT_EQ(out.substr(0, title().size() + tx_prompt.size() + report.size()),
-            title() + tx_prompt + report);
+  EXPECT_EQ(out.substr(0, redirected_title().size() + transmit_prompt.size() + report.size()),
+            redirected_title() + transmit_prompt + report);
   EXPECT_EQ(file("err"), "");
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/private_terminfo.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/tmux_pane.hpp"
@@ -31,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using namespace dialogue_text;
 using Screen = std::vector<std::string>;  // rows 1 to 25, trailing blanks removed
 
 // The program in a pane, its printer named by VARN_PRINTER ("{dir}" is the pane's
@@ -60,8 +62,6 @@ class ProgramPane : public TmuxPane {
 
 // ---- The documented screens ------------------------------------------------------------
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-
 std::string trimmed(std::string row) { return row.erase(row.find_last_not_of(' ') + 1); }
 
 // Writes text into a row of the screen from a column counted from 1.
@@ -73,18 +73,11 @@ void put(Screen& screen, int row, int column, const std::string& text) {
   line = trimmed(line);
 }
 
-// A prompt as the entry editor writes it, up to where the entry begins.
-const std::string tx_prompt = blanks(19) + "ENTER TRANSMIT FREQUENCY IN MHZ ? ";
-const std::string rx_prompt = blanks(19) + "ENTER RECEIVE FREQUENCY IN MHZ? ";
-const std::string if_prompt = blanks(19) + "ENTER IF FREQUENCY 10.7 OR 21.4 ? ";
-const std::string step_prompt = blanks(19) + "ENTER DIVISION RATIO 5KHZ OR 6.25 KHZ ? ";
-const std::vector<std::string> prompts = {tx_prompt, rx_prompt, if_prompt, step_prompt};
-
-const std::string hit_any_key = "Hit any key to return to system";
+const std::vector<std::string> prompts = {transmit_prompt, receive_prompt, if_prompt, step_prompt};
 
 Screen title_screen() {
   Screen screen(25);
-  put(screen, 3, 1, blanks(26) + "**** VARN PROGRAM ****");
+  put(screen, 3, 1, title_row);
   return screen;
 }
 
@@ -107,9 +100,6 @@ struct ModeCase {
 
 // Test names show the mode, not the bytes of the case.
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
-
-const std::string high_band_key_prompt = "PRESS ANY KEY TO CONTINUE OR (P) TO PRINT";
-const std::string low_band_key_prompt = "PRESS ANY KEY TO CONTINUE OR  (P)  TO PRINT";
 
 const ModeCase high_band{"HighBand",
                          {"450.0125", "460.0125"},
@@ -209,7 +199,7 @@ TEST_P(OnePass, ShowsTheChartThenAnyKeyBeginsTheNextPassAndZeroEnds) {
   ASSERT_TRUE(pass_to_chart(pane, c));
 
   pane.type(" ");
-  ASSERT_TRUE(shows(pane, dialogue_screen(c, 0), entry_cursor(tx_prompt, 10), true))
+  ASSERT_TRUE(shows(pane, dialogue_screen(c, 0), entry_cursor(transmit_prompt, 10), true))
       << "the next pass";
 
   // The normal end writes nothing more: the entry stays, the cursor below it.
@@ -217,7 +207,7 @@ TEST_P(OnePass, ShowsTheChartThenAnyKeyBeginsTheNextPassAndZeroEnds) {
   expect_terminal_put_back(pane);
   EXPECT_EQ(pane.exit_status(), "0\n");
   Screen last = title_screen();
-  put(last, 10, 1, tx_prompt + "0");
+  put(last, 10, 1, transmit_prompt + "0");
   EXPECT_TRUE(shows(pane, last, "1,11"));
 }
 
@@ -242,18 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramInTmux, RejectedEntryAsksAgainAndPushesThePromptsDown) {
   ProgramPane pane;
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
   enter(pane, "146,5");
   Screen screen = title_screen();
-  put(screen, 10, 1, tx_prompt + "146,5");
+  put(screen, 10, 1, transmit_prompt + "146,5");
   put(screen, 12, 1, "Redo from start");
-  put(screen, 13, 1, tx_prompt);
-  ASSERT_TRUE(shows(pane, screen, entry_cursor(tx_prompt, 13), true));
+  put(screen, 13, 1, transmit_prompt);
+  ASSERT_TRUE(shows(pane, screen, entry_cursor(transmit_prompt, 13), true));
 
   enter(pane, "450.0125");
-  put(screen, 13, 1, tx_prompt + "450.0125");
-  put(screen, 15, 1, rx_prompt);
-  EXPECT_TRUE(shows(pane, screen, entry_cursor(rx_prompt, 15), true));
+  put(screen, 13, 1, transmit_prompt + "450.0125");
+  put(screen, 15, 1, receive_prompt);
+  EXPECT_TRUE(shows(pane, screen, entry_cursor(receive_prompt, 15), true));
 }
 
 // ---- The failure report and the break end ----------------------------------------------
@@ -321,17 +311,17 @@ TEST(ProgramInTmux, PrinterFailureReportWaitsForOneKeyAfterThePause) {
 
 TEST(ProgramInTmux, CtrlCDuringAnEntryIsTheBreakEnd) {
   ProgramPane pane;
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
   pane.type("450.0");
   pane.keys({"Left", "Left"});
   Screen screen = title_screen();
-  put(screen, 10, 1, tx_prompt + "450.0");
-  ASSERT_TRUE(shows(pane, screen, std::to_string(tx_prompt.size() + 4) + ",10", true));
+  put(screen, 10, 1, transmit_prompt + "450.0");
+  ASSERT_TRUE(shows(pane, screen, std::to_string(transmit_prompt.size() + 4) + ",10", true));
 
   // "*Break*" follows the whole entry, whatever the editing position was; the x
   // typed ahead is thrown away.
   pane.keys({"C-c", "x"});
-  put(screen, 10, 1, tx_prompt + "450.0*Break*");
+  put(screen, 10, 1, transmit_prompt + "450.0*Break*");
   put(screen, 11, 1, hit_any_key);
   ASSERT_TRUE(shows(pane, screen, std::to_string(hit_any_key.size() + 1) + ",11"));
 
@@ -352,13 +342,15 @@ TEST(ProgramInTmux, SigtermPutsTheTerminalBackAtAnEntryAndAtTheKeyWait) {
     if (at_chart) {
       ASSERT_TRUE(pass_to_chart(pane, high_band));
     } else {
-      ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+      ASSERT_TRUE(
+          shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
       enter(pane, "450.0125");
-      ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 1), entry_cursor(rx_prompt, 12), true));
+      ASSERT_TRUE(
+          shows(pane, dialogue_screen(high_band, 1), entry_cursor(receive_prompt, 12), true));
       pane.type("46");
       Screen screen = dialogue_screen(high_band, 1);
-      put(screen, 12, 1, rx_prompt + "46");
-      ASSERT_TRUE(shows(pane, screen, std::to_string(rx_prompt.size() + 3) + ",12", true));
+      put(screen, 12, 1, receive_prompt + "46");
+      ASSERT_TRUE(shows(pane, screen, std::to_string(receive_prompt.size() + 3) + ",12", true));
     }
     ASSERT_GT(pane.program_pid(), 0);
     ASSERT_EQ(kill(pane.program_pid(), SIGTERM), 0);
@@ -456,7 +448,7 @@ TEST(ProgramInTmux, StopFromOutsidePutsTheTerminalBackUntilFg) {
   EXPECT_EQ(pane.format(cursor_and_keypad), "0 1 1");
   EXPECT_NE(pane.settings_now(), shell_settings) << "raw mode again";
   pane.type(" ");
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true))
       << "keys arrive as before the stop";
   enter(pane, "0");
   EXPECT_TRUE(eventually([&] { return pane.format(cursor_and_keypad) == "1 0 0"; }));
@@ -468,7 +460,7 @@ TEST(ProgramInTmux, StopFromOutsidePutsTheTerminalBackUntilFg) {
 // "?", so an escape sequence in it cannot act on the terminal (here: set its title).
 TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
   ProgramPane pane("{dir}/no-such-dir/printer", {}, {"NO87=\x1b]2;TITLE\a"});
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
   EXPECT_NE(pane.format("#{pane_title}"), "TITLE");
   // The first pass clears the screen at once; the pane keeps the cleared rows.
   EXPECT_NE(pane.history().find("?]2;TITLE?"), std::string::npos) << pane.history();
@@ -486,15 +478,13 @@ TEST(ProgramInTmux, TemplatesThatTakeATextAreReplacedByTheBuiltInOnes) {
   ASSERT_TRUE(terminfo.ok());
   ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"},
                    {"TERMINFO=" + terminfo.directory(), "TERM=" + text_template_terminal});
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true))
       << "status " << pane.exit_status();
   pane.keys({"IC"});  // insert mode
   print_to_the_failure_report_and_end(pane, "Device unavailable");
 }
 
 // ---- Printing ---------------------------------------------------------------------------
-
-const std::string crlf = "\r\n";
 
 std::string report_links(const char* kind, const std::string& bits) {
   std::string out;
@@ -517,7 +507,7 @@ TEST(ProgramInTmux, PrintingToAFileThenTheNextPass) {
   ProgramPane pane("{dir}/paper");
   ASSERT_TRUE(pass_to_chart(pane, high_band));
   pane.type("p");
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true))
       << "the next pass";
   enter(pane, "0");
   expect_terminal_put_back(pane);
@@ -566,7 +556,7 @@ TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
   EXPECT_EQ(printer.drain(), "") << "the printer holds the report back";
 
   ASSERT_EQ(tcflow(printer.slave(), TCOON), 0);
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true))
       << "the next pass";
   EXPECT_EQ(printer.drain(), high_band_report);
 }
@@ -587,11 +577,11 @@ TEST(ProgramInTmux, TooSmallTerminalIsRefusedUntouched) {
 // being full; the next character opens the next row.
 TEST(ProgramInTmux, EntryReachingColumn80KeepsTheCursorOnColumn80) {
   ProgramPane pane;
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
-  const std::string to_column_80 = blanks(80 - tx_prompt.size() - 1) + "5";
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
+  const std::string to_column_80 = blanks(80 - transmit_prompt.size() - 1) + "5";
   pane.type(to_column_80);
   Screen screen = dialogue_screen(high_band, 0);
-  put(screen, 10, 1, tx_prompt + to_column_80);
+  put(screen, 10, 1, transmit_prompt + to_column_80);
   ASSERT_TRUE(shows(pane, screen, "80,10", true));
   pane.type("6");
   put(screen, 11, 1, "6");
@@ -600,7 +590,7 @@ TEST(ProgramInTmux, EntryReachingColumn80KeepsTheCursorOnColumn80) {
   screen[10] = "";
   ASSERT_TRUE(shows(pane, screen, "80,10", true)) << "the text ends in column 80 again";
   pane.keys({"Escape"});
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
   enter(pane, "0");
   expect_terminal_put_back(pane);
 }
@@ -632,7 +622,7 @@ TEST(ProgramInTmux, TranscriptShowsTheDialogueAndTheFileGetsTheStream) {
   ScriptPane pane("exec \"$VARN\" > {dir}/log.txt 2> {dir}/err.txt");
   ASSERT_TRUE(pass_to_chart(pane, high_band));
   pane.type(" ");
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true))
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true))
       << "the next pass";
   enter(pane, "450.0125");
   enter(pane, "460.0125");
@@ -698,17 +688,17 @@ Screen notice_screen(int columns, int rows) {
 
 TEST(ProgramInTmux, SmallWindowShowsTheSizeNeededAndKeepsTheKeysUntilItGrows) {
   ProgramPane pane;
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
   pane.type("450");
   Screen at_entry = dialogue_screen(high_band, 0);
-  put(at_entry, 10, 1, tx_prompt + "450");
-  ASSERT_TRUE(shows(pane, at_entry, entry_cursor(tx_prompt + "450", 10), true));
+  put(at_entry, 10, 1, transmit_prompt + "450");
+  ASSERT_TRUE(shows(pane, at_entry, entry_cursor(transmit_prompt + "450", 10), true));
 
   // Smaller and back: the notice, then the same screen and cursor.
   pane.resize(60, 20);
   ASSERT_TRUE(shows_notice(pane, 60, 20));
   pane.resize(80, 25);
-  ASSERT_TRUE(shows(pane, at_entry, entry_cursor(tx_prompt + "450", 10), true));
+  ASSERT_TRUE(shows(pane, at_entry, entry_cursor(transmit_prompt + "450", 10), true));
 
   // Keys typed while the window is small wait, then are taken in order.
   pane.resize(70, 24);
@@ -729,7 +719,7 @@ TEST(ProgramInTmux, SmallWindowShowsTheSizeNeededAndKeepsTheKeysUntilItGrows) {
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(shows_notice(pane, 80, 23)) << "no key taken";
   pane.resize(80, 25);
-  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+  ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
 
   // Ctrl+C at an entry still breaks, small as the window is; the break end shows
   // once it is large again.
@@ -740,7 +730,7 @@ TEST(ProgramInTmux, SmallWindowShowsTheSizeNeededAndKeepsTheKeysUntilItGrows) {
   std::this_thread::sleep_for(beyond_the_pause);
   pane.resize(80, 25);
   Screen broken = dialogue_screen(high_band, 0);
-  put(broken, 10, 1, tx_prompt + "1*Break*");
+  put(broken, 10, 1, transmit_prompt + "1*Break*");
   put(broken, 11, 1, hit_any_key);
   ASSERT_TRUE(shows(pane, broken, std::to_string(hit_any_key.size() + 1) + ",11"));
   pane.type("y");
@@ -768,7 +758,8 @@ TEST(ProgramInTmux, InsertModeShowsTheBarCursorAndEveryWayOutPutsTheShapeBack) {
   for (const char* way_out : {"Home, then Enter", "Ctrl+C", "SIGTERM"}) {
     SCOPED_TRACE(way_out);
     ProgramPane pane;
-    ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(tx_prompt, 10), true));
+    ASSERT_TRUE(
+        shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
     const fs::path record = pane.file("output");
     pane.record_output(record);
     pane.keys({"IC"});

@@ -1,0 +1,37 @@
+#pragma once
+// The outputs of `varn plan`, one writer per format:
+//   text   80 columns: a block per channel (its sides, open links, warnings), then the
+//          summary;
+//   csv    a header row and one row per channel;
+//   json   {"channels": [...], "summary": {...}}, each channel as `varn chart`'s
+//          object with its location and name, one channel a line;
+//   sheet  the bench worksheet, paged for continuous paper, then the summary.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/channel_plan.hpp"
+
+namespace varn {
+
+[[nodiscard]] std::unique_ptr<PlanWriter> make_text_writer(PlanWriter::Sink sink);
+[[nodiscard]] std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink);
+[[nodiscard]] std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink);
+// `title` names the plan (its file) at the head of every page.
+[[nodiscard]] std::unique_ptr<PlanWriter> make_sheet_writer(std::string_view title,
+                                                            PlanWriter::Sink sink);
+
+// The summary as lines of at most 80 columns, for the text and the sheet.
+[[nodiscard]] std::vector<std::string> summary_lines(const PlanSummary& summary);
+
+// A warning as a line of text: "off-raster, transmit: the links give ...".
+[[nodiscard]] std::string warning_text(const ChannelWarning& warning);
+
+// `text` broken at blanks into lines of at most `width` columns, the first starting
+// with `first`, the others with `indent` blanks.
+[[nodiscard]] std::vector<std::string> wrapped(std::string_view first, std::string_view text,
+                                               std::size_t indent, std::size_t width = 80);
+
+}  // namespace varn

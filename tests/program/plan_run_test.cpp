@@ -1,0 +1,425 @@
+// varn plan through the built program: CHIRP and plain files made here, every bad-row
+// case, each plan row against `varn chart` of the same entries, the summary against a
+// scan of the channels, the sheet's pages and marks, the output file and the printer.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/varn_process.hpp"
+
+namespace varn {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A directory of its own for each test, removed at the end.
+class PlanRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/varn-plan-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string file(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir_;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// CHIRP's header and the columns after Offset, as its CSV export writes them.
+const std::string chirp_header =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n";
+const std::string chirp_tail = ",Tone,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n";
+
+const std::string chirp_plan = "\xEF\xBB\xBF" + chirp_header +
+                               "# exported for the bench\r\n"
+                               "1,\"Rptr, north\",146.940000,-,0.600000" +
+                               chirp_tail + "2,Up,144.390000,+,0.600000" + chirp_tail +
+                               "3,Simplex,146.520000,,0.600000" + chirp_tail +
+                               "4,UHF split,446.000000,split,441.000000" + chirp_tail +
+                               "5,\"WX \"\"1\"\"\",162.550000,off,0.000000" + chirp_tail;
+
+TEST_F(PlanRun, ChirpListWithEveryDuplex) {
+  const VarnRun run = run_varn({"plan", file("radio.csv", chirp_plan), "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const json plan = json::parse(run.out);
+  const json& channels = plan["channels"];
+  ASSERT_EQ(channels.size(), 4U);  // the receive-only channel has no chart
+  const char* expected[][4] = {{"1", "Rptr, north", "146.34", "146.94"},
+                               {"2", "Up", "144.99", "144.39"},
+                               {"3", "Simplex", "146.52", "146.52"},
+                               {"4", "UHF split", "441", "446"}};
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    EXPECT_EQ(channels[i]["location"], std::stoi(expected[i][0]));
+    EXPECT_EQ(channels[i]["name"], expected[i][1]);
+    EXPECT_EQ(channels[i]["tx_mhz"], expected[i][2]);
+    EXPECT_EQ(channels[i]["rx_mhz"], expected[i][3]);
+    EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
+  }
+  const json& summary = plan["summary"];
+  EXPECT_EQ(summary["charted"], 4);
+  ASSERT_EQ(summary["receive_only"].size(), 1U);
+  EXPECT_EQ(summary["receive_only"][0]["location"], 5);
+  EXPECT_EQ(summary["receive_only"][0]["name"], "WX \"1\"");
+  EXPECT_EQ(summary["receive_only"][0]["rx_mhz"], "162.55");
+  EXPECT_EQ(summary["warnings"]["receive-only"], 1);
+  // The same plan, strict: the receive-only channel is a warning.
+  EXPECT_EQ(run_varn({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 1);
+}
+
+TEST_F(PlanRun, PlainListWithColumnsInAnotherOrder) {
+  const std::string plan = file("plain.csv",
+                                "name,step_khz,if_mhz,rx_mhz,tx_mhz\n"
+                                "low,6.25,21.4,160.00625,150.00625\n"
+                                "default IF,,,155.05,150.05\n"
+                                "UHF,,,460.0125,450.0125\n");
+  const VarnRun run = run_varn({"plan", plan, "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json channels = json::parse(run.out)["channels"];
+  ASSERT_EQ(channels.size(), 3U);
+  EXPECT_EQ(channels[0]["mode"], "Step6k25");
+  EXPECT_EQ(channels[0]["transmit"]["n_bits"], "1001011000");
+  EXPECT_EQ(channels[0]["transmit"]["a_bits"], "000001");
+  EXPECT_EQ(channels[1]["mode"], "Step5k");
+  EXPECT_EQ(channels[1]["if_mhz"], "10.69999980926514");
+  EXPECT_EQ(channels[1]["receive"]["n_bits"], "1011010001");
+  EXPECT_EQ(channels[2]["mode"], "HighBand");
+  EXPECT_EQ(channels[2]["location"], 3);  // the row's number in a plain list
+}
+
+struct BadPlan {
+  const char* what;
+  std::string text;
+  std::vector<std::string> err;  // each line after "FILE:"
+};
+
+TEST_F(PlanRun, BadRowsAreReportedAndNothingIsWritten) {
+  const BadPlan cases[] = {
+      {"not a number",
+       "tx_mhz,rx_mhz\n146.5,147\n146.5,\"146,5\"\n",
+       {"3: column 'rx_mhz': '146,5' is not a number"}},
+      {"every bad row",
+       "tx_mhz,name\n\nx,a\n146.5,b\n,c\n",
+       {"3: column 'tx_mhz': 'x' is not a number", "5: column 'tx_mhz': empty transmit frequency"}},
+      {"missing column", "name,tx_mhz,rx_mhz\nshort,146.5\n", {"2: column 'rx_mhz' is missing"}},
+      {"CHIRP Duplex",
+       chirp_header + "1,x,146.52,dup,0.6" + chirp_tail,
+       {"2: column 'Duplex': 'dup' is not one of '', '+', '-', 'split', 'off'"}},
+      {"header",
+       "frequency_mhz\n146.5\n",
+       {"1: the header row names no transmit frequency: a plain list needs a column 'tx_mhz', "
+        "a CHIRP list the columns 'Location', 'Frequency', 'Duplex' and 'Offset'"}},
+  };
+  for (const BadPlan& c : cases) {
+    const std::string plan = file("bad.csv", c.text);
+    const std::string out = file("out.txt", "the old output\n");
+    const VarnRun run = run_varn({"plan", plan, "-o", out});
+    EXPECT_EQ(run.status, 2) << c.what;
+    std::string err;
+    for (const std::string& line : c.err) err += plan + ":" + line + "\n";
+    EXPECT_EQ(run.err, err) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(read_whole_file(out), "the old output\n") << c.what;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"bad.csv", "out.txt"})) << c.what;
+    const VarnRun to_standard_output = run_varn({"plan", plan, "--format", "json"});
+    EXPECT_EQ(to_standard_output.status, 2) << c.what;
+    EXPECT_EQ(to_standard_output.out, "") << c.what;
+  }
+}
+
+TEST_F(PlanRun, UsageErrorsAndUnreadableInput) {
+  const std::string plan = file("p.csv", "tx_mhz\n146.52\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err_start;
+  };
+  const Case cases[] = {
+      {{"plan", plan, "--format", "xml"}, "varn: plan: invalid argument 'xml' for '--format'"},
+      {{"plan", plan, "--if", "10,7"}, "varn: plan: --if: '10,7' is not a number"},
+      {{"plan", plan, "--tx-band", "144"}, "varn: plan: --tx-band: '144' is not LO:HI"},
+      {{"plan", plan, "--rx-band", "148:144"}, "varn: plan: --rx-band: '148:144' ends below"},
+      {{"plan", (dir_ / "none.csv").string()},
+       "varn: " + (dir_ / "none.csv").string() + ": No such file or directory"},
+      {{"plan", dir_.string()}, "varn: " + dir_.string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const VarnRun run = run_varn(c.args);
+    EXPECT_EQ(run.status, 2) << c.err_start;
+    EXPECT_TRUE(run.err.starts_with(c.err_start)) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(PlanRun, AnEmptyPlanPrintsTheEmptyTable) {
+  for (const std::string& text : {std::string(""), std::string("tx_mhz,name\n"), chirp_header}) {
+    const std::string plan = file("empty.csv", text);
+    const VarnRun json_run = run_varn({"plan", plan, "--format", "json"});
+    ASSERT_EQ(json_run.status, 0) << json_run.err;
+    const json parsed = json::parse(json_run.out);
+    EXPECT_TRUE(parsed["channels"].empty());
+    EXPECT_EQ(parsed["summary"]["charted"], 0);
+    EXPECT_TRUE(parsed["summary"]["transmit"]["lowest"].is_null());
+    const VarnRun text_run = run_varn({"plan", plan});
+    EXPECT_EQ(text_run.status, 0);
+    EXPECT_TRUE(text_run.out.starts_with("  LOC NAME")) << text_run.out;
+    EXPECT_NE(text_run.out.find("SUMMARY: 0 channels charted"), std::string::npos);
+    const VarnRun csv_run = run_varn({"plan", plan, "--format", "csv"});
+    EXPECT_EQ(lines_of(csv_run.out).size(), 1U);
+  }
+}
+
+// Channels over the three modes, on and off their rasters, with and without IF and
+// step, some of them with warnings.
+struct Entries {
+  std::string tx, rx, if_mhz, step;
+};
+
+std::vector<Entries> many_channels(std::size_t count) {
+  std::mt19937 random(20261224);
+  std::vector<Entries> out;
+  const char* steps[] = {"", "5", "6.25", "12.5", "0"};
+  const char* ifs[] = {"", "10.7", "21.4", "0", "45"};
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uniform_int_distribution<int> channel(0, 8000);
+    const int k = channel(random);
+    Entries e;
+    switch (i % 4) {
+      case 0:  // HighBand, 12.5 kHz raster and a few off it
+        e.tx = std::to_string(400 + k * 0.0125 + (i % 7 == 0 ? 0.003 : 0));
+        e.rx = std::to_string(405 + k * 0.0125);
+        break;
+      case 1:
+        e.tx = std::to_string(136 + k * 0.005);
+        e.rx = i % 3 == 0 ? "" : std::to_string(140 + k * 0.005);
+        break;
+      case 2:
+        e.tx = std::to_string(150 + k * 0.00625);
+        e.rx = std::to_string(155 + k * 0.00625);
+        e.step = "6.25";
+        break;
+      default:
+        e.tx = std::to_string(30 + k * 0.02);
+        e.rx = std::to_string(i % 5 == 0 ? 5.0 : 35 + k * 0.02);  // some below the IF
+        break;
+    }
+    if (e.step.empty()) e.step = steps[i % 5];
+    e.if_mhz = ifs[(i / 5) % 5];
+    if (i % 4 == 0) e.step = e.if_mhz = "";
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<std::string> chart_args(const Entries& e) {
+  std::vector<std::string> args{"chart", e.tx};
+  if (!e.rx.empty()) args.push_back(e.rx);
+  if (!e.if_mhz.empty()) args.insert(args.end(), {"--if", e.if_mhz});
+  if (!e.step.empty()) args.insert(args.end(), {"--step", e.step});
+  args.insert(args.end(), {"--format", "json"});
+  return args;
+}
+
+std::string plain_plan(const std::vector<Entries>& channels) {
+  std::string text = "tx_mhz,rx_mhz,if_mhz,step_khz,name\n";
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    const Entries& e = channels[i];
+    text += e.tx + "," + e.rx + "," + e.if_mhz + "," + e.step + ",\"ch " + std::to_string(i) +
+            ", test\"\n";
+  }
+  return text;
+}
+
+TEST_F(PlanRun, EveryRowEqualsTheChartOfTheSameEntries) {
+  const std::vector<Entries> channels = many_channels(300);
+  const VarnRun run =
+      run_varn({"plan", file("many.csv", plain_plan(channels)), "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json plan = json::parse(run.out);
+  ASSERT_EQ(plan["channels"].size(), channels.size());
+  std::size_t with_warnings = 0;
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    json row = plan["channels"][i];
+    EXPECT_EQ(row["location"], i + 1);
+    EXPECT_EQ(row["name"], "ch " + std::to_string(i) + ", test");
+    row.erase("location");
+    row.erase("name");
+    const VarnRun chart = run_varn(chart_args(channels[i]));
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    EXPECT_EQ(row, json::parse(chart.out)) << "row " << i + 1;
+    if (!row["warnings"].empty()) ++with_warnings;
+  }
+  EXPECT_GT(with_warnings, 10U) << "the channels no longer bring warnings along";
+}
+
+// Two plain decimals ("146340", "-10700.0001") compared by value, exactly.
+int compare_decimals(const std::string& a, const std::string& b) {
+  const bool a_negative = a.starts_with('-');
+  const bool b_negative = b.starts_with('-');
+  if (a_negative != b_negative) return a_negative ? -1 : 1;
+  auto split = [](std::string s) {
+    if (s.starts_with('-')) s.erase(0, 1);
+    const std::size_t point = s.find('.');
+    std::string whole = s.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : s.substr(point + 1);
+    return std::pair{whole, fraction};
+  };
+  auto [aw, af] = split(a);
+  auto [bw, bf] = split(b);
+  aw.insert(0, 40 - aw.size(), '0');
+  bw.insert(0, 40 - bw.size(), '0');
+  af.append(40 - af.size(), '0');
+  bf.append(40 - bf.size(), '0');
+  const int magnitude = (aw + af).compare(bw + bf);
+  const int sign = magnitude < 0 ? -1 : (magnitude > 0 ? 1 : 0);
+  return a_negative ? -sign : sign;
+}
+
+TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
+  std::vector<Entries> channels = many_channels(200);
+  channels.push_back(channels[8]);  // a tie for whatever channel 9 is
+  channels.push_back(channels[1]);
+  const VarnRun run = run_varn({"plan", file("many.csv", plain_plan(channels)), "--format", "json",
+                                "--tx-band", "100:420", "--rx-band", "30:500"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json plan = json::parse(run.out);
+  std::map<std::string, int> counts;
+  for (const char* side : {"transmit", "receive"}) {
+    std::string lowest, highest;
+    for (const json& channel : plan["channels"]) {
+      const std::string synth = channel[side]["synth_khz"];
+      if (lowest.empty() || compare_decimals(synth, lowest) < 0) lowest = synth;
+      if (highest.empty() || compare_decimals(synth, highest) > 0) highest = synth;
+    }
+    for (const auto& [which, value] :
+         {std::pair{"lowest", lowest}, std::pair{"highest", highest}}) {
+      const json& extreme = plan["summary"][side][which];
+      EXPECT_EQ(extreme["synth_khz"], value) << side << " " << which;
+      std::vector<int> expected;
+      for (const json& channel : plan["channels"]) {
+        if (channel[side]["synth_khz"] == value) expected.push_back(channel["location"]);
+      }
+      std::vector<int> listed;
+      for (const json& channel : extreme["channels"]) listed.push_back(channel["location"]);
+      EXPECT_EQ(listed, expected) << side << " " << which;
+    }
+  }
+  for (const json& channel : plan["channels"]) {
+    for (const json& warning : channel["warnings"]) ++counts[warning["code"]];
+  }
+  EXPECT_GT(counts["band"], 0);
+  json expected_counts = json::object();
+  for (const auto& [code, count] : counts) expected_counts[code] = count;
+  EXPECT_EQ(plan["summary"]["warnings"], expected_counts);
+}
+
+TEST_F(PlanRun, SheetPagesAndMarksFollowTheChart) {
+  const std::vector<Entries> channels = many_channels(90);
+  const std::string plan = file("many.csv", plain_plan(channels));
+  const VarnRun sheet = run_varn({"plan", plan, "--format", "sheet"});
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  const json charts = json::parse(run_varn({"plan", plan, "--format", "json"}).out)["channels"];
+  const std::vector<std::string> lines = lines_of(sheet.out);
+  ASSERT_EQ(lines.size() % 66, 0U);
+  std::size_t tx_lines = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80U) << "line " << i + 1;
+    EXPECT_EQ(lines[i].starts_with("VARN CHANNEL PLAN"), i % 66 == 0) << "line " << i + 1;
+    if (lines[i].size() < 65 || (lines[i].substr(17, 2) != "TX" && lines[i].substr(17, 2) != "RX"))
+      continue;
+    const bool transmit = lines[i].substr(17, 2) == "TX";
+    const json& channel = charts.at(transmit ? tx_lines++ : tx_lines - 1);
+    std::vector<std::string> marked;
+    for (std::size_t k = 0; k < 10; ++k) {
+      if (lines[i][32 + 2 * k] == 'X') marked.push_back("N" + std::to_string(9 - k));
+    }
+    for (std::size_t k = 0; k < 6; ++k) {
+      if (lines[i][53 + 2 * k] == 'X') marked.push_back("A" + std::to_string(5 - k));
+    }
+    EXPECT_EQ(json(marked), channel[transmit ? "transmit" : "receive"]["open"]) << lines[i];
+  }
+  EXPECT_EQ(tx_lines, channels.size());
+}
+
+TEST_F(PlanRun, TextFitsEightyColumns) {
+  const VarnRun run =
+      run_varn({"plan", file("many.csv", plain_plan(many_channels(100))), "--rx-band", "1:2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& line : lines_of(run.out)) EXPECT_LE(line.size(), 80U) << line;
+}
+
+TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
+  const std::string plan = file("radio.csv", chirp_plan);
+  const std::string out = file("plan.json", "old");
+  chmod(out.c_str(), 0640);
+  const std::string printer = (dir_ / "printer.txt").string();
+  setenv("VARN_PRINTER", printer.c_str(), 1);
+  const VarnRun run = run_varn({"plan", plan, "--format", "json", "-o", out, "--print"});
+  unsetenv("VARN_PRINTER");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(json::parse(read_whole_file(out))["channels"].size(), 4U);
+  struct stat info {};
+  ASSERT_EQ(stat(out.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640U);
+  // The printer gets the sheet, with the printer's line ends.
+  std::string sheet = run_varn({"plan", plan, "--format", "sheet"}).out;
+  std::string printed = read_whole_file(printer);
+  printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
+  EXPECT_EQ(printed, sheet);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"plan.json", "printer.txt", "radio.csv"}));
+}
+
+TEST_F(PlanRun, AFailingOutputIsReported) {
+  const std::string plan = file("p.csv", "tx_mhz\n146.52\n");
+  const VarnRun full = run_varn({"plan", plan}, StandardOutput::PathGiven, "/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "varn: standard output: No space left on device\n");
+  const VarnRun no_dir = run_varn({"plan", plan, "-o", (dir_ / "none" / "out.txt").string()});
+  EXPECT_EQ(no_dir.status, 1);
+  EXPECT_TRUE(no_dir.err.starts_with("varn: " + (dir_ / "none" / "out.txt").string() + ": "))
+      << no_dir.err;
+  setenv("VARN_PRINTER", (dir_ / "none" / "printer").c_str(), 1);
+  const VarnRun no_printer = run_varn({"plan", plan, "--print"});
+  unsetenv("VARN_PRINTER");
+  EXPECT_EQ(no_printer.status, 1);
+  // As for the dialogue's report: which printer, and why.
+  EXPECT_EQ(no_printer.err, "varn: printer " + (dir_ / "none" / "printer").string() +
+                                ": No such file or directory (VARN_PRINTER chooses the printer)\n");
+  EXPECT_EQ(no_printer.out, "") << "the output is not written when the printer fails";
+}
+
+}  // namespace
+}  // namespace varn
