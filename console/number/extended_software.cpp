@@ -23,8 +23,8 @@ struct U128 {
 U128 multiply(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a0 = a & low_32_bits, a1 = a >> 32, b0 = b & low_32_bits, b1 = b >> 32;
   const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-  const std::uint64_t middle =
-      (p00 >> 32) + (p01 & low_32_bits) + (p10 & low_32_bits);  // below 3 * 2^32
+  // Below 3 * 2^32.
+  const std::uint64_t middle = (p00 >> 32) + (p01 & low_32_bits) + (p10 & low_32_bits);
   return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & low_32_bits)};
 }
 
@@ -71,8 +71,8 @@ std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t diviso
     r += d1;
     if (r > low_32_bits) break;
   }
-  const std::uint64_t middle =
-      (high << 32) + n1 - q1 * divisor;  // exact modulo 2^64: below the divisor
+  // Exact modulo 2^64: below the divisor.
+  const std::uint64_t middle = (high << 32) + n1 - q1 * divisor;
 
   std::uint64_t q0 = middle / d1;
   r = middle - q0 * d1;

@@ -19,10 +19,10 @@ namespace varn {
 
 // The fields of the format, for this header and the implementation file.
 namespace extended_format {
-inline constexpr std::uint64_t integer_bit = std::uint64_t{1}
-                                             << 63;  // explicit integer bit of the significand
-inline constexpr std::uint64_t quiet_bit = std::uint64_t{1}
-                                           << 62;  // tells a quiet NaN from a signalling one
+// The explicit integer bit of the significand.
+inline constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+// The bit that tells a quiet NaN from a signalling one.
+inline constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 inline constexpr int exponent_bias = 16383;
 inline constexpr int top_exponent = 0x7FFF;  // infinities and NaNs
 }  // namespace extended_format
@@ -93,8 +93,8 @@ class SoftwareExtended {
       return to_double_outside_normal_range();
     }
     const std::uint64_t round_bit = (significand_ >> 10) & 1U;
-    const bool up =
-        round_bit != 0 && (significand_ & 0xBFFU) != 0;  // above the half, or odd at the half
+    // Above the half, or odd at the half.
+    const bool up = round_bit != 0 && (significand_ & 0xBFFU) != 0;
     // Adding the mantissa, integer bit included, to the exponent field one below lets
     // a carry of the rounding move into the exponent (up to infinity) by itself.
     const std::uint64_t magnitude =
@@ -132,8 +132,8 @@ class SoftwareExtended {
     const int zeros = std::countl_zero(magnitude);
     return make(negative, exponent_bias + 63 - zeros, magnitude << zeros);
   }
-  [[nodiscard]] double to_double_outside_normal_range()
-      const;  // takes every value, the rare ones included
+  // Takes every value, the rare ones included.
+  [[nodiscard]] double to_double_outside_normal_range() const;
 
   std::uint64_t significand_ = 0;
   std::uint16_t sign_exponent_ = 0;  // sign in bit 15, biased exponent below

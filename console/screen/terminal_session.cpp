@@ -136,8 +136,8 @@ void on_resize(int) {
   resizes = resizes + 1;
   if (resize_pipe[1] >= 0) {
     const char byte = 'r';
-    [[maybe_unused]] const ssize_t n =
-        ::write(resize_pipe[1], &byte, 1);  // full pipe: a wake-up is pending
+    // A full pipe: a wake-up is pending already.
+    [[maybe_unused]] const ssize_t n = ::write(resize_pipe[1], &byte, 1);
   }
   errno = saved_errno;
 }
