@@ -59,6 +59,13 @@ PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device,
 
 PrinterChannel::~PrinterChannel() { close_printer(); }
 
+void PrinterChannel::set_waiter(PrinterWaiter waiter) {
+  waiter_ = std::move(waiter);
+  // Only the keyboard: no descriptor, no time.
+  device_->set_break_check(
+      [this] { return waiter_(-1, std::chrono::milliseconds(0)) == PrinterWait::Break; });
+}
+
 void PrinterChannel::printer_text(std::string_view text, bool end_line, CallSite where) {
   write_item(text, end_line, where);
 }
@@ -169,6 +176,7 @@ void PrinterChannel::send(std::string_view bytes, CallSite where) {
 
 void PrinterChannel::raise_device_error(int error, PrinterDevice::Step step, CallSite where) const {
   const PrinterDevice::Failure failure = device_->failure(error, step);
+  if (failure.is_break) throw RunFailure(RunFailure::Kind::Break, {}, where);
   throw printer_failure(failure.message, printer_failure_detail(device_->name(), failure.reason),
                         where);
 }
