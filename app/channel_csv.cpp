@@ -4,17 +4,12 @@
 #include "calc/link_names.hpp"
 
 namespace varn {
-namespace {
-
-// The side's own warnings and those about the entries, which hold for both rows.
-std::string warning_codes(const Channel& channel, Side side) {
+std::string warning_codes(const std::vector<ChannelWarning>& warnings, Side side) {
   std::vector<std::string_view> codes;
-  for (const ChannelWarning& warning : channel.warnings)
+  for (const ChannelWarning& warning : warnings)
     if (!warning.side || *warning.side == side) codes.push_back(warning.code);
   return blank_separated(codes);
 }
-
-}  // namespace
 
 std::vector<std::string> channel_csv_header() {
   return {"mode", "tx_mhz", "rx_mhz", "if_mhz", "step_khz",    "side",         "synth_khz", "n",
@@ -38,7 +33,7 @@ std::vector<std::string> channel_csv_fields(const Channel& channel, const Channe
           blank_separated(side.open),
           blank_separated(side.report_open),
           side.achieved_mhz.to_string(),
-          warning_codes(channel, side.side)};
+          warning_codes(channel.warnings, side.side)};
 }
 
 std::string csv_line(const std::vector<std::string>& fields) {

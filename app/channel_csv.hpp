@@ -12,6 +12,9 @@
 namespace varn {
 
 [[nodiscard]] std::vector<std::string> channel_csv_header();
+// The codes of a side's warnings and of those about the entries, which hold for both
+// sides: "off-raster report-differs".
+[[nodiscard]] std::string warning_codes(const std::vector<ChannelWarning>& warnings, Side side);
 [[nodiscard]] std::vector<std::string> channel_csv_fields(const Channel& channel,
                                                           const ChannelSide& side);
 

@@ -34,25 +34,14 @@ struct ChartArguments {
 };
 
 CommandResult run_chart(const ChartArguments& args) {
-  const OutputFormat format = read_output_format("chart", args.channel.format);
+  const OutputFormat format = read_output_format("chart", args.channel.entries.format);
   const Channel channel = make_channel(read_channel_request("chart", args.channel));
-  CommandResult result;
-  result.run_dialogue = false;
-  switch (format) {
-    case OutputFormat::Text:
-      result.out = channel_text(channel);
-      result.err = warning_lines(channel.warnings);
-      break;
-    case OutputFormat::Csv:
-      result.out = channel_csv(channel);
-      result.err = warning_lines(channel.warnings);
-      break;
-    case OutputFormat::Json:
-      result.out = json_text(channel_json(channel));
-      break;
-  }
-  result.exit_status = args.strict && !channel.warnings.empty() ? 1 : 0;
-  return result;
+  const int status = args.strict && !channel.warnings.empty() ? 1 : 0;
+  return answer_in_format(
+      format,
+      {[&] { return channel_text(channel); }, [&] { return channel_csv(channel); },
+       [&] { return json_text(channel_json(channel)); }},
+      channel.warnings, status);
 }
 
 }  // namespace

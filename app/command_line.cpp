@@ -24,6 +24,8 @@ namespace {
 constexpr std::string_view help_text =
     "Usage: varn [OPTION]\n"
     "  or:  varn chart TX [RX] [OPTION]...\n"
+    "  or:  varn decode --mode MODE --tx LINKS [--rx LINKS] [OPTION]...\n"
+    "  or:  varn check TX [RX] --tx LINKS [--rx LINKS] [OPTION]...\n"
     "  or:  varn plan [FILE] [OPTION]...\n"
     "Work out the synthesizer links of a two-way radio: the N and A counts for\n"
     "transmit and receive, shown as a chart of the programming links to open.\n"
@@ -34,6 +36,8 @@ constexpr std::string_view help_text =
     "\n"
     "Subcommands, for scripts and the bench:\n"
     "  chart   the links of one channel and the frequency they really give\n"
+    "  decode  the frequency that the links open on a board give\n"
+    "  check   a board against a channel: the links to open and to close\n"
     "  plan    every channel of a channel plan (CSV, CHIRP's too) and its summary\n"
     "'varn SUBCOMMAND --help' tells more about each.\n"
     "\n"
@@ -178,7 +182,8 @@ CommandResult run_command_line(std::span<const char* const> args) {
   program.allow_extras();
   add_answer_flag(program, "--help", std::string(help_text));
   add_answer_flag(program, "--version", version_text());
-  const std::vector<Subcommand> subcommands{add_chart_command(program), add_plan_command(program)};
+  const std::vector<Subcommand> subcommands{add_chart_command(program), add_decode_command(program),
+                                            add_check_command(program), add_plan_command(program)};
   for (const Subcommand& subcommand : subcommands) {
     subcommand.parser->set_help_flag();
     subcommand.parser->allow_extras();

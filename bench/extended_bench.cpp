@@ -20,8 +20,8 @@ std::array<T, ring_size> operands(double seed) {
   std::array<T, ring_size> out;
   double v = seed;
   for (T& x : out) {
-    v = std::fmod(v * 1.6180339887498949 + 0.123456789, 1000.0) +
-        0.001;  // spread over 0.001 to 1000
+    // Spread over 0.001 to 1000.
+    v = std::fmod(v * 1.6180339887498949 + 0.123456789, 1000.0) + 0.001;
     x = T::from_double(v);
   }
   return out;

@@ -38,8 +38,8 @@ ExactDecimal a_unit_khz(Mode mode, const ExactDecimal& step_khz) {
 ChannelTerms channel_terms(const PassInputs& inputs) {
   ChannelTerms terms;
   terms.if_mhz = inputs.if_mhz == default_if_mhz ? khz(107).shifted(-1)
-                                                 : ExactDecimal::from_formatted(inputs.if_mhz);
-  terms.step_khz = ExactDecimal::from_formatted(inputs.step_khz);
+                                                 : ExactDecimal::from_shortest(inputs.if_mhz);
+  terms.step_khz = ExactDecimal::from_shortest(inputs.step_khz);
   return terms;
 }
 

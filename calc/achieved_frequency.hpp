@@ -14,8 +14,9 @@
 
 namespace varn {
 
-// The IF and the step as decimals. The inputs are read as the number format writes
-// them, except that the default IF, held as the single-precision 10.7, means 10.7.
+// The IF and the step as decimals: each double read as the shortest decimal that
+// gives it back (the text typed), except that the default IF, held as the
+// single-precision 10.7, means 10.7.
 struct ChannelTerms {
   ExactDecimal if_mhz;
   ExactDecimal step_khz;

@@ -11,7 +11,7 @@ ChannelSide make_channel_side(Side side, const PassInputs& inputs, Mode mode,
   ChannelSide out;
   out.side = side;
   out.asked_mhz =
-      ExactDecimal::from_formatted(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
+      ExactDecimal::from_shortest(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
   out.synth_khz = asked_synth_khz(mode, side, out.asked_mhz, terms);
   out.n_bits = links.n_bits;
   out.a_bits = links.a_bits;

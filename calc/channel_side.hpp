@@ -16,7 +16,7 @@ namespace varn {
 
 struct ChannelSide {
   Side side = Side::Transmit;
-  ExactDecimal asked_mhz;  // the transmit or receive frequency, as the number format reads
+  ExactDecimal asked_mhz;  // the transmit or receive frequency, as typed
   ExactDecimal synth_khz;  // the synthesizer frequency asked for
   std::uint32_t n = 0;
   std::uint32_t a = 0;

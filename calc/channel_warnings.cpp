@@ -46,7 +46,7 @@ std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode, 
   }
   if (inputs.step_khz != default_step_khz && inputs.step_khz != step_6k25_khz) {
     out.push_back(warning(std::nullopt, warning_code::step,
-                          "the step " + ExactDecimal::from_formatted(inputs.step_khz).to_string() +
+                          "the step " + ExactDecimal::from_shortest(inputs.step_khz).to_string() +
                               " kHz is neither 5 nor 6.25 kHz"));
   }
   return out;

@@ -133,7 +133,7 @@ LinkChart step_6k25(const PassInputs& in) {
 
 }  // namespace
 
-LinkChart compute_link_chart(const PassInputs& inputs, Mode mode, CallSite /*where*/) {
+LinkChart compute_link_chart(const PassInputs& inputs, Mode mode) {
   switch (mode) {
     case Mode::HighBand:
       return high_band(inputs);

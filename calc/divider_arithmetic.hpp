@@ -18,9 +18,7 @@ namespace varn {
 
 // Fails only with RunFailure {Error, "Overflow"}: a stored value beyond the double
 // range or not a number, or a whole-kHz rounding outside the signed 32-bit range. The
-// failure names the store or rounding in the arithmetic that trapped; `where` is the
-// caller's line, which the arithmetic itself does not need.
-[[nodiscard]] LinkChart compute_link_chart(const PassInputs& inputs, Mode mode,
-                                           CallSite where = CallSite::current());
+// failure names the store or rounding in the arithmetic that trapped.
+[[nodiscard]] LinkChart compute_link_chart(const PassInputs& inputs, Mode mode);
 
 }  // namespace varn

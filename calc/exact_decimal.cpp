@@ -1,9 +1,9 @@
 #include "calc/exact_decimal.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
-
-#include "console/number/number_format.hpp"
 
 namespace varn {
 namespace {
@@ -85,10 +85,11 @@ ExactDecimal ExactDecimal::from_integer(std::int64_t value) {
   return out;
 }
 
-std::optional<ExactDecimal> ExactDecimal::from_number_text(std::string_view text) {
+std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
   ExactDecimal out;
   std::size_t i = 0;
-  if (i < text.size() && (text[i] == ' ' || text[i] == '-')) out.negative_ = text[i++] == '-';
+  if (i < text.size() && (text[i] == ' ' || text[i] == '-' || text[i] == '+'))
+    out.negative_ = text[i++] == '-';
   Digits high_first;
   int fraction_digits = 0;
   bool point = false;
@@ -103,12 +104,12 @@ std::optional<ExactDecimal> ExactDecimal::from_number_text(std::string_view text
   }
   if (high_first.empty()) return std::nullopt;
   int written_exponent = 0;
-  if (i < text.size() && text[i] == 'D') {
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'D')) {
     ++i;
-    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return std::nullopt;
-    const bool exponent_negative = text[i++] == '-';
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
     const std::size_t first_exponent_digit = i;
-    // The format writes at most three exponent digits; more would be no number text.
+    // A double's decimal exponent has at most three digits; more is no such text.
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i - first_exponent_digit < 4; ++i)
       written_exponent = written_exponent * 10 + (text[i] - '0');
     if (i == first_exponent_digit) return std::nullopt;
@@ -121,9 +122,14 @@ std::optional<ExactDecimal> ExactDecimal::from_number_text(std::string_view text
   return out;
 }
 
-ExactDecimal ExactDecimal::from_formatted(double value) {
-  // The number format always gives a text that reads back.
-  return from_number_text(format_number(value)).value_or(ExactDecimal{});
+ExactDecimal ExactDecimal::from_shortest(double value) {
+  std::array<char, 32> text{};  // "-d.ddddddddddddddddde-ddd" at most
+  const std::to_chars_result written =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
+  // Every finite double has such a text, and it reads back.
+  return from_text(
+             std::string_view(text.data(), static_cast<std::size_t>(written.ptr - text.data())))
+      .value_or(ExactDecimal{});
 }
 
 ExactDecimal ExactDecimal::shifted(int power) const {

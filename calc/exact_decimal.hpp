@@ -18,12 +18,14 @@ class ExactDecimal {
   ExactDecimal() = default;  // zero
 
   [[nodiscard]] static ExactDecimal from_integer(std::int64_t value);
-  // A text of the program's number format (" 450.0125", "-.5", " 1D+16"), the sign
-  // character optional; nullopt for any other text.
-  [[nodiscard]] static std::optional<ExactDecimal> from_number_text(std::string_view text);
-  // A double read as the program's number format writes it (at most 16 significant
-  // digits): the decimal the operator sees, not the binary fraction behind it.
-  [[nodiscard]] static ExactDecimal from_formatted(double value);
+  // A decimal text: an optional sign (or the number format's sign blank), digits with
+  // at most one point, and an optional exponent after "e", "E" or the number format's
+  // "D" (" 450.0125", "-.5", " 1D+16", "9.45375e+01"); nullopt for any other text.
+  [[nodiscard]] static std::optional<ExactDecimal> from_text(std::string_view text);
+  // A finite double read as the shortest decimal that gives it back: 94.5375 for the
+  // double nearest 94.5375, which is the text an operator types, not the binary
+  // fraction behind it (94.5374999999999943...).
+  [[nodiscard]] static ExactDecimal from_shortest(double value);
 
   // The value times 10^power.
   [[nodiscard]] ExactDecimal shifted(int power) const;

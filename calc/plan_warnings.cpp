@@ -8,7 +8,7 @@ namespace varn {
 
 namespace {
 
-std::string mhz_text(double mhz) { return ExactDecimal::from_formatted(mhz).to_string() + " MHz"; }
+std::string mhz_text(double mhz) { return ExactDecimal::from_shortest(mhz).to_string() + " MHz"; }
 
 }  // namespace
 

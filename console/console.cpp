@@ -282,12 +282,14 @@ PrinterWait Console::wait_for_printer(int printer_fd, std::chrono::milliseconds 
   flush();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int keyboard_fd = streams_.input_is_keyboard ? streams_.input_fd : -1;
-  for (;;) {
+  // At least one look, so that a timeout of 0 checks the keyboard once.
+  for (bool first = true;; first = false) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return PrinterWait::TimedOut;
+    if (left.count() <= 0 && !first) return PrinterWait::TimedOut;
     pollfd fds[2] = {{printer_fd, POLLOUT, 0}, {keyboard_fd, POLLIN, 0}};
-    const int ready = poll(fds, 2, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+    const int ready =
+        poll(fds, 2, static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 60'000)));
     if (ready < 0 && errno != EINTR) return PrinterWait::Ready;  // the write tells what it was
     if (fds[0].revents != 0) return PrinterWait::Ready;
     if ((fds[1].revents & POLLIN) != 0) {

@@ -10,7 +10,7 @@ namespace varn {
 namespace {
 
 ExactDecimal number(const char* text) {
-  const std::optional<ExactDecimal> value = ExactDecimal::from_number_text(text);
+  const std::optional<ExactDecimal> value = ExactDecimal::from_text(text);
   EXPECT_TRUE(value.has_value()) << text;
   return value.value_or(ExactDecimal{});
 }
@@ -40,15 +40,20 @@ TEST(ExactDecimal, ReadsTheNumberFormatAndWritesPlainDecimals) {
   for (const Case& c : cases) EXPECT_EQ(number(c.text).to_string(), c.plain) << c.text;
   EXPECT_EQ(number(" 1.5D+300").to_string(), "15" + std::string(299, '0'));
 
-  for (const char* not_a_number : {"", " ", "abc", "1.2.3", "1D", "1D5", "1E+5", "--5", "1 "})
-    EXPECT_FALSE(ExactDecimal::from_number_text(not_a_number).has_value()) << not_a_number;
+  for (const char* not_a_number :
+       {"", " ", "abc", "1.2.3", "1D", "1e+", "--5", "1 ", "e5", "1e12345"})
+    EXPECT_FALSE(ExactDecimal::from_text(not_a_number).has_value()) << not_a_number;
 }
 
-TEST(ExactDecimal, FromADoubleAsTheNumberFormatWritesIt) {
-  EXPECT_EQ(ExactDecimal::from_formatted(450.0125).to_string(), "450.0125");
-  EXPECT_EQ(ExactDecimal::from_formatted(10.69999980926513671875).to_string(), "10.69999980926514");
-  EXPECT_EQ(ExactDecimal::from_formatted(9.95).to_string(), "9.949999999999999");
-  EXPECT_EQ(ExactDecimal::from_formatted(-0.0).to_string(), "0");
+TEST(ExactDecimal, FromADoubleAsTheShortestTextThatGivesItBack) {
+  EXPECT_EQ(ExactDecimal::from_shortest(450.0125).to_string(), "450.0125");
+  EXPECT_EQ(ExactDecimal::from_shortest(94.5375).to_string(), "94.5375");
+  EXPECT_EQ(ExactDecimal::from_shortest(9.95).to_string(), "9.95");
+  EXPECT_EQ(ExactDecimal::from_shortest(10.69999980926513671875).to_string(), "10.699999809265137");
+  EXPECT_EQ(ExactDecimal::from_shortest(-0.0).to_string(), "0");
+  EXPECT_EQ(ExactDecimal::from_shortest(-5).to_string(), "-5");
+  EXPECT_EQ(ExactDecimal::from_shortest(1e300).to_string(), "1" + std::string(300, '0'));
+  EXPECT_EQ(ExactDecimal::from_shortest(0x1p-1074).shifted(324).to_string(), "5");
 }
 
 // Sums, differences, products and order against whole-number arithmetic on values with

@@ -300,8 +300,8 @@ TEST(SoftwareExtended, ComparisonsFollowIeee) {
   EXPECT_FALSE(X() < -X());
   EXPECT_TRUE(-X() <= X());
   EXPECT_TRUE(denormal_min < normal_min);
-  EXPECT_TRUE(bits(false, 0, one_significand) ==
-              normal_min);  // pseudo-denormal and its normal form
+  // A pseudo-denormal and its normal form.
+  EXPECT_TRUE(bits(false, 0, one_significand) == normal_min);
   EXPECT_TRUE(-positive_infinity < -largest_finite);
   EXPECT_TRUE(-one < -denormal_min);
   EXPECT_TRUE(-denormal_min < X());

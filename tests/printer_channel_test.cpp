@@ -295,6 +295,28 @@ TEST(PrinterChannel, WaitingThatEndsInATimeoutOrABreakEndsTheRun) {
   }
 }
 
+// A device that waits inside a library of its own asks the waiter about the
+// keyboard alone (no descriptor, no time), and its break is the break end.
+TEST_F(PrinterChannelTest, ADeviceThatWaitsItselfAsksTheWaiterForCtrlC) {
+  WaitLog waits;
+  waits.outcomes = {PrinterWait::TimedOut, PrinterWait::Break};
+  channel.set_waiter(scripted_waiter(waits));
+  ASSERT_TRUE(log.break_check);
+  EXPECT_FALSE(log.break_check());
+  EXPECT_TRUE(log.break_check());
+  EXPECT_EQ(waits.fds, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(waits.timeouts, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(0),
+                                                                    std::chrono::milliseconds(0)}));
+
+  log.failures_are_breaks = true;
+  log.write_results = {{0, EIO}};
+  const auto failure = failure_of([&] { channel.printer_text("A", true); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->kind(), RunFailure::Kind::Break);
+  EXPECT_EQ(failure->message(), "");
+  EXPECT_EQ(failure->detail(), "");
+}
+
 // The real waiter on no descriptor only lets the time pass: so the channel's timeout
 // is what ends a device that never takes a byte, and a device that keeps taking a
 // byte now and then is never timed out, however long the whole item takes.

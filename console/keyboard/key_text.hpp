@@ -14,6 +14,7 @@ using KeyText = std::string;
 // PC keyboard scan codes of the keys without a character that the console knows.
 enum class ScanCode : unsigned char {
   CtrlBreak = 0,  // not a real scan code: the PC reports Ctrl+Break as code 0, 0
+  // Alt and a letter of the top row: 16-25.
   AltQ = 16,
   AltW,
   AltE,
@@ -23,7 +24,8 @@ enum class ScanCode : unsigned char {
   AltU,
   AltI,
   AltO,
-  AltP,  // 16-25
+  AltP,
+  // Alt and a letter of the middle row: 30-38.
   AltA = 30,
   AltS,
   AltD,
@@ -32,14 +34,16 @@ enum class ScanCode : unsigned char {
   AltH,
   AltJ,
   AltK,
-  AltL,  // 30-38
+  AltL,
+  // Alt and a letter of the bottom row: 44-50.
   AltZ = 44,
   AltX,
   AltC,
   AltV,
   AltB,
   AltN,
-  AltM,  // 44-50
+  AltM,
+  // F1 to F10: 59-68.
   F1 = 59,
   F2,
   F3,
@@ -49,7 +53,7 @@ enum class ScanCode : unsigned char {
   F7,
   F8,
   F9,
-  F10,  // 59-68
+  F10,
   Home = 71,
   Up = 72,
   PageUp = 73,
@@ -64,6 +68,7 @@ enum class ScanCode : unsigned char {
   CtrlRight = 116,
   CtrlEnd = 117,
   CtrlHome = 119,
+  // Alt and a digit of the top row: 120-129.
   Alt1 = 120,
   Alt2,
   Alt3,
@@ -73,7 +78,7 @@ enum class ScanCode : unsigned char {
   Alt7,
   Alt8,
   Alt9,
-  Alt0,  // 120-129
+  Alt0,
   AltMinus = 130,
   AltEquals = 131,
   F11 = 133,

@@ -56,7 +56,6 @@ class Keyboard {
   // A regular file read ahead: its offset back to the first byte not used.
   void put_back_unread();
 
-  [[nodiscard]] bool from_terminal() const { return decoder_.has_value(); }
   void set_wake_fd(int wake_fd) { wake_fd_ = wake_fd; }
 
  private:

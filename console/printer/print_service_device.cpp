@@ -1,5 +1,6 @@
 #include "console/printer/print_service_device.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -11,6 +12,8 @@ namespace varn {
 namespace {
 
 constexpr const char* job_title = "varn link report";
+// How often a wait for the service looks at the keyboard and the time.
+constexpr double check_interval_seconds = 0.2;
 // The code every failure of this device is returned as; failure() tells the rest.
 constexpr int service_error = -1;
 
@@ -57,7 +60,7 @@ PrinterDevice::Failure PrintServiceDevice::failure(int /*error*/, Step /*step*/)
 }
 
 int PrintServiceDevice::failed(ipp_status_t status, std::string reason) {
-  failure_ = {print_service_failure_message(status, timed_out_), std::move(reason)};
+  failure_ = {print_service_failure_message(status, timed_out_), std::move(reason), broken_};
   return service_error;
 }
 
@@ -69,14 +72,26 @@ int PrintServiceDevice::failed_with_last_error() {
   return failed(succeeded(status) ? IPP_STATUS_ERROR_INTERNAL : status, std::move(text));
 }
 
+// Called by the library each time a wait has gone on for check_interval: 0 gives up,
+// and the call in progress fails.
 int PrintServiceDevice::on_timeout(http_t* /*http*/, void* device) {
-  static_cast<PrintServiceDevice*>(device)->timed_out_ = true;
-  return 0;  // give up: the call in progress fails
+  auto& self = *static_cast<PrintServiceDevice*>(device);
+  if (self.break_check_ && self.break_check_()) {
+    self.broken_ = true;
+    return 0;
+  }
+  if (std::chrono::steady_clock::now() - self.call_started_ >= self.timeout_) {
+    self.timed_out_ = true;
+    return 0;
+  }
+  return 1;
 }
 
 int PrintServiceDevice::open() {
   if (http_ != nullptr) return 0;
+  calling();
   timed_out_ = false;
+  broken_ = false;
   const int milliseconds = static_cast<int>(timeout_.count());
   http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                        milliseconds, nullptr);
@@ -85,13 +100,15 @@ int PrintServiceDevice::open() {
                   std::string("cannot reach the print service at ") + cupsServer() + ": " +
                       cupsLastErrorString());
   }
-  httpSetTimeout(http_, static_cast<double>(milliseconds) / 1000.0, on_timeout, this);
+  httpSetTimeout(http_,
+                 std::min(check_interval_seconds, static_cast<double>(milliseconds) / 1000.0),
+                 on_timeout, this);
   // A first question on our own connection, the one with the timeout: the look-up
   // of the destination below may ask again on connections of the library's own.
   ipp_t* answer = cupsDoRequest(http_, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
   ippDelete(answer);
   if (answer == nullptr &&
-      (timed_out_ || cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)) {
+      (timed_out_ || broken_ || cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)) {
     const int code = failed_with_last_error();
     release();
     return code;
@@ -165,14 +182,19 @@ int PrintServiceDevice::finish_job() {
 
 int PrintServiceDevice::begin_report() {
   if (http_ == nullptr) return 0;
+  calling();
   // Bytes outside a report made a job of their own: it ends where the report begins.
   if (const int error = finish_job(); error != 0) return error;
   return start_job();
 }
 
-int PrintServiceDevice::end_report() { return finish_job(); }
+int PrintServiceDevice::end_report() {
+  calling();
+  return finish_job();
+}
 
 PrinterDevice::WriteResult PrintServiceDevice::write(std::string_view bytes) {
+  calling();
   if (job_id_ == 0) {
     if (const int error = start_job(); error != 0) return {0, error};
   }

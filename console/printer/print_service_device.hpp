@@ -35,6 +35,7 @@ class PrintServiceDevice final : public PrinterDevice {
   void close() noexcept override;
   [[nodiscard]] int begin_report() override;
   [[nodiscard]] int end_report() override;
+  void set_break_check(const BreakCheck& check) override { break_check_ = check; }
 
   [[nodiscard]] std::string name() const override;
   // Every error code of this device is the one failure it kept.
@@ -48,6 +49,8 @@ class PrintServiceDevice final : public PrinterDevice {
   [[nodiscard]] int finish_job();
   void release() noexcept;
   static int on_timeout(http_t* http, void* device);
+  // A call of the service's library begins: the timeout counts from here.
+  void calling() { call_started_ = std::chrono::steady_clock::now(); }
 
   std::string queue_;
   std::chrono::milliseconds timeout_;
@@ -56,6 +59,9 @@ class PrintServiceDevice final : public PrinterDevice {
   cups_dinfo_t* info_ = nullptr;
   int job_id_ = 0;  // the job being sent; 0 when none
   bool timed_out_ = false;
+  bool broken_ = false;  // Ctrl+C during a wait
+  BreakCheck break_check_;
+  std::chrono::steady_clock::time_point call_started_;
   Failure failure_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "console/line_fit.hpp"
 #include "console/number/number_format.hpp"
 #include "console/printer/printer_choice.hpp"
 #include "console/printer/printer_errors.hpp"
@@ -58,6 +59,13 @@ PrinterChannel::PrinterChannel(std::unique_ptr<PrinterDevice> device,
 
 PrinterChannel::~PrinterChannel() { close_printer(); }
 
+void PrinterChannel::set_waiter(PrinterWaiter waiter) {
+  waiter_ = std::move(waiter);
+  // Only the keyboard: no descriptor, no time.
+  device_->set_break_check(
+      [this] { return waiter_(-1, std::chrono::milliseconds(0)) == PrinterWait::Break; });
+}
+
 void PrinterChannel::printer_text(std::string_view text, bool end_line, CallSite where) {
   write_item(text, end_line, where);
 }
@@ -96,7 +104,7 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   // end after the last column goes out before the next character.
   std::string bytes;
   std::uint8_t column = column_;
-  if (column > 0 && std::size_t{column} + item.size() > width_) {
+  if (item_starts_new_line(column, item.size(), width_)) {
     bytes += line_end;
     column = 0;
   }
@@ -168,6 +176,7 @@ void PrinterChannel::send(std::string_view bytes, CallSite where) {
 
 void PrinterChannel::raise_device_error(int error, PrinterDevice::Step step, CallSite where) const {
   const PrinterDevice::Failure failure = device_->failure(error, step);
+  if (failure.is_break) throw RunFailure(RunFailure::Kind::Break, {}, where);
   throw printer_failure(failure.message, printer_failure_detail(device_->name(), failure.reason),
                         where);
 }

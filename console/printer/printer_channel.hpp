@@ -65,7 +65,7 @@ class PrinterChannel {
   void begin_report();
   void end_report(CallSite where = CallSite::current());
 
-  void set_waiter(PrinterWaiter waiter) { waiter_ = std::move(waiter); }
+  void set_waiter(PrinterWaiter waiter);
 
   [[nodiscard]] bool is_open() const noexcept { return open_; }
   // Printable characters sent since the last line end.

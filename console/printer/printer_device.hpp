@@ -5,6 +5,7 @@
 // it EINTR, EAGAIN, short writes and any error code.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,10 @@ class PrinterDevice {
   struct Failure {
     std::string_view message;
     std::string reason;
+    bool is_break = false;  // Ctrl+C ended the wait: the break end, not a failure report
   };
+  // True when Ctrl+C has been typed; for a device that waits inside a library.
+  using BreakCheck = std::function<bool()>;
 
   PrinterDevice() = default;
   PrinterDevice(const PrinterDevice&) = delete;
@@ -49,6 +53,10 @@ class PrinterDevice {
   [[nodiscard]] virtual bool takes_whole_reports() const { return false; }
   // The descriptor that poll(2) tells writable again after EAGAIN; -1 for none.
   [[nodiscard]] virtual int wait_fd() const { return -1; }
+
+  // A device that waits where the channel cannot (inside the print service's
+  // library) asks this now and then, and ends the wait with a break failure.
+  virtual void set_break_check(const BreakCheck& /*check*/) {}
 
   // How the user names this printer in VARN_PRINTER.
   [[nodiscard]] virtual std::string name() const = 0;

@@ -22,7 +22,7 @@ const std::vector<std::vector<std::string>> answers = {{"--help"},
 TEST(AnswerWriteErrors, AFullDiskIsAnError) {
   for (const std::vector<std::string>& args : answers) {
     const VarnRun run = run_varn(args, StandardOutput::PathGiven, "/dev/full");
-    EXPECT_EQ(run.status, 1) << args.front();
+    EXPECT_EQ(run.status, 1) << args.front();  // also where check's own status is 1
     // The warnings of a chart still reach standard error before the failure line.
     EXPECT_TRUE(run.err.ends_with("varn: standard output: No space left on device\n")) << run.err;
   }

@@ -216,17 +216,25 @@ TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {
   EXPECT_EQ(service.paper("desk"), device_form(high_band_pass)) << "the first report, once";
 }
 
-// A server that takes the connection and never answers: "Device timeout" once the
-// (shortened) timeout has passed.
-TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
-  const std::string path = (service.dir() / "silent.sock").string();
+// A server that takes connections and never answers: a listening socket nobody
+// reads from.
+int silent_server(const std::string& path) {
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
+  if (listener < 0 ||
+      bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener, 4) != 0)
+    return -1;
+  return listener;
+}
+
+// "Device timeout" once the (shortened) timeout has passed.
+TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
+  const std::string path = (service.dir() / "silent.sock").string();
+  const int listener = silent_server(path);
+  ASSERT_GE(listener, 0);
 
   const ProgramEnd end =
       run("cups:desk", high_band_pass,
@@ -236,6 +244,47 @@ TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
       end.err, std::regex("varn: printer cups:desk: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
       << end.err;
   close(listener);
+}
+
+// At a terminal, the keyboard is still read while the service keeps the program
+// waiting: Ctrl+C is the break end, long before the 30 seconds are up.
+TEST(PrintServiceAtATerminal, CtrlCWhileTheServiceDoesNotAnswerIsTheBreakEnd) {
+  char dir_template[] = "/tmp/varn-silent-service-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const fs::path dir = dir_template;
+  const std::string path = (dir / "silent.sock").string();
+  const int listener = silent_server(path);
+  ASSERT_GE(listener, 0);
+  {
+    TmuxPane pane("varn-service-test",
+                  {"env", "-u", "NO87", "-u", "VARN_PRINTER_TIMEOUT_MS", "CUPS_SERVER=" + path,
+                   "VARN_PRINTER=cups:desk", VARN_BINARY});
+    const auto shows = [&](const std::string& text) {
+      for (const std::string& row : pane.snapshot().rows)
+        if (row.find(text) != std::string::npos) return true;
+      return false;
+    };
+    for (const auto& entry :
+         {std::pair{"ENTER TRANSMIT", "450.0125"}, std::pair{"ENTER RECEIVE", "460.0125"}}) {
+      ASSERT_TRUE(eventually([&] { return shows(entry.first); })) << pane.screen();
+      pane.type(entry.second);
+      pane.keys({"Enter"});
+    }
+    ASSERT_TRUE(eventually([&] { return shows("(P) TO PRINT"); })) << pane.screen();
+    const auto started = std::chrono::steady_clock::now();
+    pane.type("p");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_FALSE(pane.ended()) << "the report waits for the service";
+    pane.keys({"C-c"});
+    EXPECT_SCREEN(pane, shows("*Break*") && shows("Hit any key to return to system"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // past the pause before the key wait
+    pane.type("y");
+    expect_terminal_put_back(pane);
+    EXPECT_EQ(pane.exit_status(), "0\n");
+  }
+  close(listener);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -240,8 +240,8 @@ inline Bits operand(Random& r) {
     const double d = double_from(r.next());
     return bits_of(HardwareExtended::from_double(std::isnan(d) ? 1.0 : d));
   }
-  if (shape <
-      93) {  // near the rounding point of a double, at normal, subnormal and huge magnitudes
+  // Near the rounding point of a double, at normal, subnormal and huge magnitudes.
+  if (shape < 93) {
     const int e =
         r.coin() ? exponent_bias + r.between(-1100, 1100)
                  : exponent_bias + (r.coin() ? r.between(-1080, -1018) : r.between(1020, 1025));
@@ -562,8 +562,8 @@ class Sweep {
          [&](auto t) { return d(t, (d(t, f) * d(t, 1000)).to_double()) / d(t, 200); });
     step(Check::Chain,
          [&](auto t) { return d(t, std::fmod(std::nearbyint(f * 1000), 200.0)) / d(t, g); });
-    const double weight =
-        std::ldexp(1.0, static_cast<int>(random_.below(20)) - 3);  // a weight of the bit strings
+    // A weight of the bit strings.
+    const double weight = std::ldexp(1.0, static_cast<int>(random_.below(20)) - 3);
     step(Check::Chain, [&](auto t) { return d(t, f) - d(t, weight); });
   }
 

@@ -20,6 +20,8 @@ struct MemoryPrinterLog {
   std::deque<int> begin_results;                         // one per begin_report; then 0
   std::deque<int> end_results;                           // one per end_report; then 0
   bool whole_reports = false;
+  bool failures_are_breaks = false;       // the device saw Ctrl+C while it waited
+  PrinterDevice::BreakCheck break_check;  // what the channel gave it to ask
   std::string received;
   std::vector<std::string> calls;  // "begin", "end", or the bytes a write took
   int opens = 0;
@@ -60,6 +62,12 @@ class MemoryPrinter final : public PrinterDevice {
     return next_of(log_.end_results);
   }
   bool takes_whole_reports() const override { return log_.whole_reports; }
+  void set_break_check(const BreakCheck& check) override { log_.break_check = check; }
+  Failure failure(int error, Step step) const override {
+    Failure failure = PrinterDevice::failure(error, step);
+    failure.is_break = log_.failures_are_breaks;
+    return failure;
+  }
   // A descriptor number the channel only hands on; no test device is behind it.
   int wait_fd() const override { return 7; }
   std::string name() const override { return "/dev/memory"; }
