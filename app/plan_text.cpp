@@ -70,7 +70,8 @@ std::string channel_list(const std::vector<PlanChannelName>& channels) {
   for (const PlanChannelName& channel : channels) {
     if (!out.empty()) out += ", ";
     out += std::to_string(channel.location);
-    if (!channel.name.empty()) out += " " + channel.name;
+    // Cut as in the table, so that no name runs past the line.
+    if (!channel.name.empty()) out += " " + trimmed(left_cell(channel.name, name_width));
   }
   return out;
 }

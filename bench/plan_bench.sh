@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Time and peak memory of `varn plan` over large channel plans, plain CSV and CHIRP
-# CSV, in every output format. Two sizes side by side show whether memory grows with
+# Time (wall clock, and processor time, which a busy machine disturbs less) and peak
+# memory of `varn plan` over large channel plans, plain CSV and CHIRP CSV, in every
+# output format, written with -o. Two sizes side by side show whether memory grows with
 # the row count: the goal is well under a second for 100,000 rows, and a peak that
 # stays put while the rows grow tenfold.
 #   bench/plan_bench.sh [build-dir] [rows]
@@ -40,13 +41,14 @@ make_chirp() {
 run() {  # label file format
   local out="$dir/out" log="$dir/time.log"
   /usr/bin/time -v "$varn" plan "$2" --format "$3" -o "$out" 2> "$log" || true
-  local secs rss status
+  local secs cpu rss status
   secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0;
          for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$log")
+  cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$log")
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$log")
   status=$(awk -F': ' '/Exit status/ { print $2 }' "$log")
-  printf '%-7s %7d rows  %-5s  %6.2f s  peak %7d KiB  output %8d KiB  exit %s\n' \
-    "$1" "$4" "$3" "$secs" "$rss" "$(( $(stat -c %s "$out" 2>/dev/null || echo 0) / 1024 ))" "$status"
+  printf '%-5s %7d rows  %-5s  %5.2f s (cpu %5.2f s)  peak %6d KiB  output %6d KiB  exit %s\n' \
+    "$1" "$4" "$3" "$secs" "$cpu" "$rss" "$(( $(stat -c %s "$out" 2>/dev/null || echo 0) / 1024 ))" "$status"
 }
 
 small=$(( rows / 10 ))

@@ -24,20 +24,29 @@ std::size_t character_count(std::string_view text) {
   return characters;
 }
 
+// A line end or tab inside a name would break the line it stands on.
+std::string blanked_controls(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string left_cell(std::string_view text, std::size_t width) {
   std::size_t characters = 0;
-  std::string out(text.substr(0, prefix_bytes(text, width, characters)));
+  std::string out = blanked_controls(text.substr(0, prefix_bytes(text, width, characters)));
   out.append(width - characters, ' ');
   return out;
 }
 
 std::string right_cell(std::string_view text, std::size_t width) {
   const std::size_t characters = character_count(text);
-  if (characters <= width) return std::string(width - characters, ' ') + std::string(text);
+  if (characters <= width) return std::string(width - characters, ' ') + blanked_controls(text);
   std::size_t kept = 0;
-  return std::string(text.substr(0, prefix_bytes(text, width - 1, kept))) + "~";
+  return blanked_controls(text.substr(0, prefix_bytes(text, width - 1, kept))) + "~";
 }
 
 }  // namespace varn

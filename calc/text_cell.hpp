@@ -1,7 +1,8 @@
 #pragma once
 // A text set into a column of a fixed width, counted in characters of UTF-8 (a name
 // from a channel list may hold "Ö"), so that the columns after it stay in line and a
-// character is never cut in half. Other bytes count one column each.
+// character is never cut in half. Other bytes count one column each; control
+// characters (a line end inside a quoted name) become blanks.
 // Example: left_cell("Tür 2, Nord", 6) is "Tür 2,", right_cell("7", 3) is "  7".
 
 #include <cstddef>

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/printer/printer_line_settings.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 
 namespace varn {
@@ -132,6 +133,32 @@ TEST(TerminalSession, SignalsRestoreAndThenTakeTheirDefaultAction) {
     }
     EXPECT_TRUE(same_settings(pty.settings(), before)) << c.name;
   }
+}
+
+// A terminal line taken as printer gets its output processing back from an ending
+// signal, as the screen's terminal does.
+TEST(TerminalSession, EndingSignalPutsBackAPrinterLine) {
+  Pty screen;
+  Pty printer;
+  ASSERT_TRUE(screen.ok() && printer.ok());
+  const termios before = printer.settings();
+  ASSERT_NE(before.c_oflag & OPOST, 0U);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TerminalSession session(screen.slave(), screen.slave(), "", "<restored>");
+    if (take_printer_line(printer.slave()) < 0) _exit(3);
+    termios raw{};
+    tcgetattr(printer.slave(), &raw);
+    if ((raw.c_oflag & OPOST) != 0) _exit(4);
+    raise(SIGUSR1);
+    _exit(7);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGUSR1);
+  EXPECT_TRUE(same_settings(printer.settings(), before));
 }
 
 // With SIGXFSZ ignored a write past the file-size limit fails with EFBIG, which the

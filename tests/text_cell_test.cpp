@@ -15,6 +15,8 @@ TEST(TextCell, CountsCharactersAndNeverCutsOne) {
   EXPECT_EQ(right_cell("146.52", 6), "146.52");
   EXPECT_EQ(right_cell("146.5125", 6), "146.5~");
   EXPECT_EQ(right_cell("\xC3\x96\xC3\x96\xC3\x96", 2), "\xC3\x96~");
+  EXPECT_EQ(left_cell("two\nlines\t", 12), "two lines   ");
+  EXPECT_EQ(right_cell("a\rb", 4), " a b");
 }
 
 }  // namespace

@@ -10,9 +10,6 @@
 namespace varn {
 namespace {
 
-// 18 digits: the largest whole number of them, 10^18 − 1, is below 2^63 and so
-// exact in the 64-bit significand.
-constexpr std::size_t converted_digits = 18;
 // The decimal scaling exponent stays within these; |E| <= 346 needs three octal digits.
 constexpr std::int64_t lowest_scale = -346;
 constexpr std::int64_t highest_scale = 314;

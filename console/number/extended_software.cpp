@@ -156,6 +156,11 @@ SoftwareExtended propagate_nan(const Unpacked& a, const Unpacked& b) {
 
 // ---- Rounding: the one place where a result is cut to 64 bits
 
+// Whether m.hi, the kept bits, goes up by one for the dropped bits in m.lo.
+bool rounds_up(U128 m) {
+  return extended_format::rounds_up((m.hi & 1U) != 0, (m.lo >> 63) != 0, (m.lo << 1) != 0);
+}
+
 // m (top bit set) / 2^127 * 2^(exponent - bias), rounded to nearest, ties to even.
 // Below the normal range the value is first shifted to the denormal position, so it
 // is rounded once, at the precision it is stored with.
@@ -165,9 +170,7 @@ SoftwareExtended round_pack(bool negative, int exponent, U128 m) {
     exponent = 0;
   }
   std::uint64_t sig = m.hi;
-  const bool round_bit = (m.lo >> 63) != 0;
-  const bool sticky = (m.lo << 1) != 0;
-  if (round_bit && (sticky || (sig & 1U) != 0)) {
+  if (rounds_up(m)) {
     ++sig;
     if (sig == 0) {  // carried out of the top: the next binade
       sig = integer_bit;
@@ -365,7 +368,7 @@ double SoftwareExtended::to_double_outside_normal_range() const {
           11U + (unbiased < -1022 ? static_cast<unsigned>(-1022 - unbiased) : 0U);
       const U128 m = shift_right_sticky({u.significand, 0}, shift);
       std::uint64_t mantissa = m.hi;
-      if ((m.lo >> 63) != 0 && ((m.lo << 1) != 0 || (mantissa & 1U) != 0)) ++mantissa;
+      if (rounds_up(m)) ++mantissa;
       // Adding the mantissa, integer bit included, to the exponent field one below lets
       // a carry of the rounding move into the exponent (up to infinity) by itself.
       const std::uint64_t field_below =
@@ -388,7 +391,7 @@ std::optional<std::int32_t> SoftwareExtended::to_int32_nearest() const {
   if (unbiased < -1) return 0;              // below one half
   const U128 m = shift_right_sticky({u.significand, 0}, static_cast<unsigned>(63 - unbiased));
   std::uint64_t whole = m.hi;
-  if ((m.lo >> 63) != 0 && ((m.lo << 1) != 0 || (whole & 1U) != 0)) ++whole;
+  if (rounds_up(m)) ++whole;
   constexpr std::uint64_t magnitude_of_minimum = std::uint64_t{1} << 31;
   if (u.negative) {
     if (whole > magnitude_of_minimum) return std::nullopt;

@@ -25,6 +25,13 @@ inline constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
 inline constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 inline constexpr int exponent_bias = 16383;
 inline constexpr int top_exponent = 0x7FFF;  // infinities and NaNs
+
+// Round to nearest, ties to even, the one rounding rule of the type: whether the kept
+// bits go up by one, from the lowest kept bit, the first dropped bit (round) and
+// whether any dropped bit after it is set (sticky).
+constexpr bool rounds_up(bool kept_odd, bool round_bit, bool sticky) {
+  return round_bit && (sticky || kept_odd);
+}
 }  // namespace extended_format
 
 class SoftwareExtended {
@@ -92,9 +99,9 @@ class SoftwareExtended {
     if (unbiased < -1022 || unbiased > 1023 || (significand_ & integer_bit) == 0) {
       return to_double_outside_normal_range();
     }
-    const std::uint64_t round_bit = (significand_ >> 10) & 1U;
-    // Above the half, or odd at the half.
-    const bool up = round_bit != 0 && (significand_ & 0xBFFU) != 0;
+    // 53 bits kept, 11 dropped.
+    const bool up = extended_format::rounds_up(
+        (significand_ & 0x800U) != 0, (significand_ & 0x400U) != 0, (significand_ & 0x3FFU) != 0);
     // Adding the mantissa, integer bit included, to the exponent field one below lets
     // a carry of the rounding move into the exponent (up to infinity) by itself.
     const std::uint64_t magnitude =

@@ -10,8 +10,6 @@
 namespace varn {
 namespace {
 
-// Digits beyond these take no part in a conversion.
-constexpr std::size_t converted_digits = 18;
 constexpr std::int64_t largest_exponent = 32767;
 
 constexpr ParsedEntry accept(double value) { return {true, value, {}}; }

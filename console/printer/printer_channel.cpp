@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "console/line_fit.hpp"
 #include "console/number/number_format.hpp"
 #include "console/printer/printer_choice.hpp"
 #include "console/printer/printer_errors.hpp"
@@ -103,7 +104,7 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   // end after the last column goes out before the next character.
   std::string bytes;
   std::uint8_t column = column_;
-  if (column > 0 && std::size_t{column} + item.size() > width_) {
+  if (item_starts_new_line(column, item.size(), width_)) {
     bytes += line_end;
     column = 0;
   }

@@ -1,10 +1,13 @@
 #include "console/screen/redirected_output.hpp"
 
+#include <cstddef>
+
+#include "console/line_fit.hpp"
+
 namespace varn {
 
 void RedirectedOutput::write_item(std::string_view text) {
-  const auto length = static_cast<long>(text.size());
-  if (column_ - 1 + length > columns && column_ > 1) end_line();
+  if (item_starts_new_line(static_cast<std::size_t>(column_ - 1), text.size(), columns)) end_line();
   write_text(text);
 }
 

@@ -1,6 +1,9 @@
 #include "console/screen/screen_model.hpp"
 
 #include <algorithm>
+#include <cstddef>
+
+#include "console/line_fit.hpp"
 
 namespace varn {
 
@@ -21,8 +24,7 @@ bool ScreenModel::locate(int row, int column) {
 }
 
 void ScreenModel::write_item(std::string_view text) {
-  const auto length = static_cast<long>(text.size());
-  if (column_ - 1 + length > columns && column_ > 1) end_line();
+  if (item_starts_new_line(static_cast<std::size_t>(column_ - 1), text.size(), columns)) end_line();
   for (char c : text) write_char(c);
 }
 

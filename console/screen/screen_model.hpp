@@ -21,8 +21,8 @@ class ScreenModel {
   void clear();
   // Moves the cursor; false (and nothing changes) when the cell is off the screen.
   [[nodiscard]] bool locate(int row, int column);
-  // One item: ends the line first when it does not fit in the rest of the row (and
-  // the cursor is not at column 1), then writes it character by character.
+  // One item under the line-fit rule (console/line_fit.hpp), then character by
+  // character.
   void write_item(std::string_view text);
   // One character at the cursor; at the pending column 81 the line ends first.
   void write_char(char c);

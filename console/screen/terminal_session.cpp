@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/printer/printer_line_settings.hpp"
+
 namespace varn {
 
 // ---------------------------------------------------------------------------
@@ -125,6 +127,9 @@ void on_ending_signal(int signal_number) {
       put_back_from_background(slots[i]);
     }
   }
+  // A terminal line used as printer is no controlling terminal: its settings go back
+  // from the background too.
+  restore_printer_lines();
   // SA_RESETHAND has put back the default action; the signal stays blocked until
   // this handler returns and is then delivered again. A fault re-faults anyway.
   raise(signal_number);

@@ -100,6 +100,24 @@ TEST_F(PlanRun, ChirpListWithEveryDuplex) {
   EXPECT_EQ(run_varn({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 1);
 }
 
+TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
+  const std::string out = (dir_ / "out").string();
+  const std::string err = (dir_ / "err").string();
+  auto run_from = [&](const std::string& plan, const std::string& operand) {
+    const std::string command = std::string(VARN_BINARY) + " plan " + operand +
+                                " --format json < " + plan + " > " + out + " 2> " + err;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  for (const char* operand : {"-", ""}) {
+    ASSERT_EQ(run_from(file("radio.csv", chirp_plan), operand), 0) << read_whole_file(err);
+    EXPECT_EQ(json::parse(read_whole_file(out))["channels"].size(), 4U);
+  }
+  EXPECT_EQ(run_from(file("bad.csv", "tx_mhz\n146.5\nx\n"), "-"), 2);
+  EXPECT_EQ(read_whole_file(err), "standard input:3: column 'tx_mhz': 'x' is not a number\n");
+  EXPECT_EQ(read_whole_file(out), "");
+}
+
 TEST_F(PlanRun, PlainListWithColumnsInAnotherOrder) {
   const std::string plan = file("plain.csv",
                                 "name,step_khz,if_mhz,rx_mhz,tx_mhz\n"
