@@ -2,7 +2,9 @@
 # Process start to exit: `varn chart` (text and JSON), `varn decode` and `varn check`
 # beside the dialogue's own start-up (a run whose first entry is empty, so that it
 # ends at once), each run N times in a row from a redirected shell, as a script runs
-# them. Prints the mean wall-clock and CPU time per run of each, best of five batches.
+# them. Prints the mean wall-clock and CPU time per run of each, best of five batches,
+# and, where valgrind is installed, the instructions one run executes from its first
+# to its last (callgrind's count), a figure that a busy machine does not change.
 #   bench/subcommand_startup.sh [build-dir] [N]
 set -euo pipefail
 build=${1:-build}
@@ -32,12 +34,27 @@ per_run_us() {
 
 dialogue_run() { "$varn" <"$dir/empty-entry"; }
 
-printf '%-44s %8s %8s\n' "command ($count runs, best of 5)" "wall us" "CPU us"
-printf '%-44s %s\n' "varn (dialogue start-up, empty first entry)" "$(per_run_us dialogue_run)"
-printf '%-44s %s\n' "varn chart 450.0125 460.0125" "$(per_run_us "$varn" chart 450.0125 460.0125)"
-printf '%-44s %s\n' "varn chart 148.0125 --format json" \
-  "$(per_run_us "$varn" chart 148.0125 --format json)"
-printf '%-44s %s\n' "varn decode --mode 5k --tx N9,A0" \
-  "$(per_run_us "$varn" decode --mode 5k --tx N9,A0)"
-printf '%-44s %s\n' "varn check 450.0125 --tx N9" "$(per_run_us "$varn" check 450.0125 --tx N9)"
-printf '%-44s %s\n' "/bin/true (the cost of a process alone)" "$(per_run_us /bin/true)"
+# Instructions of one run of "$@" from start to exit, or "-" without valgrind.
+instructions() {
+  if ! command -v valgrind >/dev/null; then
+    echo -
+    return
+  fi
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+row() {
+  local label=$1
+  shift
+  printf '%-44s %s %12s\n' "$label" "$(per_run_us "$@")" "$(instructions "$@" </dev/null)"
+}
+
+printf '%-44s %8s %8s %12s\n' "command ($count runs, best of 5)" "wall us" "CPU us" "instructions"
+printf '%-44s %s %12s\n' "varn (dialogue start-up, empty first entry)" "$(per_run_us dialogue_run)" \
+  "$(instructions "$varn" <"$dir/empty-entry")"
+row "varn chart 450.0125 460.0125" "$varn" chart 450.0125 460.0125
+row "varn chart 148.0125 --format json" "$varn" chart 148.0125 --format json
+row "varn decode --mode 5k --tx N9,A0" "$varn" decode --mode 5k --tx N9,A0
+row "varn check 450.0125 --tx N9" "$varn" check 450.0125 --tx N9
+row "/bin/true (the cost of a process alone)" /bin/true

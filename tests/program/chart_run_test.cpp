@@ -270,6 +270,7 @@ TEST(ChartRun, PrefixesAndOperandsAfterTheOptionsEnd) {
   EXPECT_EQ(json::parse(run_varn({"chart", "150", "--format=json", "--", "-.5"}).out)["rx_mhz"],
             "-.5");
   EXPECT_EQ(json::parse(run_varn({"chart", "150", "-5", "--format=json"}).out)["rx_mhz"], "-5");
+  EXPECT_EQ(json::parse(run_varn({"chart", "-5", "--format", "json"}).out)["tx_mhz"], "-5");
 }
 
 TEST(ChartRun, AnArithmeticOverflowEndsWithStatusOne) {
