@@ -10,8 +10,10 @@ int main(int argc, char** argv) {
   try {
     command = varn::run_command_line(argc, argv);
   } catch (const varn::RunFailure& failure) {
-    // A subcommand's arithmetic failed as the dialogue's would ("Overflow").
-    const std::string& reason = failure.detail().empty() ? failure.message() : failure.detail();
+    // A subcommand's arithmetic failed as the dialogue's would ("Overflow"), or its
+    // printer did: the report's message, then what the screen could not say.
+    std::string reason = failure.message();
+    if (!failure.detail().empty()) reason += ": " + failure.detail();
     return varn::write_answer("", std::string(varn::program_name) + ": " + reason + "\n", 1);
   }
   if (!command.run_dialogue)

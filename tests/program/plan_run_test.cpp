@@ -433,8 +433,9 @@ TEST_F(PlanRun, AFailingOutputIsReported) {
   const VarnRun no_printer = run_varn({"plan", plan, "--print"});
   unsetenv("VARN_PRINTER");
   EXPECT_EQ(no_printer.status, 1);
-  // As for the dialogue's report: which printer, and why.
-  EXPECT_EQ(no_printer.err, "varn: printer " + (dir_ / "none" / "printer").string() +
+  // As the dialogue reports it: the message, which printer, and why.
+  EXPECT_EQ(no_printer.err, "varn: Device unavailable: printer " +
+                                (dir_ / "none" / "printer").string() +
                                 ": No such file or directory (VARN_PRINTER chooses the printer)\n");
   EXPECT_EQ(no_printer.out, "") << "the output is not written when the printer fails";
 }
