@@ -22,6 +22,10 @@ command -v run-clang-tidy >/dev/null || need+=(clang-tidy)
 [ -f /usr/include/cups/cups.h ] || need+=(libcups2-dev)
 [ -x /usr/sbin/cupsd ] || need+=(cups)
 command -v lpadmin >/dev/null || need+=(cups-client)
+# The package tests: formatting the manual page, building and reading the .deb.
+command -v groff >/dev/null || need+=(groff-base)
+command -v readelf >/dev/null || need+=(binutils)
+command -v dpkg-deb >/dev/null || need+=(dpkg)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 echo "installing: ${need[*]}" >&2
