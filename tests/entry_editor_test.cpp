@@ -24,7 +24,7 @@ const KeyText ctrl_end = scan_key(ScanCode::CtrlEnd);
 const KeyText ins = scan_key(ScanCode::Insert);
 const KeyText del = scan_key(ScanCode::Delete);
 const KeyText bs(backspace_key);
-const KeyText tab(tab_key);
+const KeyText tab(1, tab_char);
 const KeyText esc(escape_key);
 const KeyText enter(enter_key);
 

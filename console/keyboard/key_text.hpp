@@ -85,9 +85,9 @@ enum class ScanCode : unsigned char {
   F12 = 134,
 };
 
-// The characters with a fixed meaning to the entry editor, and the key text of each:
-// the editor switches on the characters, the keyboard and the key decoder produce
-// the texts.
+// The characters with a fixed meaning to the entry editor, and the key text of each
+// that the keyboard or the key decoder produce: the editor switches on the
+// characters. Tab needs no text of its own: the terminal's byte is the key.
 inline constexpr char enter_char = '\x0d';      // ends the entry
 inline constexpr char backspace_char = '\x08';  // deletes left of the cursor
 inline constexpr char tab_char = '\x09';        // moves to the next tab stop
@@ -100,7 +100,6 @@ inline constexpr char line_feed_char = '\n';
 
 inline constexpr std::string_view enter_key{&enter_char, 1};
 inline constexpr std::string_view backspace_key{&backspace_char, 1};
-inline constexpr std::string_view tab_key{&tab_char, 1};
 inline constexpr std::string_view escape_key{&escape_char, 1};
 inline constexpr std::string_view ctrl_c_key{&ctrl_c_char, 1};
 // Ctrl+Break: code 0 twice, a text no real key yields. The keyboard produces it

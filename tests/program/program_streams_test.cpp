@@ -1,7 +1,7 @@
 // The real program's standard streams as a shell script meets them: a reader that
-// goes away, a full disk, descriptors closed at the start, and an input file shared
-// with the commands after it. Each case is a small sh script run in a session of
-// its own, so that no controlling terminal takes part.
+// goes away, a full disk, a file-size limit, descriptors closed at the start, and an
+// input file shared with the commands after it. Each case is a small sh script run
+// in a session of its own, so that no controlling terminal takes part.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -100,6 +100,10 @@ TEST_F(ProgramStreams, WriteErrorOnStandardOutputEndsTheRunWithStatus1AndOneLine
                 "No space left on device"},
            Case{"standard output closed", "\"$VARN\" < in >&- 2> err; echo $? > status",
                 "Bad file descriptor"},
+           // The program ignores SIGXFSZ, so the limit's write fails with EFBIG instead.
+           Case{"a file at the file-size limit",
+                "prlimit --fsize=100 \"$VARN\" < in > out 2> err; echo $? > status",
+                "File too large"},
        }) {
     fs::remove(dir_ / "status");
     EXPECT_EQ(sh(c.script), 0) << c.name;
