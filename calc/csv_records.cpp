@@ -12,10 +12,11 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-// Only a line feed ends a record; a carriage return before it is trailing space, so
-// CR LF and LF files read alike and a CR inside quotes stays part of the field.
-int is_record_end(unsigned char c) { return c == '\n' ? 1 : 0; }
-int is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' ? 1 : 0; }
+// CR, LF and CR LF each end a record (the LF of a CR LF then ends an empty one, which
+// the parser skips); inside quotes either stays part of the field.
+int is_record_end(unsigned char c) { return c == '\n' || c == '\r' ? 1 : 0; }
+int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 void on_field(void* data, std::size_t size, void* reader) {
   static_cast<CsvReader*>(reader)->take_field(static_cast<const char*>(data), size);
@@ -26,7 +27,7 @@ void on_record_end(int /*terminator*/, void* reader) {
 
 bool is_blank_line(std::string_view line) {
   for (const char c : line) {
-    if (c != '\n' && is_blank(static_cast<unsigned char>(c)) == 0) return false;
+    if (!is_line_end(c) && is_blank(static_cast<unsigned char>(c)) == 0) return false;
   }
   return true;
 }
@@ -39,7 +40,7 @@ CsvReader::CsvReader(std::FILE* in) : in_(in), parser_(std::make_unique<csv_pars
 
 CsvReader::~CsvReader() {
   csv_free(parser_.get());
-  std::free(line_);  // getline allocates its buffer with malloc
+  std::free(chunk_);  // getline allocates its buffer with malloc
 }
 
 void CsvReader::restart_parser() {
@@ -60,7 +61,7 @@ bool CsvReader::next(CsvRecord& record) {
       finish_input();
       continue;
     }
-    std::string_view line(line_, line_size_);
+    std::string_view line = line_;
     if (line_number_ == 1 && line.starts_with(byte_order_mark)) line.remove_prefix(3);
     if (!open_) {
       if (is_blank_line(line) || line.starts_with('#')) continue;
@@ -75,13 +76,24 @@ bool CsvReader::next(CsvRecord& record) {
 }
 
 bool CsvReader::read_line() {
-  errno = 0;
-  const ssize_t size = getline(&line_, &line_capacity_, in_);
-  if (size < 0) {
-    if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
-    return false;
+  if (chunk_pos_ == chunk_size_) {
+    errno = 0;
+    const ssize_t size = getline(&chunk_, &chunk_capacity_, in_);
+    if (size < 0) {
+      if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
+      return false;
+    }
+    chunk_size_ = static_cast<std::size_t>(size);
+    chunk_pos_ = 0;
   }
-  line_size_ = static_cast<std::size_t>(size);
+  // getline stops only at LF: a bare CR inside its chunk ends a line too. The LF of a
+  // CR LF is in the same chunk, since getline reads through to it.
+  std::size_t end = chunk_pos_;
+  while (end < chunk_size_ && !is_line_end(chunk_[end])) ++end;
+  if (end < chunk_size_) ++end;
+  if (end < chunk_size_ && chunk_[end - 1] == '\r' && chunk_[end] == '\n') ++end;
+  line_ = std::string_view(chunk_ + chunk_pos_, end - chunk_pos_);
+  chunk_pos_ = end;
   ++line_number_;
   return true;
 }

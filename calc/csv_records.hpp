@@ -1,7 +1,8 @@
 #pragma once
 // CSV records one at a time, each with the line of the file it begins on, for error
-// messages a reader can find. Quoted fields (embedded commas, quotes, line ends), CR LF
-// line ends and a UTF-8 byte-order mark are ordinary input; a line that begins with
+// messages a reader can find. Quoted fields (embedded commas, quotes, line ends), CR,
+// LF and CR LF line ends (each counted as one line) and a UTF-8 byte-order mark are ordinary input;
+// a line that begins with
 // '#' between records is a comment, and blank lines are skipped.
 // Example: "# plan\n\"a,b\",2\r\n" gives one record on line 2: {"a,b", "2"}.
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct csv_parser;
@@ -48,9 +50,13 @@ class CsvReader {
 
   std::FILE* in_;
   std::unique_ptr<csv_parser> parser_;
-  char* line_ = nullptr;  // getline's buffer, reused for every line
-  std::size_t line_capacity_ = 0;
-  std::size_t line_size_ = 0;
+  // getline's buffer, reused: what it read up to a LF, which may hold several lines
+  // that end in a bare CR.
+  char* chunk_ = nullptr;
+  std::size_t chunk_capacity_ = 0;
+  std::size_t chunk_size_ = 0;
+  std::size_t chunk_pos_ = 0;
+  std::string_view line_;  // the current line in chunk_, with its line end
   std::size_t line_number_ = 0;
   bool at_end_ = false;
   int error_ = 0;
