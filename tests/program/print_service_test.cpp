@@ -1,7 +1,7 @@
 // The real program printing through a real print service: a private cupsd of the
 // test's own (tests/support/print_service.hpp), reached through CUPS_SERVER. Each
-// report is one job, with the very bytes the device form gets; every fault ends
-// the run with its failure report and leaves nothing to print twice.
+// report and each plan sheet is one job, with the very bytes the device form gets;
+// every fault ends the run with its failure report and leaves nothing to print twice.
 
 #include "tests/support/print_service.hpp"
 
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/program_process.hpp"
+#include "tests/support/varn_process.hpp"
 
 namespace varn {
 namespace {
@@ -87,6 +88,36 @@ TEST_F(PrintServiceRun, EachReportIsOneJobWithTheDeviceFormsBytes) {
             "varn link report text/plain\n"
             "varn link report text/plain\n"
             "varn link report text/plain\n");
+}
+
+// `varn plan --print`: the whole sheet, every page of it, is one job with the bytes
+// the same command prints to a file.
+TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  std::string plan = "tx_mhz\n";
+  for (int i = 0; i < 40; ++i) plan += std::to_string(146000 + 25 * i) + "e-3\n";
+  const fs::path plan_file = service.dir() / "radio.csv";
+  std::ofstream(plan_file, std::ios::binary) << plan;
+  // The named queue needs no HOME: only the server and the printer are set.
+  const auto print_plan = [&](const std::string& printer) {
+    setenv("CUPS_SERVER", service.server().c_str(), 1);
+    setenv("VARN_PRINTER", printer.c_str(), 1);
+    const VarnRun run = run_varn({"plan", plan_file.string(), "--print"});
+    unsetenv("CUPS_SERVER");
+    unsetenv("VARN_PRINTER");
+    return run;
+  };
+  const fs::path file = service.dir() / "sheet-device-form";
+  ASSERT_EQ(print_plan(file.string()).status, 0);
+  const std::string expected = read_text_file(file);
+  ASSERT_NE(expected.find("PAGE 2"), std::string::npos) << "a sheet of more than one page";
+
+  const VarnRun run = print_plan("cups:desk");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), expected);
+  EXPECT_EQ(service.jobs("desk"), "varn link report text/plain\n");  // the title of every job
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
