@@ -102,7 +102,7 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
   const auto print_plan = [&](const std::string& printer) {
     setenv("CUPS_SERVER", service.server().c_str(), 1);
     setenv("VARN_PRINTER", printer.c_str(), 1);
-    const VarnRun run = run_varn({"plan", plan_file.string(), "--print"});
+    VarnRun run = run_varn({"plan", plan_file.string(), "--print"});
     unsetenv("CUPS_SERVER");
     unsetenv("VARN_PRINTER");
     return run;
