@@ -1,7 +1,7 @@
 // The real program printing through a real print service: a private cupsd of the
 // test's own (tests/support/print_service.hpp), reached through CUPS_SERVER. Each
-// report is one job, with the very bytes the device form gets; every fault ends
-// the run with its failure report and leaves nothing to print twice.
+// report and each plan sheet is one job, with the very bytes the device form gets;
+// every fault ends the run with its failure report and leaves nothing to print twice.
 
 #include "tests/support/print_service.hpp"
 
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/program_process.hpp"
+#include "tests/support/varn_process.hpp"
 
 namespace varn {
 namespace {
@@ -66,6 +67,11 @@ std::string failure_report(const std::string& message) {
   return "\r\n" + message + " in module VARNN    at address 0006:";
 }
 
+// The line on standard error: the printer, and why it failed in the service's words.
+std::string failure_line(const std::string& printer, const std::string& reason) {
+  return "varn: printer " + printer + ": " + reason + " (VARN_PRINTER chooses the printer)\n";
+}
+
 TEST_F(PrintServiceRun, EachReportIsOneJobWithTheDeviceFormsBytes) {
   ASSERT_TRUE(service.add_queue("desk"));
   const std::string input = high_band_pass + low_band_pass + high_band_pass;
@@ -82,6 +88,36 @@ TEST_F(PrintServiceRun, EachReportIsOneJobWithTheDeviceFormsBytes) {
             "varn link report text/plain\n"
             "varn link report text/plain\n"
             "varn link report text/plain\n");
+}
+
+// `varn plan --print`: the whole sheet, every page of it, is one job with the bytes
+// the same command prints to a file.
+TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  std::string plan = "tx_mhz\n";
+  for (int i = 0; i < 40; ++i) plan += std::to_string(146000 + 25 * i) + "e-3\n";
+  const fs::path plan_file = service.dir() / "radio.csv";
+  std::ofstream(plan_file, std::ios::binary) << plan;
+  // The named queue needs no HOME: only the server and the printer are set.
+  const auto print_plan = [&](const std::string& printer) {
+    setenv("CUPS_SERVER", service.server().c_str(), 1);
+    setenv("VARN_PRINTER", printer.c_str(), 1);
+    VarnRun run = run_varn({"plan", plan_file.string(), "--print"});
+    unsetenv("CUPS_SERVER");
+    unsetenv("VARN_PRINTER");
+    return run;
+  };
+  const fs::path file = service.dir() / "sheet-device-form";
+  ASSERT_EQ(print_plan(file.string()).status, 0);
+  const std::string expected = read_text_file(file);
+  ASSERT_NE(expected.find("PAGE 2"), std::string::npos) << "a sheet of more than one page";
+
+  const VarnRun run = print_plan("cups:desk");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), expected);
+  EXPECT_EQ(service.jobs("desk"), "varn link report text/plain\n");  // the title of every job
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
@@ -123,11 +159,15 @@ TEST_F(PrintServiceRun, ADestinationOrServiceThatIsNotThereIsUnavailable) {
     const char* name;
     std::string printer;
     std::string server;
+    std::string reason;
   };
+  const std::string no_server = (service.dir() / "no-such.sock").string();
   const Case cases[] = {
-      {"no such queue", "cups:nosuch", service.server()},
-      {"no default destination", "cups:", service.server()},
-      {"no server", "cups:desk", (service.dir() / "no-such.sock").string()},
+      {"no such queue", "cups:nosuch", service.server(), "The printer or class does not exist."},
+      {"no default destination", "cups:", service.server(), "No default destination."},
+      // The library's reason when no server socket is there.
+      {"no server", "cups:desk", no_server,
+       "cannot reach the print service at " + no_server + ": Host is down"},
   };
   for (const Case& c : cases) {
     const ProgramEnd end =
@@ -135,10 +175,7 @@ TEST_F(PrintServiceRun, ADestinationOrServiceThatIsNotThereIsUnavailable) {
     EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos)
         << c.name << "\n"
         << end.out;
-    EXPECT_TRUE(std::regex_match(
-        end.err,
-        std::regex("varn: printer " + c.printer + ": .+ \\(VARN_PRINTER chooses the printer\\)\n")))
-        << c.name << ": " << end.err;
+    EXPECT_EQ(end.err, failure_line(c.printer, c.reason)) << c.name;
     EXPECT_EQ(end.status, 0);
   }
   EXPECT_EQ(service.paper("desk"), "");
@@ -159,6 +196,11 @@ TEST_F(PrintServiceRun, AStoppedOrRejectingQueueIsADeviceFault) {
       {"disabled between two reports", "cupsdisable", 1},
       {"rejecting between two reports", "cupsreject", 1},
   };
+  const auto reason = [](const Case& c, const std::string& queue) {
+    return std::string(c.command) == "cupsdisable"
+               ? "the printer is stopped"
+               : "Destination \"" + queue + "\" is not accepting jobs.";
+  };
   int queue_number = 0;
   for (const Case& c : cases) {
     const std::string queue = "q" + std::to_string(++queue_number);
@@ -173,10 +215,7 @@ TEST_F(PrintServiceRun, AStoppedOrRejectingQueueIsADeviceFault) {
     const ProgramEnd end = program.finish();
     EXPECT_NE(end.out.find(failure_report("Device fault")), std::string::npos) << c.name << "\n"
                                                                                << end.out;
-    EXPECT_TRUE(
-        std::regex_match(end.err, std::regex("varn: printer cups:" + queue +
-                                             ": .+ \\(VARN_PRINTER chooses the printer\\)\n")))
-        << c.name << ": " << end.err;
+    EXPECT_EQ(end.err, failure_line("cups:" + queue, reason(c, queue))) << c.name;
     EXPECT_EQ(service.paper(queue), c.reports_before > 0 ? device_form(high_band_pass) : "")
         << c.name;
     EXPECT_EQ(service.completed_jobs(queue), c.reports_before) << c.name;
@@ -193,10 +232,7 @@ TEST_F(PrintServiceRun, AQueueThatDeniesTheUserIsPermissionDenied) {
             0);
   const ProgramEnd end = run("cups:locked", high_band_pass, through_service());
   EXPECT_NE(end.out.find(failure_report("Permission denied")), std::string::npos) << end.out;
-  EXPECT_TRUE(std::regex_match(
-      end.err,
-      std::regex("varn: printer cups:locked: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
-      << end.err;
+  EXPECT_EQ(end.err, failure_line("cups:locked", "Not allowed to print."));
   EXPECT_EQ(service.paper("locked"), "");
   EXPECT_EQ(unfinished_jobs("locked"), "");
 }
@@ -210,9 +246,7 @@ TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {
   program.type(high_band_pass);
   const ProgramEnd end = program.finish();
   EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
-  EXPECT_TRUE(std::regex_match(
-      end.err, std::regex("varn: printer cups:desk: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
-      << end.err;
+  EXPECT_EQ(end.err, failure_line("cups:desk", "Service Unavailable"));
   EXPECT_EQ(service.paper("desk"), device_form(high_band_pass)) << "the first report, once";
 }
 
@@ -241,7 +275,8 @@ TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
           through_service({{"CUPS_SERVER", path}, {"VARN_PRINTER_TIMEOUT_MS", "500"}}));
   EXPECT_NE(end.out.find(failure_report("Device timeout")), std::string::npos) << end.out;
   EXPECT_TRUE(std::regex_match(
-      end.err, std::regex("varn: printer cups:desk: .+ \\(VARN_PRINTER chooses the printer\\)\n")))
+      end.err, std::regex("varn: printer cups:desk: the print service did not answer: .+ "
+                          "\\(VARN_PRINTER chooses the printer\\)\n")))
       << end.err;
   close(listener);
 }
