@@ -28,16 +28,20 @@ std::string mode_line(Mode mode, const PassInputs& inputs) {
   const ChannelTerms terms = channel_terms(inputs);
   out += ", IF " + terms.if_mhz.to_string() + " MHz";
   if (inputs.if_mhz == default_if_mhz) out += " (the default)";
-  if (mode == Mode::Step6k25) return out + ", step 6.25 kHz";
-  return out + ", step " + number_text(inputs.step_khz) + " kHz";
+  out += mode == Mode::Step6k25 ? ", step 6.25 kHz"
+                                : ", step " + number_text(inputs.step_khz) + " kHz";
+  // Wrapped, so that a long IF or step stays within the line; the last line end is the
+  // caller's.
+  std::string lines = wrapped_text("", out, 5);
+  lines.pop_back();
+  return lines;
 }
 
 std::string channel_text(const Channel& channel) {
   std::string out = mode_line(channel.pass.mode, channel.pass.inputs) + "\n\n";
   out +=
-      text_table({{"side", "asked MHz", "synth kHz", "N", "N9..N0", "A", "A5..A0", "achieved MHz"},
-                  side_row(channel.transmit),
-                  side_row(channel.receive)});
+      text_table({"side", "asked MHz", "synth kHz", "N", "N9..N0", "A", "A5..A0", "achieved MHz"},
+                 {side_row(channel.transmit), side_row(channel.receive)});
   out += "\n";
   std::vector<TextRow> links;
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {

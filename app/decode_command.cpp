@@ -71,7 +71,8 @@ std::vector<const DecodedSide*> sides_of(const DecodedBoard& board) {
 }
 
 std::string decode_text(const DecodedBoard& board) {
-  std::vector<TextRow> rows{{"side", "N", "N9..N0", "A", "A5..A0", "synth kHz", "gives MHz"}};
+  const TextRow head{"side", "N", "N9..N0", "A", "A5..A0", "synth kHz", "gives MHz"};
+  std::vector<TextRow> rows;
   std::vector<TextRow> links;
   for (const DecodedSide* side : sides_of(board)) {
     rows.push_back({std::string(side_name(side->side)), std::to_string(side->n),
@@ -80,7 +81,8 @@ std::string decode_text(const DecodedBoard& board) {
                     side->achieved_mhz.to_string()});
     links.push_back({"open on " + std::string(side_name(side->side)), names_text(side->open)});
   }
-  return mode_line(board.mode, board.inputs) + "\n\n" + text_table(rows) + "\n" + text_table(links);
+  return mode_line(board.mode, board.inputs) + "\n\n" + text_table(head, rows) + "\n" +
+         text_table(links);
 }
 
 Json decode_json(const DecodedBoard& board) {

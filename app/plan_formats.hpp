@@ -29,9 +29,4 @@ namespace varn {
 // A warning as a line of text: "off-raster, transmit: the links give ...".
 [[nodiscard]] std::string warning_text(const ChannelWarning& warning);
 
-// `text` broken at blanks into lines of at most `width` columns, the first starting
-// with `first`, the others with `indent` blanks.
-[[nodiscard]] std::vector<std::string> wrapped(std::string_view first, std::string_view text,
-                                               std::size_t indent, std::size_t width = 80);
-
 }  // namespace varn

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/plan_formats.hpp"
+#include "app/text_table.hpp"
 #include "calc/plan_sheet.hpp"
 
 namespace varn {

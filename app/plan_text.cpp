@@ -4,6 +4,7 @@
 #include "app/channel_text.hpp"
 #include "app/number_text.hpp"
 #include "app/plan_formats.hpp"
+#include "app/text_table.hpp"
 #include "calc/text_cell.hpp"
 
 namespace varn {
@@ -16,6 +17,7 @@ constexpr std::size_t mode_width = 8;
 // The longest frequency a plan holds in the number format: "-999999.9999999999".
 constexpr std::size_t mhz_width = 18;
 constexpr std::size_t warning_indent = 6;
+constexpr std::size_t synth_width = 12;
 
 std::string right(std::string_view text, std::size_t width) {
   return text.size() >= width ? std::string(text)
@@ -34,21 +36,17 @@ constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_w
 
 std::string side_line(std::string_view lead, const ChannelSide& side) {
   return trimmed(std::string(lead) + (side.side == Side::Transmit ? "TX" : "RX") + ' ' +
-                 right(side.asked_mhz.to_string(), mhz_width) + "  " +
+                 right_cell(side.asked_mhz.to_string(), mhz_width) + "  " +
                  std::string(side.n_bits.view()) + ' ' + std::string(side.a_bits.view())) +
          "\n";
 }
 
 // What the links give, and which they are.
 std::string links_lines(const ChannelSide& side) {
-  std::string out;
-  const std::string head = std::string(warning_indent, ' ') +
-                           (side.side == Side::Transmit ? "TX" : "RX") + " gives " +
-                           side.achieved_mhz.to_string() + " MHz, open ";
-  for (const std::string& line : wrapped(head, names_text(side.open), warning_indent + 3)) {
-    out += line + "\n";
-  }
-  return out;
+  return wrapped_text(std::string(warning_indent, ' '),
+                      std::string(side.side == Side::Transmit ? "TX" : "RX") + " gives " +
+                          side.achieved_mhz.to_string() + " MHz, open " + names_text(side.open),
+                      warning_indent + 3);
 }
 
 std::string lead(const PlanRow& row, std::string_view mode) {
@@ -81,9 +79,14 @@ void add_extremes(std::vector<std::string>& lines, std::string_view side,
   if (!extremes.lowest || !extremes.highest) return;
   for (const auto& [which, extreme] :
        {std::pair{"lowest ", &*extremes.lowest}, std::pair{"highest", &*extremes.highest}}) {
-    const std::string head = "  " + left(side, 8) + " " + which + " " +
-                             right(extreme->synth_khz.to_string(), 12) + " kHz at ";
-    for (std::string& line : wrapped(head, channel_list(extreme->channels), head.size())) {
+    const std::string khz = extreme->synth_khz.to_string();
+    const std::string head = "  " + left(side, 8) + " " + which + " ";
+    // A frequency too long for its column is wrapped with the channels after it.
+    const bool fits = khz.size() <= synth_width;
+    const std::string first = fits ? head + right(khz, synth_width) + " kHz at " : head;
+    std::string rest = fits ? std::string() : khz + " kHz at ";
+    rest += channel_list(extreme->channels);
+    for (std::string& line : wrapped(first, rest, fits ? first.size() : head.size())) {
       lines.push_back(std::move(line));
     }
   }
@@ -107,7 +110,7 @@ class TextWriter : public PlanWriter {
   }
 
   void receive_only(const PlanRow& row, const ChannelWarning& warning) override {
-    out_ += trimmed(lead(row, "-") + "RX " + right(number_text(row.rx_mhz), mhz_width) +
+    out_ += trimmed(lead(row, "-") + "RX " + right_cell(number_text(row.rx_mhz), mhz_width) +
                     "  receive only") +
             "\n";
     add_warnings(out_, {warning});
@@ -125,31 +128,6 @@ std::string warning_text(const ChannelWarning& warning) {
   std::string out(warning.code);
   if (warning.side) out += std::string(", ") + std::string(side_name(*warning.side));
   return out + ": " + warning.text;
-}
-
-std::vector<std::string> wrapped(std::string_view first, std::string_view text, std::size_t indent,
-                                 std::size_t width) {
-  std::vector<std::string> lines;
-  std::string line(first);
-  bool line_has_word = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find(' ', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (word.empty()) continue;
-    if (line_has_word && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line = std::string(indent, ' ');
-      line_has_word = false;
-    }
-    if (line_has_word) line += ' ';
-    line += word;  // a word longer than the line stands alone on it
-    line_has_word = true;
-  }
-  lines.push_back(trimmed(line));
-  return lines;
 }
 
 std::vector<std::string> summary_lines(const PlanSummary& summary) {

@@ -1,14 +1,35 @@
 #pragma once
 // Rows of cells in columns, each as wide as its widest cell, two blanks between
-// columns and none at the end of a line: the human tables of the subcommands.
+// columns and none at the end of a line: the human tables of the subcommands. No
+// line passes 80 columns, whatever the values: a table that would is written
+// otherwise (see below), and a long word is wrapped.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varn {
 
 using TextRow = std::vector<std::string>;
 
+constexpr std::size_t line_width = 80;
+
+// Rows without a heading; one too wide becomes its cells in words wrapped at
+// `line_width`, the later lines indented by two blanks.
 [[nodiscard]] std::string text_table(const std::vector<TextRow>& rows);
+// `rows` under the column heads `head`. Too wide a table becomes one block per row:
+// its first cell on a line, then a line "  head  value" per later cell, a long value
+// wrapped under itself.
+[[nodiscard]] std::string text_table(const TextRow& head, const std::vector<TextRow>& rows);
+
+// `text` broken at blanks into lines of at most `width` columns, the first starting
+// with `first`, the others with `indent` blanks; a word longer than a line is cut
+// across lines.
+[[nodiscard]] std::vector<std::string> wrapped(std::string_view first, std::string_view text,
+                                               std::size_t indent, std::size_t width = line_width);
+// The lines of wrapped(), each ended by a line feed.
+[[nodiscard]] std::string wrapped_text(std::string_view first, std::string_view text,
+                                       std::size_t indent);
 
 }  // namespace varn

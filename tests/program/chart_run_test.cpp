@@ -208,6 +208,56 @@ TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 }
 
+// Values too long for the table's columns: the table becomes a block per side, each
+// value on its own line and wrapped, so that nothing passes 80 columns and no digit is
+// lost. The same holds for check and decode, which share the table.
+TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
+  const std::vector<std::string> runs[] = {
+      {"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"},
+      {"chart", "1E300"},
+      {"chart", "1E-300"},
+      {"chart", "0.1", "0.2", "--step", "0.000001", "--if", "1E-300"},
+      {"check", "146.123456789", "155.987654321", "--if", "21.4", "--tx", ""},
+      {"check", "1E-300", "--tx", "N9,N8,N7,N6,N5,N4,N3,N2,N1,N0,A5,A4,A3,A2,A1,A0"},
+      {"check", "0.001", "--tx", "N9,N8,N7,N6,N5,N4,N3,N2"},
+      {"decode", "--mode", "5k", "--if", "1E-300", "--tx", "N9,A0", "--rx", "N0"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    const VarnRun run = run_varn(args);
+    ASSERT_NE(run.out, "") << args[1] << run.err;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80U) << args[0] << " " << args[1] << ": " << line;
+    }
+  }
+
+  const VarnRun block =
+      run_varn({"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"});
+  EXPECT_EQ(block.out.substr(0, block.out.find("\nreceive\n")),
+            "mode Step5k, IF 21.4 MHz, step 12.5 kHz\n"
+            "\n"
+            "transmit\n"
+            "  asked MHz     146.123456789\n"
+            "  synth kHz     146123.456789\n"
+            "  N             730\n"
+            "  N9..N0        1011011010\n"
+            "  A             9\n"
+            "  A5..A0        001001\n"
+            "  achieved MHz  146.1125\n");
+
+  // The wrapped digits put together again give the whole value.
+  const VarnRun tiny = run_varn({"chart", "1E-300"});
+  std::istringstream lines(tiny.out);
+  std::string asked;
+  for (std::string line; std::getline(lines, line) && !line.starts_with("  synth");) {
+    if (line.starts_with("  asked MHz"))
+      asked = line.substr(16);
+    else if (!asked.empty())
+      asked += line.substr(16);
+  }
+  EXPECT_EQ(asked, "0." + std::string(299, '0') + "1");
+}
+
 TEST(ChartRun, CsvIsAHeaderAndARowPerSide) {
   const VarnRun run = run_varn({"chart", "148.0125", "152.5", "--if", "21.4", "--format", "csv"});
   EXPECT_EQ(run.status, 0);

@@ -396,6 +396,27 @@ TEST_F(PlanRun, TextFitsEightyColumns) {
       run_varn({"plan", file("many.csv", plain_plan(many_channels(100))), "--rx-band", "1:2"});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line : lines_of(run.out)) EXPECT_LE(line.size(), 80U) << line;
+
+  // Frequencies of hundreds of digits, in the table, the warnings and the summary: a
+  // table value is cut with its mark, the others wrapped.
+  const std::string extremes = file("extremes.csv",
+                                    "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
+                                    "1E-300,,,,tiny\n"
+                                    "999999,-1E-300,,,\n"
+                                    "146.52,1E-300,1E-300,,\n"
+                                    "146.52,,,,\n");
+  for (const char* format : {"text", "sheet"}) {
+    const VarnRun extreme = run_varn({"plan", extremes, "--format", format});
+    ASSERT_EQ(extreme.status, 0) << extreme.err;
+    for (const std::string& line : lines_of(extreme.out)) {
+      EXPECT_LE(line.size(), 80U) << format << ": " << line;
+    }
+  }
+  const VarnRun text = run_varn({"plan", extremes});
+  EXPECT_NE(text.out.find("    1 tiny             Step5k   TX 0.000000000000000~  0000000000 "
+                          "000000\n"),
+            std::string::npos)
+      << text.out;
 }
 
 TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
