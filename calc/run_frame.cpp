@@ -127,6 +127,8 @@ int end_run(Console& console, PrinterChannel& printer, const RunFailure& failure
     lost = during_report;
   }
   printer.close_printer();
+  // The line on standard error must not land behind a prompt on the terminal.
+  if (console.output_lost()) console.start_fresh_row();
   console.restore();
   write_detail(failure);
   if (lost) write_detail(*lost);

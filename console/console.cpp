@@ -174,6 +174,10 @@ void Console::write_text(std::string_view text) { put_text(text); }
 
 void Console::end_line() { put_line_end(); }
 
+void Console::start_fresh_row() {
+  if (terminal_ && screen_.cursor_column() != 1) screen_.end_line();
+}
+
 // The screen model gets every text; a redirected standard output gets it too.
 void Console::put_item(std::string_view text) {
   screen_.write_item(text);

@@ -118,6 +118,9 @@ class Console {
   // Characters at the cursor without the line-fit rule (the failure report).
   void write_text(std::string_view text);
   void end_line();
+  // A terminal that shows the screen gets its cursor to the start of a row of its
+  // own, unless it is there already; standard output gets nothing.
+  void start_fresh_row();
   // Standard input and standard output are both the console.
   [[nodiscard]] bool interactive() const;
   void discard_typeahead();

@@ -649,6 +649,19 @@ TEST(ProgramInTmux, TranscriptShowsTheDialogueAndTheFileGetsTheStream) {
   EXPECT_EQ(read_text_file(pane.file("err.txt")).substr(0, 14), "varn: printer ");
 }
 
+// `varn >&-`: the first write to standard output fails while the terminal shows the
+// first prompt. The line on standard error stands on a row of its own below it.
+TEST(ProgramInTmux, ClosedStandardOutputEndsWithItsLineOnARowOfItsOwn) {
+  ScriptPane pane("exec \"$VARN\" >&-");
+  expect_terminal_put_back(pane);
+  EXPECT_EQ(pane.exit_status(), "1\n");
+  Screen screen = dialogue_screen(high_band, 0);
+  put(screen, 11, 1, "varn: standard output: Bad file descriptor");
+  const PaneSnapshot last = pane.snapshot();
+  EXPECT_EQ(last.rows, screen) << pane.screen();
+  EXPECT_EQ(last.cursor, "1,12");
+}
+
 // Both streams redirected: the run is a filter and leaves the terminal it was started
 // from as it was, however small.
 TEST(ProgramInTmux, BatchRunLeavesTheTerminalAlone) {
