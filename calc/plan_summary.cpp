@@ -1,5 +1,7 @@
 #include "calc/plan_summary.hpp"
 
+#include <algorithm>
+
 #include "calc/plan_warnings.hpp"
 
 namespace varn {
@@ -24,13 +26,26 @@ void note_side(SideExtremes& side, const ExactDecimal& synth_khz, const PlanChan
        [](const ExactDecimal& a, const ExactDecimal& b) { return a > b; });
 }
 
+// A side whose links cannot give its synthesizer frequency (all closed below zero, all
+// open beyond what they hold) has no lock voltage to check there: its warning says so.
+bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
+  return std::none_of(warnings.begin(), warnings.end(), [side](const ChannelWarning& warning) {
+    return warning.side == side &&
+           (warning.code == warning_code::negative || warning.code == warning_code::saturated);
+  });
+}
+
 }  // namespace
 
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
   ++charted_;
-  note_side(transmit_, channel.transmit.synth_khz, name);
-  note_side(receive_, channel.receive.synth_khz, name);
+  if (links_give_synth(Side::Transmit, warnings)) {
+    note_side(transmit_, channel.transmit.synth_khz, name);
+  }
+  if (links_give_synth(Side::Receive, warnings)) {
+    note_side(receive_, channel.receive.synth_khz, name);
+  }
   for (const ChannelWarning& warning : warnings) count(warning.code);
 }
 

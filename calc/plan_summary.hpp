@@ -1,9 +1,10 @@
 #pragma once
 // What a whole channel plan comes to: for each side the lowest and the highest
 // synthesizer frequency with every channel that has it (where a technician checks the
-// lock voltage: a VCO pushed too far will not lock), how often each warning was given,
-// and the receive-only channels that have no chart. It keeps only that, so a plan of
-// any length is summed up in the memory of its answer.
+// lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
+// (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
+// was given, and the receive-only channels that have no chart. It keeps only that, so a plan of any
+// length is summed up in the memory of its answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ struct SynthExtreme {
 };
 
 struct SideExtremes {
-  std::optional<SynthExtreme> lowest;  // none while no channel was charted
+  std::optional<SynthExtreme> lowest;  // none while no side was counted
   std::optional<SynthExtreme> highest;
 };
 

@@ -325,10 +325,26 @@ int compare_decimals(const std::string& a, const std::string& b) {
   return a_negative ? -sign : sign;
 }
 
+// Whether a side's synthesizer frequency counts for the lowest and highest: not where
+// the links cannot give it (negative, saturated).
+bool counted(const json& channel, const std::string& side) {
+  for (const json& warning : channel["warnings"]) {
+    if (warning["side"] == side &&
+        (warning["code"] == "negative" || warning["code"] == "saturated")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
   std::vector<Entries> channels = many_channels(200);
   channels.push_back(channels[8]);  // a tie for whatever channel 9 is
   channels.push_back(channels[1]);
+  // Sides whose links cannot give the frequency, lowest and highest of all: left out.
+  channels.push_back({"150", "0.5", "", ""});     // receive negative
+  channels.push_back({"899.341", "", "", ""});    // both sides saturated
+  channels.push_back({"150", "0.0001", "", ""});  // receive negative, lower still
   const VarnRun run = run_varn({"plan", file("many.csv", plain_plan(channels)), "--format", "json",
                                 "--tx-band", "100:420", "--rx-band", "30:500"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -337,6 +353,7 @@ TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
   for (const char* side : {"transmit", "receive"}) {
     std::string lowest, highest;
     for (const json& channel : plan["channels"]) {
+      if (!counted(channel, side)) continue;
       const std::string synth = channel[side]["synth_khz"];
       if (lowest.empty() || compare_decimals(synth, lowest) < 0) lowest = synth;
       if (highest.empty() || compare_decimals(synth, highest) > 0) highest = synth;
@@ -347,7 +364,9 @@ TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
       EXPECT_EQ(extreme["synth_khz"], value) << side << " " << which;
       std::vector<int> expected;
       for (const json& channel : plan["channels"]) {
-        if (channel[side]["synth_khz"] == value) expected.push_back(channel["location"]);
+        if (counted(channel, side) && channel[side]["synth_khz"] == value) {
+          expected.push_back(channel["location"]);
+        }
       }
       std::vector<int> listed;
       for (const json& channel : extreme["channels"]) listed.push_back(channel["location"]);
@@ -358,6 +377,8 @@ TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
     for (const json& warning : channel["warnings"]) ++counts[warning["code"]];
   }
   EXPECT_GT(counts["band"], 0);
+  EXPECT_GT(counts["negative"], 0);
+  EXPECT_GT(counts["saturated"], 0);
   json expected_counts = json::object();
   for (const auto& [code, count] : counts) expected_counts[code] = count;
   EXPECT_EQ(plan["summary"]["warnings"], expected_counts);
