@@ -80,13 +80,13 @@ class CsvWriter : public PlanWriter {
   }
 
   // A channel without a chart: its receive frequency and why it has no more.
-  void receive_only(const PlanRow& row, const ChannelWarning& warning) override {
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
     add_field(out_, std::to_string(row.location), true);
     add_field(out_, row.name);
     out_ += ",,";
     add_field(out_, number_text(row.rx_mhz));
     out_ += std::string(2 + 2 * std::size(side_fields), ',');
-    add_warnings(out_, {warning});
+    add_warnings(out_, warnings);
     out_ += '\n';
   }
 

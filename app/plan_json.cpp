@@ -59,7 +59,8 @@ class JsonWriter : public PlanWriter {
   }
 
   // Not a channel of the chart: the summary lists it.
-  void receive_only(const PlanRow& /*row*/, const ChannelWarning& /*warning*/) override {}
+  void receive_only(const PlanRow& /*row*/,
+                    const std::vector<ChannelWarning>& /*warnings*/) override {}
 
   void finish(const PlanSummary& summary) override {
     Json out;
@@ -80,6 +81,7 @@ class JsonWriter : public PlanWriter {
     for (const ReceiveOnlyChannel& channel : summary.receive_only()) {
       Json item = name_json(channel.channel);
       item["rx_mhz"] = number_text(channel.rx_mhz);
+      item["warnings"] = warnings_json(channel.warnings);
       if (!first_receive_only) out_ += ',';
       out_ += dumped(item);
       first_receive_only = false;

@@ -40,8 +40,8 @@ class SheetWriter : public PlanWriter {
     note(row, warnings);
   }
 
-  void receive_only(const PlanRow& row, const ChannelWarning& warning) override {
-    note(row, {warning});
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+    note(row, warnings);
   }
 
   void finish(const PlanSummary& summary) override {

@@ -109,11 +109,11 @@ class TextWriter : public PlanWriter {
     add_warnings(out_, warnings);
   }
 
-  void receive_only(const PlanRow& row, const ChannelWarning& warning) override {
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
     out_ += trimmed(lead(row, "-") + "RX " + right_cell(number_text(row.rx_mhz), mhz_width) +
                     "  receive only") +
             "\n";
-    add_warnings(out_, {warning});
+    add_warnings(out_, warnings);
   }
 
   void finish(const PlanSummary& summary) override {

@@ -47,6 +47,17 @@ std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSett
   return warnings;
 }
 
+std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
+  // The receive side is real though nothing is charted: it is held to its band too.
+  if (settings.rx_band) {
+    if (auto warning = band_warning(Side::Receive, rx_mhz, *settings.rx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  return warnings;
+}
+
 void PlanWriter::drain(bool all) {
   if (out_.empty() || (!all && out_.size() < drain_from_bytes)) return;
   sink_(out_);
@@ -64,9 +75,9 @@ PlanOutcome run_channel_plan(ChannelPlanInput& input, const PlanSettings& settin
     if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
     const PlanChannelName name{row.location, row.name};
     if (row.receive_only) {
-      const ChannelWarning warning = receive_only_warning(row.rx_mhz);
-      outcome.summary.add_receive_only(name, row.rx_mhz);
-      for (PlanWriter* writer : writers) writer->receive_only(row, warning);
+      const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
+      outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
+      for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
     } else {
       const Channel channel = make_channel(plan_request(row, settings));
       const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);

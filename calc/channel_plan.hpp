@@ -49,7 +49,7 @@ class PlanWriter {
 
   virtual void channel(const PlanRow& row, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) = 0;
-  virtual void receive_only(const PlanRow& row, const ChannelWarning& warning) = 0;
+  virtual void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) = 0;
   virtual void finish(const PlanSummary& summary) = 0;
 
   // Hands the buffered text to the sink: all of it, or only once there is plenty.

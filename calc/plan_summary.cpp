@@ -34,9 +34,10 @@ void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channe
   for (const ChannelWarning& warning : warnings) count(warning.code);
 }
 
-void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz) {
-  receive_only_.push_back({name, rx_mhz});
-  count(plan_warning_code::receive_only);
+void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz,
+                                   const std::vector<ChannelWarning>& warnings) {
+  receive_only_.push_back({name, rx_mhz, warnings});
+  for (const ChannelWarning& warning : warnings) count(warning.code);
 }
 
 void PlanSummary::count(std::string_view code) {

@@ -37,6 +37,7 @@ struct SideExtremes {
 struct ReceiveOnlyChannel {
   PlanChannelName channel;
   double rx_mhz = 0;
+  std::vector<ChannelWarning> warnings;  // receive-only, and band where it applies
 };
 
 class PlanSummary {
@@ -44,7 +45,8 @@ class PlanSummary {
   // A charted channel; `warnings` are all of its warnings, the plan's own included.
   void add_channel(const PlanChannelName& name, const Channel& channel,
                    const std::vector<ChannelWarning>& warnings);
-  void add_receive_only(const PlanChannelName& name, double rx_mhz);
+  void add_receive_only(const PlanChannelName& name, double rx_mhz,
+                        const std::vector<ChannelWarning>& warnings);
 
   [[nodiscard]] std::size_t charted() const noexcept { return charted_; }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }

@@ -19,8 +19,10 @@ class RecordingWriter : public PlanWriter {
                const std::vector<ChannelWarning>& warnings) override {
     out_ += "channel " + std::to_string(row.location) + " " + std::to_string(warnings.size()) + ";";
   }
-  void receive_only(const PlanRow& row, const ChannelWarning& warning) override {
-    out_ += "receive-only " + std::to_string(row.location) + " " + std::string(warning.code) + ";";
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+    out_ += "receive-only " + std::to_string(row.location);
+    for (const ChannelWarning& warning : warnings) out_ += " " + std::string(warning.code);
+    out_ += ";";
   }
   void finish(const PlanSummary& summary) override {
     out_ += "finish " + std::to_string(summary.charted()) + ";";
@@ -69,6 +71,18 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   EXPECT_EQ(outcome.summary.warning_counts().at("band"), 3U);
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0], "channel 1 0;channel 2 1;channel 3 2;finish 3;");
+
+  // A receive-only channel (CHIRP Duplex off) receives for real: its band holds too.
+  calls.clear();
+  const PlanOutcome receive_only =
+      run_plan("Location,Name,Frequency,Duplex,Offset\n1,in,145,off,0\n2,out,162.55,off,0\n",
+               settings, calls);
+  ASSERT_TRUE(receive_only.problems.empty());
+  EXPECT_EQ(receive_only.summary.warning_counts().at("band"), 1U);
+  ASSERT_EQ(receive_only.summary.receive_only().size(), 2U);
+  EXPECT_EQ(receive_only.summary.receive_only()[1].warnings.size(), 2U);
+  ASSERT_EQ(calls.size(), 1U);
+  EXPECT_EQ(calls[0], "receive-only 1 receive-only;receive-only 2 receive-only band;finish 0;");
 }
 
 TEST(ChannelPlan, AProblemStopsTheWritingButNotTheChecking) {
