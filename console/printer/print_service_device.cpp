@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "console/printer/printer_choice.hpp"
@@ -66,9 +67,15 @@ int PrintServiceDevice::failed(ipp_status_t status, std::string reason) {
 
 int PrintServiceDevice::failed_with_last_error() {
   const ipp_status_t status = cupsLastError();
+  // After a wait given up, what the library last reported belongs to an earlier call
+  // (often "Success"): the reason is the silence itself.
+  if (timed_out_) {
+    return failed(
+        IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+        "the print service did not answer for " + std::to_string(timeout_.count()) + " ms");
+  }
   const char* reason = cupsLastErrorString();
   std::string text = reason != nullptr && *reason != '\0' ? reason : ippErrorString(status);
-  if (timed_out_) text = "the print service did not answer: " + text;
   return failed(succeeded(status) ? IPP_STATUS_ERROR_INTERNAL : status, std::move(text));
 }
 

@@ -274,10 +274,9 @@ TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
       run("cups:desk", high_band_pass,
           through_service({{"CUPS_SERVER", path}, {"VARN_PRINTER_TIMEOUT_MS", "500"}}));
   EXPECT_NE(end.out.find(failure_report("Device timeout")), std::string::npos) << end.out;
-  EXPECT_TRUE(std::regex_match(
-      end.err, std::regex("varn: printer cups:desk: the print service did not answer: .+ "
-                          "\\(VARN_PRINTER chooses the printer\\)\n")))
-      << end.err;
+  EXPECT_EQ(end.err,
+            "varn: printer cups:desk: the print service did not answer for 500 ms "
+            "(VARN_PRINTER chooses the printer)\n");
   close(listener);
 }
 
