@@ -1,19 +1,52 @@
 #include "app/channel_csv.hpp"
 
+#include <csv.h>
+
+#include "app/channel_text.hpp"
 #include "app/number_text.hpp"
 #include "calc/link_names.hpp"
 
 namespace varn {
+namespace {
+
+bool concerns(const ChannelWarning& warning, Side side) {
+  return !warning.side || *warning.side == side;
+}
+
+}  // namespace
+
 std::string warning_codes(const std::vector<ChannelWarning>& warnings, Side side) {
   std::vector<std::string_view> codes;
   for (const ChannelWarning& warning : warnings)
-    if (!warning.side || *warning.side == side) codes.push_back(warning.code);
+    if (concerns(warning, side)) codes.push_back(warning.code);
   return blank_separated(codes);
 }
 
+std::string warning_texts(const std::vector<ChannelWarning>& warnings, Side side) {
+  std::string texts;
+  for (const ChannelWarning& warning : warnings) {
+    if (!concerns(warning, side)) continue;
+    if (!texts.empty()) texts += "; ";
+    texts += warning_text(warning);
+  }
+  return texts;
+}
+
+std::string csv_field(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos && !field.starts_with(' ') &&
+      !field.ends_with(' ')) {
+    return std::string(field);
+  }
+  std::string quoted(field.size() * 2 + 2, '\0');
+  quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
+  return quoted;
+}
+
 std::vector<std::string> channel_csv_header() {
-  return {"mode", "tx_mhz", "rx_mhz", "if_mhz", "step_khz",    "side",         "synth_khz", "n",
-          "a",    "n_bits", "a_bits", "open",   "report_open", "achieved_mhz", "warnings"};
+  return {"mode",        "tx_mhz",       "rx_mhz",    "if_mhz",
+          "step_khz",    "side",         "synth_khz", "n",
+          "a",           "n_bits",       "a_bits",    "open",
+          "report_open", "achieved_mhz", "warnings",  "warning_texts"};
 }
 
 std::vector<std::string> channel_csv_fields(const Channel& channel, const ChannelSide& side) {
@@ -33,14 +66,15 @@ std::vector<std::string> channel_csv_fields(const Channel& channel, const Channe
           blank_separated(side.open),
           blank_separated(side.report_open),
           side.achieved_mhz.to_string(),
-          warning_codes(channel.warnings, side.side)};
+          warning_codes(channel.warnings, side.side),
+          warning_texts(channel.warnings, side.side)};
 }
 
 std::string csv_line(const std::vector<std::string>& fields) {
   std::string out;
   for (const std::string& field : fields) {
     if (!out.empty()) out += ',';
-    out += field;
+    out += csv_field(field);
   }
   return out + "\n";
 }

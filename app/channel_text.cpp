@@ -56,6 +56,12 @@ std::string channel_text(const Channel& channel) {
   return out + text_table(links);
 }
 
+std::string warning_text(const ChannelWarning& warning) {
+  std::string out(warning.code);
+  if (warning.side) out += std::string(", ") + std::string(side_name(*warning.side));
+  return out + ": " + warning.text;
+}
+
 std::string warning_lines(const std::vector<ChannelWarning>& warnings) {
   std::string out;
   for (const ChannelWarning& warning : warnings) {

@@ -18,6 +18,8 @@ namespace varn {
 [[nodiscard]] std::string warning_lines(const std::vector<ChannelWarning>& warnings);
 
 // "N9 N5 A0", or "none".
+// A warning as a line of text: "off-raster, transmit: the links give ...".
+[[nodiscard]] std::string warning_text(const ChannelWarning& warning);
 [[nodiscard]] std::string names_text(const std::vector<std::string_view>& names);
 
 }  // namespace varn

@@ -109,7 +109,7 @@ Json decode_json(const DecodedBoard& board) {
 
 std::string decode_csv(const DecodedBoard& board) {
   std::string out = csv_line({"mode", "if_mhz", "step_khz", "side", "open", "n", "a", "n_bits",
-                              "a_bits", "synth_khz", "achieved_mhz", "warnings"});
+                              "a_bits", "synth_khz", "achieved_mhz", "warnings", "warning_texts"});
   const bool high_band = board.mode == Mode::HighBand;
   for (const DecodedSide* side : sides_of(board)) {
     out += csv_line(
@@ -118,7 +118,7 @@ std::string decode_csv(const DecodedBoard& board) {
          blank_separated(side->open), std::to_string(side->n), std::to_string(side->a),
          std::string(side->digits.n_bits.view()), std::string(side->digits.a_bits.view()),
          side->synth_khz.to_string(), side->achieved_mhz.to_string(),
-         warning_codes(board.warnings, side->side)});
+         warning_codes(board.warnings, side->side), warning_texts(board.warnings, side->side)});
   }
   return out;
 }

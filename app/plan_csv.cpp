@@ -1,9 +1,9 @@
 // The CSV format of `varn plan`: one row per channel, both sides on it.
-#include <csv.h>
-
 #include <string>
 #include <vector>
 
+#include "app/channel_csv.hpp"
+#include "app/channel_text.hpp"
 #include "app/number_text.hpp"
 #include "app/plan_formats.hpp"
 #include "calc/link_names.hpp"
@@ -15,17 +15,9 @@ namespace {
 const char* const side_fields[] = {"synth_khz", "n",    "a",           "n_bits",
                                    "a_bits",    "open", "report_open", "achieved_mhz"};
 
-// A field as CSV has it: quoted (by the CSV library) only where it must be.
 void add_field(std::string& out, std::string_view field, bool first = false) {
   if (!first) out += ',';
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos && !field.starts_with(' ') &&
-      !field.ends_with(' ')) {
-    out += field;
-    return;
-  }
-  std::string quoted(field.size() * 2 + 2, '\0');
-  quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
-  out += quoted;
+  out += csv_field(field);
 }
 
 void add_side(std::string& out, const ChannelSide& side) {

@@ -26,7 +26,4 @@ namespace varn {
 // The summary as lines of at most 80 columns, for the text and the sheet.
 [[nodiscard]] std::vector<std::string> summary_lines(const PlanSummary& summary);
 
-// A warning as a line of text: "off-raster, transmit: the links give ...".
-[[nodiscard]] std::string warning_text(const ChannelWarning& warning);
-
 }  // namespace varn

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/channel_text.hpp"
 #include "app/plan_formats.hpp"
 #include "app/text_table.hpp"
 #include "calc/plan_sheet.hpp"

@@ -124,12 +124,6 @@ class TextWriter : public PlanWriter {
 
 }  // namespace
 
-std::string warning_text(const ChannelWarning& warning) {
-  std::string out(warning.code);
-  if (warning.side) out += std::string(", ") + std::string(side_name(*warning.side));
-  return out + ": " + warning.text;
-}
-
 std::vector<std::string> summary_lines(const PlanSummary& summary) {
   std::vector<std::string> lines;
   std::string head = "SUMMARY: " + std::to_string(summary.charted()) + " channel" +

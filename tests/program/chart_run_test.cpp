@@ -264,11 +264,17 @@ TEST(ChartRun, CsvIsAHeaderAndARowPerSide) {
   EXPECT_NE(run.err.find("(off-raster)"), std::string::npos);
   EXPECT_EQ(run.out,
             "mode,tx_mhz,rx_mhz,if_mhz,step_khz,side,synth_khz,n,a,n_bits,a_bits,open,"
-            "report_open,achieved_mhz,warnings\n"
+            "report_open,achieved_mhz,warnings,warning_texts\n"
             "Step5k,148.0125,152.5,21.4,5,transmit,148012.5,740,2,1011100100,000010,"
-            "N9 N7 N6 N5 N2 A1,N9 N7 N6 N5 N2 A1,148.01,off-raster\n"
+            "N9 N7 N6 N5 N2 A1,N9 N7 N6 N5 N2 A1,148.01,off-raster,"
+            "\"off-raster, transmit: the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz\"\n"
             "Step5k,148.0125,152.5,21.4,5,receive,131100,655,20,1010001111,010100,"
-            "N9 N7 N3 N2 N1 N0 A4 A2,N9 N7 N3 N2 N1 N0 A4 A2,152.5,\n");
+            "N9 N7 N3 N2 N1 N0 A4 A2,N9 N7 N3 N2 N1 N0 A4 A2,152.5,,\n");
+  // A warning about the entries stands on both sides' rows, after the side's own.
+  const VarnRun step = run_varn({"chart", "450.0125", "--step", "5", "--format", "csv"});
+  EXPECT_NE(step.out.find(",ignored,ignored: the step is not used at 200 MHz and above\n"),
+            std::string::npos)
+      << step.out;
 }
 
 TEST(ChartRun, StrictTurnsAnyWarningIntoStatusOne) {

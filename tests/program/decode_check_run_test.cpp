@@ -118,10 +118,12 @@ TEST(DecodeRun, TextAndCsv) {
   const VarnRun csv =
       run_varn({"decode", "--mode", "6.25k", "--tx", "A5,A3", "--rx", "", "--format", "csv"});
   EXPECT_EQ(csv.out,
-            "mode,if_mhz,step_khz,side,open,n,a,n_bits,a_bits,synth_khz,achieved_mhz,warnings\n"
+            "mode,if_mhz,step_khz,side,open,n,a,n_bits,a_bits,synth_khz,achieved_mhz,warnings,"
+            "warning_texts\n"
             "Step6k25,10.69999980926514,6.25,transmit,A5 A3,0,40,0000000000,101000,250,0.25,"
-            "a-range\n"
-            "Step6k25,10.69999980926514,6.25,receive,,0,0,0000000000,000000,0,10.7,\n");
+            "a-range,\"a-range, transmit: A 40 x 6.25 kHz = 250 kHz reaches the 250 kHz of one N "
+            "count: other links give the same frequency\"\n"
+            "Step6k25,10.69999980926514,6.25,receive,,0,0,0000000000,000000,0,10.7,,\n");
   EXPECT_NE(csv.err.find("(a-range)"), std::string::npos);
 }
 
