@@ -1,6 +1,5 @@
 #include "app/channel_text.hpp"
 
-#include "app/number_text.hpp"
 #include "app/text_table.hpp"
 #include "app/usage_message.hpp"
 #include "calc/link_names.hpp"
@@ -28,8 +27,8 @@ std::string mode_line(Mode mode, const PassInputs& inputs) {
   const ChannelTerms terms = channel_terms(inputs);
   out += ", IF " + terms.if_mhz.to_string() + " MHz";
   if (inputs.if_mhz == default_if_mhz) out += " (the default)";
-  out += mode == Mode::Step6k25 ? ", step 6.25 kHz"
-                                : ", step " + number_text(inputs.step_khz) + " kHz";
+  out +=
+      mode == Mode::Step6k25 ? ", step 6.25 kHz" : ", step " + terms.step_khz.to_string() + " kHz";
   // Wrapped, so that a long IF or step stays within the line; the last line end is the
   // caller's.
   std::string lines = wrapped_text("", out, 5);

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "app/channel_text.hpp"
-#include "app/number_text.hpp"
 #include "app/plan_formats.hpp"
 #include "app/text_table.hpp"
+#include "calc/exact_decimal.hpp"
 #include "calc/text_cell.hpp"
 
 namespace varn {
@@ -110,7 +110,8 @@ class TextWriter : public PlanWriter {
   }
 
   void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    out_ += trimmed(lead(row, "-") + "RX " + right_cell(number_text(row.rx_mhz), mhz_width) +
+    out_ += trimmed(lead(row, "-") + "RX " +
+                    right_cell(ExactDecimal::from_shortest(row.rx_mhz).to_string(), mhz_width) +
                     "  receive only") +
             "\n";
     add_warnings(out_, warnings);

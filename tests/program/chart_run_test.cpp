@@ -199,6 +199,11 @@ TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
             "open on transmit  N9 N5 N4 N1 A5 A0\n"
             "open on receive   N9 N5 N2 A4 A0\n");
 
+  // The text writes its numbers in one form, the warnings' form too.
+  const VarnRun small = run_varn({"chart", "0.1", "0.2", "--step", "0.3", "--if", "0.0001"});
+  EXPECT_EQ(small.out.substr(0, small.out.find('\n')), "mode Step5k, IF 0.0001 MHz, step 0.3 kHz");
+  EXPECT_NE(small.err.find("the step 0.3 kHz"), std::string::npos);
+
   const VarnRun warned = run_varn({"chart", "148.0125", "--step", "10"});
   EXPECT_EQ(warned.status, 0);
   EXPECT_NE(warned.out.find("printed report, transmit  N9 N7 N6 N5 N2\n"), std::string::npos);
