@@ -17,6 +17,10 @@ namespace varn {
 using Json = nlohmann::ordered_json;  // keys stay in the documented order
 
 [[nodiscard]] Json channel_json(const Channel& channel);
+// The same object written into `out`, with `warnings` in place of the channel's own;
+// `out` may hold another channel's object, whose nodes are reused (for long plans).
+void fill_channel_json(Json& out, const Channel& channel,
+                       const std::vector<ChannelWarning>& warnings);
 [[nodiscard]] Json warnings_json(const std::vector<ChannelWarning>& warnings);
 [[nodiscard]] Json names_json(const std::vector<std::string_view>& names);
 // The IF or the step as the object shows it: null where the mode does not use it.

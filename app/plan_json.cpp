@@ -45,16 +45,17 @@ class JsonWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    Json chart = channel_json(channel);
-    // The plan's band warnings come after the channel's own.
-    if (warnings.size() != channel.warnings.size()) chart["warnings"] = warnings_json(warnings);
+    // The plan's warnings: the channel's own, then the band warnings.
+    fill_channel_json(chart_, channel, warnings);
     // Location and name first, then the chart's object: spliced as text, which spares
     // building the object a second time.
-    std::string head = dumped(name_json({row.location, row.name}));
+    head_["location"] = row.location;
+    head_["name"] = row.name;
+    std::string head = dumped(head_);
     head.back() = ',';
     out_ += first_ ? "\n" : ",\n";
     out_ += head;
-    out_ += std::string_view(dumped(chart)).substr(1);
+    out_ += std::string_view(dumped(chart_)).substr(1);
     first_ = false;
   }
 
@@ -92,6 +93,9 @@ class JsonWriter : public PlanWriter {
 
  private:
   bool first_ = true;
+  // Kept from one channel to the next, their nodes reused.
+  Json chart_;
+  Json head_;
 };
 
 }  // namespace
