@@ -49,9 +49,9 @@ std::string text_table(const std::vector<TextRow>& rows) {
   if (!lines.empty() || rows.empty()) return joined(lines);
   std::string out;
   for (const TextRow& row : rows) {
-    std::string words;
-    for (const std::string& cell : row) words += (words.empty() ? "" : "  ") + cell;
-    out += wrapped_text("", words, 2);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      out += i == 0 ? wrapped_text("", row[i], 2) : wrapped_text("  ", row[i], 4);
+    }
   }
   return out;
 }

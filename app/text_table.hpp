@@ -15,8 +15,8 @@ using TextRow = std::vector<std::string>;
 
 constexpr std::size_t line_width = 80;
 
-// Rows without a heading; one too wide becomes its cells in words wrapped at
-// `line_width`, the later lines indented by two blanks.
+// Rows without a heading. Too wide a table becomes, for each row, its first cell on a
+// line and each later cell on a line of its own, indented by two blanks; all wrapped.
 [[nodiscard]] std::string text_table(const std::vector<TextRow>& rows);
 // `rows` under the column heads `head`. Too wide a table becomes one block per row:
 // its first cell on a line, then a line "  head  value" per later cell, a long value

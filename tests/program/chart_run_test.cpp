@@ -224,7 +224,7 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
       {"chart", "0.1", "0.2", "--step", "0.000001", "--if", "1E-300"},
       {"check", "146.123456789", "155.987654321", "--if", "21.4", "--tx", ""},
       {"check", "1E-300", "--tx", "N9,N8,N7,N6,N5,N4,N3,N2,N1,N0,A5,A4,A3,A2,A1,A0"},
-      {"check", "0.001", "--tx", "N9,N8,N7,N6,N5,N4,N3,N2"},
+      {"check", "546.125", "--tx", "N8,N6,N4,N2,N0,A4,A2,A0"},
       {"decode", "--mode", "5k", "--if", "1E-300", "--tx", "N9,A0", "--rx", "N0"},
   };
   for (const std::vector<std::string>& args : runs) {
@@ -249,6 +249,15 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
             "  A             9\n"
             "  A5..A0        001001\n"
             "  achieved MHz  146.1125\n");
+
+  // Every link to change: the check's row becomes a line per cell.
+  const VarnRun check = run_varn({"check", "546.125", "--tx", "N8,N6,N4,N2,N0,A4,A2,A0"});
+  EXPECT_TRUE(
+      check.out.ends_with("\nboard, transmit\n"
+                          "  differs\n"
+                          "  open N9 N7 N5 N3 N1 A5 A3 A1\n"
+                          "  close N8 N6 N4 N2 N0 A4 A2 A0\n"))
+      << check.out;
 
   // The wrapped digits put together again give the whole value.
   const VarnRun tiny = run_varn({"chart", "1E-300"});
