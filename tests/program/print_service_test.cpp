@@ -293,24 +293,13 @@ TEST(PrintServiceAtATerminal, CtrlCWhileTheServiceDoesNotAnswerIsTheBreakEnd) {
     TmuxPane pane("varn-service-test",
                   {"env", "-u", "NO87", "-u", "VARN_PRINTER_TIMEOUT_MS", "CUPS_SERVER=" + path,
                    "VARN_PRINTER=cups:desk", VARN_BINARY});
-    const auto shows = [&](const std::string& text) {
-      for (const std::string& row : pane.snapshot().rows)
-        if (row.find(text) != std::string::npos) return true;
-      return false;
-    };
-    for (const auto& entry :
-         {std::pair{"ENTER TRANSMIT", "450.0125"}, std::pair{"ENTER RECEIVE", "460.0125"}}) {
-      ASSERT_TRUE(eventually([&] { return shows(entry.first); })) << pane.screen();
-      pane.type(entry.second);
-      pane.keys({"Enter"});
-    }
-    ASSERT_TRUE(eventually([&] { return shows("(P) TO PRINT"); })) << pane.screen();
+    enter_high_band_pass(pane);
     const auto started = std::chrono::steady_clock::now();
     pane.type("p");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_FALSE(pane.ended()) << "the report waits for the service";
     pane.keys({"C-c"});
-    EXPECT_SCREEN(pane, shows("*Break*") && shows("Hit any key to return to system"));
+    EXPECT_SCREEN(pane, pane.shows("*Break*") && pane.shows("Hit any key to return to system"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     std::this_thread::sleep_for(std::chrono::seconds(1));  // past the pause before the key wait
     pane.type("y");

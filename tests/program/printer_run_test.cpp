@@ -131,18 +131,7 @@ TEST(PrinterAtATerminal, CtrlCWhileThePrinterTakesNothingIsTheBreakEnd) {
   const std::string device = ttyname(printer.slave());
   TmuxPane pane("varn-printer-test", {"env", "-u", "NO87", "-u", "VARN_PRINTER_TIMEOUT_MS",
                                       "VARN_PRINTER=" + device, VARN_BINARY});
-  const auto shows = [&](const std::string& text) {
-    for (const std::string& row : pane.snapshot().rows)
-      if (row.find(text) != std::string::npos) return true;
-    return false;
-  };
-  for (const auto& entry :
-       {std::pair{"ENTER TRANSMIT", "450.0125"}, std::pair{"ENTER RECEIVE", "460.0125"}}) {
-    ASSERT_TRUE(eventually([&] { return shows(entry.first); })) << pane.screen();
-    pane.type(entry.second);
-    pane.keys({"Enter"});
-  }
-  ASSERT_TRUE(eventually([&] { return shows("(P) TO PRINT"); })) << pane.screen();
+  enter_high_band_pass(pane);
   pane.type("p");
   const fs::path descriptors = "/proc/" + std::to_string(pane.program_pid()) + "/fd";
   ASSERT_TRUE(eventually([&] {
@@ -154,7 +143,7 @@ TEST(PrinterAtATerminal, CtrlCWhileThePrinterTakesNothingIsTheBreakEnd) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_FALSE(pane.ended()) << "the report waits for the printer";
   pane.keys({"C-c"});
-  EXPECT_SCREEN(pane, shows("*Break*") && shows("Hit any key to return to system"));
+  EXPECT_SCREEN(pane, pane.shows("*Break*") && pane.shows("Hit any key to return to system"));
   std::this_thread::sleep_for(std::chrono::seconds(1));  // past the pause before the key wait
   pane.type("y");
   expect_terminal_put_back(pane);

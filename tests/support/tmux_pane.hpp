@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace varn {
@@ -168,6 +170,12 @@ class TmuxPane {
                : std::string();
   }
   [[nodiscard]] std::string screen() const { return numbered_rows(snapshot().rows); }
+  // Some row of the pane holds the text.
+  [[nodiscard]] bool shows(const std::string& text) const {
+    const std::vector<std::string> rows = snapshot().rows;
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  }
   // A new size for the pane's window, as a person dragging its corner makes.
   void resize(int columns, int rows) const {
     tmux({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
@@ -210,6 +218,18 @@ class TmuxPane {
   std::string socket_;
   std::filesystem::path dir_;
 };
+
+// Answers the transmit and the receive prompt of a high-band pass (450.0125 and
+// 460.0125 MHz), each once it shows, then waits for the chart's key prompt.
+inline void enter_high_band_pass(const TmuxPane& pane) {
+  for (const auto& entry :
+       {std::pair{"ENTER TRANSMIT", "450.0125"}, std::pair{"ENTER RECEIVE", "460.0125"}}) {
+    ASSERT_TRUE(eventually([&] { return pane.shows(entry.first); })) << pane.screen();
+    pane.type(entry.second);
+    pane.keys({"Enter"});
+  }
+  ASSERT_TRUE(eventually([&] { return pane.shows("(P) TO PRINT"); })) << pane.screen();
+}
 
 // After the program's end: the shell's settings as before it, the cursor shown,
 // keypad transmit off, and never the alternate screen.
