@@ -5,7 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/child_output.hpp"
 
 namespace varn {
 namespace {
@@ -18,12 +19,6 @@ class ReplacedFileTest : public ::testing::Test {
     dir_ = name;
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string read(const std::filesystem::path& path) const {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::size_t entries() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_),
                                                   std::filesystem::directory_iterator()));
@@ -40,11 +35,11 @@ TEST_F(ReplacedFileTest, TheOldFileStaysUntilTheCommit) {
     ASSERT_EQ(file.open_error(), 0);
     file.write("new ");
     file.write("text");
-    EXPECT_EQ(read(path), "old");
+    EXPECT_EQ(read_text_file(path), "old");
     EXPECT_EQ(entries(), 2U);  // the new file waits beside the old one
     EXPECT_EQ(file.commit(), 0);
   }
-  EXPECT_EQ(read(path), "new text");
+  EXPECT_EQ(read_text_file(path), "new text");
   EXPECT_EQ(entries(), 1U);
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);

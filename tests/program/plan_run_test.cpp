@@ -110,12 +110,12 @@ TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   for (const char* operand : {"-", ""}) {
-    ASSERT_EQ(run_from(file("radio.csv", chirp_plan), operand), 0) << read_whole_file(err);
-    EXPECT_EQ(json::parse(read_whole_file(out))["channels"].size(), 4U);
+    ASSERT_EQ(run_from(file("radio.csv", chirp_plan), operand), 0) << read_text_file(err);
+    EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 4U);
   }
   EXPECT_EQ(run_from(file("bad.csv", "tx_mhz\n146.5\nx\n"), "-"), 2);
-  EXPECT_EQ(read_whole_file(err), "standard input:3: column 'tx_mhz': 'x' is not a number\n");
-  EXPECT_EQ(read_whole_file(out), "");
+  EXPECT_EQ(read_text_file(err), "standard input:3: column 'tx_mhz': 'x' is not a number\n");
+  EXPECT_EQ(read_text_file(out), "");
 }
 
 TEST_F(PlanRun, PlainListWithColumnsInAnotherOrder) {
@@ -170,7 +170,7 @@ TEST_F(PlanRun, BadRowsAreReportedAndNothingIsWritten) {
     for (const std::string& line : c.err) err += plan + ":" + line + "\n";
     EXPECT_EQ(run.err, err) << c.what;
     EXPECT_EQ(run.out, "") << c.what;
-    EXPECT_EQ(read_whole_file(out), "the old output\n") << c.what;
+    EXPECT_EQ(read_text_file(out), "the old output\n") << c.what;
     EXPECT_EQ(entries(), (std::vector<std::string>{"bad.csv", "out.txt"})) << c.what;
     const VarnRun to_standard_output = run_varn({"plan", plan, "--format", "json"});
     EXPECT_EQ(to_standard_output.status, 2) << c.what;
@@ -450,13 +450,13 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
   unsetenv("VARN_PRINTER");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(json::parse(read_whole_file(out))["channels"].size(), 4U);
+  EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 4U);
   struct stat info {};
   ASSERT_EQ(stat(out.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640U);
   // The printer gets the sheet, with the printer's line ends.
   std::string sheet = run_varn({"plan", plan, "--format", "sheet"}).out;
-  std::string printed = read_whole_file(printer);
+  std::string printed = read_text_file(printer);
   printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
   EXPECT_EQ(printed, sheet);
   EXPECT_EQ(entries(), (std::vector<std::string>{"plan.json", "printer.txt", "radio.csv"}));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_output.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 
@@ -28,13 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using namespace dialogue_text;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct RunResult {
   std::string out;
@@ -84,9 +78,9 @@ class ProgramRun : public ::testing::Test {
     int status = 0;
     waitpid(child, &status, 0);
     RunResult result;
-    result.out = read_file(dir_ / "out");
-    result.err = read_file(dir_ / "err");
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = read_text_file(dir_ / "out");
+    result.err = read_text_file(dir_ / "err");
+    result.status = shell_status(status);
     if (expect_quiet_stderr_) {
       EXPECT_EQ(result.err, "");
     }
@@ -310,7 +304,7 @@ TEST_F(ProgramRun, PrintedReportsGoToTheFileNamedForThePrinter) {
     fs::remove(paper);
     const RunResult r = run(c.input, paper.string());
     EXPECT_EQ(r.out, c.screen + last_title()) << c.name;
-    EXPECT_EQ(read_file(paper), c.paper) << c.name;
+    EXPECT_EQ(read_text_file(paper), c.paper) << c.name;
   }
   EXPECT_EQ(count_of(cases[2].paper, crlf), "12");
 }
@@ -319,7 +313,7 @@ TEST_F(ProgramRun, PrintingToAFileKeepsAnEarlierPrintout) {
   const fs::path paper = dir_ / "paper";
   std::ofstream(paper, std::ios::binary) << "EARLIER" << crlf;
   run("450.0125\n460.0125\np0\n", paper.string());
-  EXPECT_EQ(read_file(paper), "EARLIER" + crlf + high_band_report);
+  EXPECT_EQ(read_text_file(paper), "EARLIER" + crlf + high_band_report);
 }
 
 TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/child_output.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/tmux_pane.hpp"
 
@@ -69,7 +70,7 @@ class ProgramStreams : public ::testing::Test {
       }
       std::this_thread::sleep_for(10ms);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return shell_status(status);
   }
   [[nodiscard]] std::string file(const std::string& name) const {
     return read_text_file(dir_ / name);

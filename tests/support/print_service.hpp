@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_output.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace varn {
@@ -217,7 +218,7 @@ class PrintService {
     close(pipe_ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return shell_status(status);
   }
 
   std::filesystem::path dir_;

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/child_output.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace varn {
@@ -108,8 +109,7 @@ class Program {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     finished_ = true;
-    return {read_text_file(out_), read_text_file(err_),
-            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+    return {read_text_file(out_), read_text_file(err_), shell_status(status)};
   }
 
  private:

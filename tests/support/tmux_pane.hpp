@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/child_output.hpp"
+
 namespace varn {
 
 namespace tmux_detail {
@@ -63,13 +65,6 @@ inline std::string quoted(const std::string& word) {
 }
 
 }  // namespace tmux_detail
-
-inline std::string read_text_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Waits for a condition that the program in the pane brings about; false after
 // ten seconds (the test then fails with what the screen showed).

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_output.hpp"
 
 namespace varn {
 
@@ -25,13 +25,6 @@ struct VarnRun {
 };
 
 enum class StandardOutput { Collected, Closed, PathGiven, ReaderGone, ReaderGoneSignalIgnored };
-
-inline std::string read_whole_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline VarnRun run_varn(const std::vector<std::string>& args,
                         StandardOutput output = StandardOutput::Collected,
@@ -83,9 +76,9 @@ inline VarnRun run_varn(const std::vector<std::string>& args,
   int status = 0;
   waitpid(child, &status, 0);
   VarnRun run;
-  run.out = read_whole_file(dir / "out");
-  run.err = read_whole_file(dir / "err");
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = read_text_file(dir / "out");
+  run.err = read_text_file(dir / "err");
+  run.status = shell_status(status);
   std::filesystem::remove_all(dir);
   return run;
 }
