@@ -161,6 +161,11 @@ CommandResult run_plan(const PlanArguments& args) {
 
   CommandResult result = finished(0);
   std::unique_ptr<ReplacedFile> output_file;
+  // Written over its own input, the plan would be lost, whatever link or name led there.
+  if (!to_standard_output && names_open_file(args.output, fileno(input.file))) {
+    return finished(usage_error_status,
+                    usage_message("plan", "-o: '" + args.output + "' is the plan being read"));
+  }
   if (!to_standard_output) {
     output_file = std::make_unique<ReplacedFile>(args.output);
     if (output_file->open_error() != 0) {
