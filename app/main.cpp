@@ -1,8 +1,8 @@
 // The program's entry point: the command line's answers, or the calculator's dialogue.
-#include "app/command_line.hpp"
+#include "app/cli/usage_message.hpp"
+#include "app/commands/command_line.hpp"
 #include "app/standard_output.hpp"
-#include "app/usage_message.hpp"
-#include "calc/run_frame.hpp"
+#include "calc/dialogue/run_frame.hpp"
 #include "console/run_failure.hpp"
 
 int main(int argc, char** argv) {

@@ -1,10 +1,11 @@
-#include "calc/channel_plan.hpp"
+#include "calc/plan/channel_plan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/formats/plan_input.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace varn {
