@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "app/cli/channel_arguments.hpp"
-#include "app/commands/subcommand.hpp"
+#include "app/cli/subcommand.hpp"
+#include "app/commands/subcommand_table.hpp"
 #include "app/formats/channel_csv.hpp"
 #include "app/formats/channel_json.hpp"
 #include "app/formats/channel_text.hpp"
@@ -12,7 +13,6 @@ namespace varn {
 namespace {
 
 constexpr std::string_view chart_help =
-    "Usage: varn chart TX [RX] [OPTION]...\n"
     "Work out the links of one channel as the dialogue does, and the frequency\n"
     "they really give. TX and RX are in MHz, written as the dialogue takes them;\n"
     "RX omitted or 0 is TX. Below 200 MHz the IF (default 10.7) and the step\n"
@@ -46,12 +46,11 @@ CommandResult run_chart(const ChartArguments& args) {
 
 }  // namespace
 
-Subcommand add_chart_command(CLI::App& program) {
+Subcommand add_chart_command(CLI::App& parser) {
   auto args = std::make_shared<ChartArguments>();
-  CLI::App* parser = program.add_subcommand("chart");
-  add_channel_arguments(*parser, args->channel);
-  parser->add_flag("--strict", args->strict);
-  return Subcommand{parser, chart_help, [args] { return run_chart(*args); }};
+  add_channel_arguments(parser, args->channel);
+  parser.add_flag("--strict", args->strict);
+  return Subcommand{chart_help, [args] { return run_chart(*args); }};
 }
 
 }  // namespace varn

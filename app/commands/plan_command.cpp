@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/cli/argument_values.hpp"
+#include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
-#include "app/commands/subcommand.hpp"
+#include "app/commands/subcommand_table.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/replaced_file.hpp"
@@ -23,7 +24,6 @@ namespace varn {
 namespace {
 
 constexpr std::string_view plan_help =
-    "Usage: varn plan [FILE|-] [OPTION]...\n"
     "Work out every channel of a channel plan, as `varn chart` works out one, and\n"
     "sum the plan up: the lowest and the highest synthesizer frequency of each side,\n"
     "where the lock voltage is to be checked, and the count of each warning.\n"
@@ -229,19 +229,18 @@ CommandResult run_plan(const PlanArguments& args) {
 
 }  // namespace
 
-Subcommand add_plan_command(CLI::App& program) {
+Subcommand add_plan_command(CLI::App& parser) {
   auto args = std::make_shared<PlanArguments>();
-  CLI::App* parser = program.add_subcommand("plan");
-  parser->add_option("FILE", args->file);
-  args->if_option = parser->add_option("--if", args->if_mhz);
-  args->step_option = parser->add_option("--step", args->step_khz);
-  args->tx_band_option = parser->add_option("--tx-band", args->tx_band);
-  args->rx_band_option = parser->add_option("--rx-band", args->rx_band);
-  parser->add_option("--format", args->format);
-  args->output_option = parser->add_option("-o,--output", args->output);
-  parser->add_flag("--print", args->print);
-  parser->add_flag("--strict", args->strict);
-  return Subcommand{parser, plan_help, [args] { return run_plan(*args); }};
+  parser.add_option("FILE", args->file);
+  args->if_option = parser.add_option("--if", args->if_mhz);
+  args->step_option = parser.add_option("--step", args->step_khz);
+  args->tx_band_option = parser.add_option("--tx-band", args->tx_band);
+  args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
+  parser.add_option("--format", args->format);
+  args->output_option = parser.add_option("-o,--output", args->output);
+  parser.add_flag("--print", args->print);
+  parser.add_flag("--strict", args->strict);
+  return Subcommand{plan_help, [args] { return run_plan(*args); }};
 }
 
 }  // namespace varn

@@ -1,6 +1,8 @@
 #pragma once
-// What a subcommand hands the command line: its part of the parser, its help text,
-// and the run that makes its answer once the whole line has been parsed.
+// A subcommand as the command line knows it: a line of the subcommand table (its
+// name, synopsis and summary, from which `varn --help` and its usage line are made),
+// and what its add function gives once its options are on the parser: the rest of its
+// help and the run that makes its answer once the whole line has been parsed.
 
 #include <functional>
 #include <string>
@@ -8,7 +10,7 @@
 #include <vector>
 
 #include "app/cli/argument_values.hpp"
-#include "app/commands/command_line.hpp"
+#include "app/cli/command_result.hpp"
 #include "calc/channel/channel_warnings.hpp"
 
 namespace CLI {
@@ -18,9 +20,16 @@ class App;
 namespace varn {
 
 struct Subcommand {
-  CLI::App* parser = nullptr;
-  std::string_view help;
+  std::string_view help;  // after the usage line
   std::function<CommandResult()> run;
+};
+
+struct SubcommandEntry {
+  std::string_view name;
+  std::string_view synopsis;  // after "varn NAME ": "TX [RX] [OPTION]..."
+  std::string_view summary;   // its line in `varn --help`
+  // Puts the subcommand's options on its parser, which must outlive the run.
+  Subcommand (*add)(CLI::App& parser);
 };
 
 // A subcommand's answer in the format asked for: only that one is made. Text and CSV
@@ -33,10 +42,5 @@ struct FormatWriters {
 [[nodiscard]] CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers,
                                              const std::vector<ChannelWarning>& warnings,
                                              int exit_status);
-
-[[nodiscard]] Subcommand add_chart_command(CLI::App& program);
-[[nodiscard]] Subcommand add_decode_command(CLI::App& program);
-[[nodiscard]] Subcommand add_check_command(CLI::App& program);
-[[nodiscard]] Subcommand add_plan_command(CLI::App& program);
 
 }  // namespace varn

@@ -1,4 +1,4 @@
-#include "app/commands/subcommand.hpp"
+#include "app/cli/subcommand.hpp"
 
 #include "app/formats/channel_text.hpp"
 

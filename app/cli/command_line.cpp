@@ -1,4 +1,4 @@
-#include "app/commands/command_line.hpp"
+#include "app/cli/command_line.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "app/cli/long_options.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
-#include "app/commands/subcommand.hpp"
 
 #ifndef VARN_VERSION
 #error "VARN_VERSION must be defined by the build (the project version)"
@@ -21,12 +20,8 @@
 namespace varn {
 namespace {
 
-constexpr std::string_view help_text =
-    "Usage: varn [OPTION]\n"
-    "  or:  varn chart TX [RX] [OPTION]...\n"
-    "  or:  varn decode --mode MODE --tx LINKS [--rx LINKS] [OPTION]...\n"
-    "  or:  varn check TX [RX] --tx LINKS [--rx LINKS] [OPTION]...\n"
-    "  or:  varn plan [FILE] [OPTION]...\n"
+// The help around the table's lines: the usage lines and the summaries come from it.
+constexpr std::string_view help_about =
     "Work out the synthesizer links of a two-way radio: the N and A counts for\n"
     "transmit and receive, shown as a chart of the programming links to open.\n"
     "\n"
@@ -34,11 +29,8 @@ constexpr std::string_view help_text =
     "(and, below 200 MHz, the IF and the channel step), shows the chart and, on P,\n"
     "prints it. A transmit frequency of 0 ends the program.\n"
     "\n"
-    "Subcommands, for scripts and the bench:\n"
-    "  chart   the links of one channel and the frequency they really give\n"
-    "  decode  the frequency that the links open on a board give\n"
-    "  check   a board against a channel: the links to open and to close\n"
-    "  plan    every channel of a channel plan (CSV, CHIRP's too) and its summary\n"
+    "Subcommands, for scripts and the bench:\n";
+constexpr std::string_view help_options =
     "'varn SUBCOMMAND --help' tells more about each.\n"
     "\n"
     "      --help     display this help and exit\n"
@@ -51,6 +43,28 @@ constexpr std::string_view help_text =
     "2 for a usage error. The subcommands' own statuses are in their help.\n"
     "\n"
     "Full documentation: man varn\n";
+
+// "varn chart TX [RX] [OPTION]...": a subcommand's usage, as its help and the
+// program's help begin.
+std::string usage_of(const SubcommandEntry& entry) {
+  return std::string(program_name) + " " + std::string(entry.name) + " " +
+         std::string(entry.synopsis);
+}
+
+std::string help_text(std::span<const SubcommandEntry> table) {
+  std::string out = "Usage: " + std::string(program_name) + " [OPTION]\n";
+  std::size_t name_width = 0;
+  for (const SubcommandEntry& entry : table) {
+    out += "  or:  " + usage_of(entry) + "\n";
+    name_width = std::max(name_width, entry.name.size());
+  }
+  out += help_about;
+  for (const SubcommandEntry& entry : table) {
+    out += "  " + std::string(entry.name) + std::string(name_width - entry.name.size() + 2, ' ') +
+           std::string(entry.summary) + "\n";
+  }
+  return out + std::string(help_options);
+}
 
 // The project version, handed in by the build.
 constexpr std::string_view version = VARN_VERSION;
@@ -151,7 +165,7 @@ std::optional<std::string> left_over(const std::vector<std::string>& line,
 // subcommand are looked at here, in order, as getopt would. Nothing when --help or
 // --version comes first (they answer) or when the subcommand is reached.
 std::optional<std::string> program_words_refused(const std::vector<std::string>& line,
-                                                 const std::vector<Subcommand>& subcommands) {
+                                                 std::span<const SubcommandEntry> table) {
   bool operands = false;
   for (const std::string& word : line) {
     if (!operands && (word == "--help" || word == "--version")) return std::nullopt;
@@ -162,8 +176,8 @@ std::optional<std::string> program_words_refused(const std::vector<std::string>&
     if (!operands && word.size() > 1 && word.front() == '-')
       return usage_message("", unrecognised(word, false));
     if (!operands) {
-      for (const Subcommand& subcommand : subcommands)
-        if (subcommand.parser->get_name() == word) return std::nullopt;
+      for (const SubcommandEntry& entry : table)
+        if (entry.name == word) return std::nullopt;
     }
     return usage_message("", unrecognised(word, true));
   }
@@ -172,7 +186,15 @@ std::optional<std::string> program_words_refused(const std::vector<std::string>&
 
 }  // namespace
 
-CommandResult run_command_line(std::span<const char* const> args) {
+// A subcommand on the parser: its line of the table, its parser and what it added.
+struct ParsedSubcommand {
+  const SubcommandEntry* entry = nullptr;
+  CLI::App* parser = nullptr;
+  Subcommand added;
+};
+
+CommandResult run_command_line(std::span<const char* const> args,
+                               std::span<const SubcommandEntry> table) {
   std::vector<std::string> words;
   for (const char* raw : args) words.emplace_back(raw == nullptr ? "" : raw);
   if (words.empty()) return CommandResult{};
@@ -180,20 +202,23 @@ CommandResult run_command_line(std::span<const char* const> args) {
   CLI::App program("", std::string(program_name));
   program.set_help_flag();
   program.allow_extras();
-  add_answer_flag(program, "--help", std::string(help_text));
+  add_answer_flag(program, "--help", help_text(table));
   add_answer_flag(program, "--version", version_text());
-  const std::vector<Subcommand> subcommands{add_chart_command(program), add_decode_command(program),
-                                            add_check_command(program), add_plan_command(program)};
-  for (const Subcommand& subcommand : subcommands) {
-    subcommand.parser->set_help_flag();
-    subcommand.parser->allow_extras();
-    add_answer_flag(*subcommand.parser, "--help", std::string(subcommand.help));
+  std::vector<ParsedSubcommand> subcommands;
+  for (const SubcommandEntry& entry : table) {
+    CLI::App* parser = program.add_subcommand(std::string(entry.name));
+    subcommands.push_back({&entry, parser, entry.add(*parser)});
+    parser->set_help_flag();
+    parser->allow_extras();
+    add_answer_flag(
+        *parser, "--help",
+        "Usage: " + usage_of(entry) + "\n" + std::string(subcommands.back().added.help));
   }
 
   std::vector<std::string> line;
   try {
     line = spell_out_long_options(words, program);
-    if (const std::optional<std::string> message = program_words_refused(line, subcommands))
+    if (const std::optional<std::string> message = program_words_refused(line, table))
       return usage_error(*message);
     std::vector<std::string> last_first(line.rbegin(), line.rend());  // as the library takes them
     program.parse(last_first);
@@ -203,34 +228,35 @@ CommandResult run_command_line(std::span<const char* const> args) {
     return usage_error(error.what());
   } catch (const CLI::ParseError& error) {
     std::string_view command;
-    for (const Subcommand& subcommand : subcommands)
-      if (subcommand.parser->parsed()) command = subcommand.parser->get_name();
+    for (const ParsedSubcommand& subcommand : subcommands)
+      if (subcommand.parser->parsed()) command = subcommand.entry->name;
     return usage_error(usage_message(command, translated(error)));
   }
 
-  const Subcommand* chosen = nullptr;
+  const ParsedSubcommand* chosen = nullptr;
   std::vector<std::string> untaken = program.remaining(false);
-  for (const Subcommand& subcommand : subcommands) {
+  for (const ParsedSubcommand& subcommand : subcommands) {
     if (!subcommand.parser->parsed()) continue;
     chosen = &subcommand;
     const std::vector<std::string> own = subcommand.parser->remaining(false);
     untaken.insert(untaken.end(), own.begin(), own.end());
   }
-  const std::string chosen_name = chosen == nullptr ? "" : chosen->parser->get_name();
+  const std::string_view chosen_name = chosen == nullptr ? "" : chosen->entry->name;
   if (const std::optional<std::string> message = left_over(line, untaken, chosen_name))
     return usage_error(*message);
   if (chosen == nullptr) return CommandResult{};  // "--" alone: the dialogue, as ever
   try {
-    return chosen->run();
+    return chosen->added.run();
   } catch (const UsageError& error) {
     return usage_error(error.what());
   }
 }
 
-CommandResult run_command_line(int argc, const char* const* argv) {
+CommandResult run_command_line(int argc, const char* const* argv,
+                               std::span<const SubcommandEntry> table) {
   if (argc <= 1 || argv == nullptr) return CommandResult{};
   return run_command_line(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), table);
 }
 
 }  // namespace varn
