@@ -50,7 +50,7 @@ Subcommand add_chart_command(CLI::App& parser) {
   auto args = std::make_shared<ChartArguments>();
   add_channel_arguments(parser, args->channel);
   parser.add_flag("--strict", args->strict);
-  return Subcommand{chart_help, [args] { return run_chart(*args); }};
+  return Subcommand{chart_help, [args](CommandStreams& /*streams*/) { return run_chart(*args); }};
 }
 
 }  // namespace varn

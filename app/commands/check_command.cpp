@@ -61,7 +61,7 @@ Subcommand add_check_command(CLI::App& parser) {
   add_channel_arguments(parser, args->channel);
   parser.add_option("--tx", args->tx_links)->required();
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
-  return Subcommand{check_help, [args] { return run_check(*args); }};
+  return Subcommand{check_help, [args](CommandStreams& /*streams*/) { return run_check(*args); }};
 }
 
 }  // namespace varn

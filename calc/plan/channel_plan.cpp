@@ -64,15 +64,33 @@ void PlanWriter::drain(bool all) {
   out_.clear();
 }
 
-PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
-                             std::span<PlanWriter* const> writers) {
+namespace {
+
+// The row's problems to the report; true when there were any.
+bool reported(PlanRow& row, const ProblemReport& report, std::size_t& count) {
+  for (std::string& text : row.problems) {
+    report(PlanProblem{row.line, std::move(text)});
+    ++count;
+  }
+  return !row.problems.empty();
+}
+
+}  // namespace
+
+PlanCheck check_channel_plan(PlanRows& input, const ProblemReport& report) {
+  PlanCheck check;
+  PlanRow row;
+  while (input.next(row)) (void)reported(row, report, check.problems);
+  check.read_error = input.read_error();
+  return check;
+}
+
+PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                               std::span<PlanWriter* const> writers, const ProblemReport& report) {
   PlanOutcome outcome;
   PlanRow row;
   while (input.next(row)) {
-    for (std::string& text : row.problems) {
-      outcome.problems.push_back({row.line, std::move(text)});
-    }
-    if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
+    if (reported(row, report, outcome.problems)) break;
     const PlanChannelName name{row.location, row.name};
     if (row.receive_only) {
       const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
@@ -87,7 +105,7 @@ PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
     for (PlanWriter* writer : writers) writer->drain(false);
   }
   outcome.read_error = input.read_error();
-  if (outcome.problems.empty() && outcome.read_error == 0) {
+  if (outcome.whole()) {
     for (PlanWriter* writer : writers) {
       writer->finish(outcome.summary);
       writer->drain(true);
