@@ -51,8 +51,8 @@ constexpr std::string_view plan_help =
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted).\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output or the\n"
-    "printer fails; 2 for bad input or a usage error.\n";
+    "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
+    "printer or the memory fails; 2 for bad input or a usage error.\n";
 
 enum class PlanFormat { Text, Csv, Json, Sheet };
 
@@ -210,7 +210,8 @@ class PlanPasses {
     if (input_.copy_error() != 0) {
       return finished(1, failure_line("temporary copy of " + name_, input_.copy_error()));
     }
-    return finished(usage_error_status, failure_line(name_, error));
+    // Memory ran out while reading: not the plan's fault either.
+    return finished(error == ENOMEM ? 1 : usage_error_status, failure_line(name_, error));
   }
 
   PassInput& input_;
