@@ -46,10 +46,16 @@ struct CheckArguments {
 CommandResult run_check(const CheckArguments& args) {
   const OutputFormat format = read_output_format("check", args.channel.entries.format);
   const ChannelRequest request = read_channel_request("check", args.channel);
-  std::optional<LinkDigits> tx;
-  std::optional<LinkDigits> rx;
-  if (args.tx_links_option->count() > 0) tx = read_links_argument("check", "--tx", args.tx_links);
-  if (args.rx_links_option->count() > 0) rx = read_links_argument("check", "--rx", args.rx_links);
+  std::optional<SideLinks> tx;
+  std::optional<SideLinks> rx;
+  if (args.tx_links_option->count() > 0) {
+    const LinkDigits digits = read_links_argument("check", "--tx", args.tx_links);
+    tx = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+  }
+  if (args.rx_links_option->count() > 0) {
+    const LinkDigits digits = read_links_argument("check", "--rx", args.rx_links);
+    rx = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+  }
   if (!tx && !rx) {
     throw UsageError(usage_message("check", "option '--tx' or '--rx' is required"));
   }

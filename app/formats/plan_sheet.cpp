@@ -24,11 +24,11 @@ constexpr std::size_t bottom_margin = 5;
 constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
 static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
 
-std::string marks(const BitString& bits) {
+std::string marks(const LinkField& field, char open_digit) {
   std::string out;
-  for (std::size_t i = 0; i < bits.size(); ++i) {
+  for (std::size_t i = 0; i < field.digits.size(); ++i) {
     if (i > 0) out += ' ';
-    out += bits[i] == '1' ? 'X' : '.';
+    out += field.digits[i] == open_digit ? 'X' : '.';
   }
   return out;
 }
@@ -47,7 +47,8 @@ std::string notes_cell(std::string_view notes) {
 std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
   std::string out = right_cell(location, location_width) + ' ' + left_cell(name, name_width) + ' ' +
                     left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
-                    marks(side.n_bits) + "  " + marks(side.a_bits) + " [ ] " +
+                    marks(side.links.n(), side.links.open_digit()) + "  " +
+                    marks(side.links.a(), side.links.open_digit()) + " [ ] " +
                     notes_cell(side.notes);
   return out;
 }
@@ -125,7 +126,7 @@ std::string notes(const std::vector<ChannelWarning>& warnings, Side side) {
 
 SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>& warnings) {
   return SheetSide{side.side == Side::Transmit ? "TX" : "RX", side.asked_mhz.to_string(),
-                   side.n_bits, side.a_bits, notes(warnings, side.side)};
+                   side.links, notes(warnings, side.side)};
 }
 
 class SheetWriter : public PlanWriter {

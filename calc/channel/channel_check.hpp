@@ -8,13 +8,13 @@
 
 #include "calc/channel/channel.hpp"
 #include "calc/links/board_check.hpp"
-#include "calc/links/link_names.hpp"
+#include "calc/links/side_links.hpp"
 
 namespace varn {
 
 struct CheckedSide {
   const ChannelSide* side = nullptr;  // of the channel checked against
-  LinkDigits board;                   // the links open now
+  SideLinks board;                    // the links open now
   ExactDecimal board_gives_mhz;       // the frequency those links give
   SideCheck check;
 };
@@ -26,7 +26,7 @@ struct ChannelCheck {
 
 // `channel` must outlive the result, which points into it.
 [[nodiscard]] ChannelCheck check_channel(const Channel& channel,
-                                         const std::optional<LinkDigits>& transmit,
-                                         const std::optional<LinkDigits>& receive);
+                                         const std::optional<SideLinks>& transmit,
+                                         const std::optional<SideLinks>& receive);
 
 }  // namespace varn
