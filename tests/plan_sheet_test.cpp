@@ -32,7 +32,7 @@ SheetHead head(const std::string& source) {
 
 SheetSide side(std::string_view name, std::string_view n, std::string_view a,
                std::string notes = "") {
-  return {name, "146.52", BitString(n), BitString(a), std::move(notes)};
+  return {name, "146.52", SideLinks::of_dialogue(BitString(n), BitString(a)), std::move(notes)};
 }
 
 TEST(PlanSheet, PagesOf66LinesWithTheirHeadersAndChannelsKeptWhole) {
@@ -92,6 +92,20 @@ TEST(PlanSheet, MarksStandUnderTheirLinks) {
     EXPECT_EQ(lines.at(4).substr(a_column, 11), "5 4 3 2 1 0");
     EXPECT_TRUE(tx.ends_with("[ ] off-raster+")) << tx;
   }
+}
+
+// The marks say which links are open, not which digits are 1: on a board whose
+// links stand for 0 where present, X stands over every 0.
+TEST(PlanSheet, MarksFollowTheOpenDigitOfTheLinks) {
+  std::string out;
+  PlanSheet sheet(head("t"), out);
+  const SideLinks links(LinkField{BitString("1000110010"), dialogue_n_names()},
+                        LinkField{BitString("100001"), dialogue_a_names()}, '0');
+  sheet.add_channel(1, "x", {"TX", "146.52", links, ""}, {"RX", "146.52", links, ""});
+  sheet.finish();
+  const std::string& tx = lines_of(out).at(6);
+  EXPECT_EQ(marks_as_bits(tx, n_column, 10), "0111001101") << tx;
+  EXPECT_EQ(marks_as_bits(tx, a_column, 6), "011110") << tx;
 }
 
 TEST(PlanSheet, AnEmptyPlanIsOneHeadedPage) {

@@ -42,11 +42,15 @@ CommandResult run_check(const CheckArguments& args) {
   const OutputFormat format = read_output_format("check", args.channel.entries.format);
   const ChannelRequest request = read_channel_request("check", args.channel);
   const LinkDigits tx = read_links_argument("check", "--tx", args.tx_links);
-  std::optional<LinkDigits> rx;
-  if (args.rx_links_option->count() > 0) rx = read_links_argument("check", "--rx", args.rx_links);
+  std::optional<SideLinks> rx;
+  if (args.rx_links_option->count() > 0) {
+    const LinkDigits digits = read_links_argument("check", "--rx", args.rx_links);
+    rx = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+  }
 
   const Channel channel = make_channel(request);
-  const ChannelCheck check = check_channel(channel, tx, rx);
+  const ChannelCheck check =
+      check_channel(channel, SideLinks::of_dialogue(tx.n_bits, tx.a_bits), rx);
   return answer_in_format(
       format,
       {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },

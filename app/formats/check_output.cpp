@@ -5,6 +5,7 @@
 #include "app/formats/channel_csv.hpp"
 #include "app/formats/channel_text.hpp"
 #include "app/formats/text_table.hpp"
+#include "calc/links/link_names.hpp"
 
 namespace varn {
 
@@ -27,7 +28,7 @@ Json check_json(const Channel& channel, const ChannelCheck& check) {
   sides["receive"] = nullptr;
   for (const CheckedSide& s : check.sides) {
     Json item;
-    item["board_open"] = names_json(open_links(s.board.n_bits, s.board.a_bits));
+    item["board_open"] = names_json(s.board.open_names());
     item["to_open"] = names_json(s.check.to_open);
     item["to_close"] = names_json(s.check.to_close);
     item["matches"] = s.check.matches;
@@ -45,9 +46,8 @@ std::string check_csv(const Channel& channel, const ChannelCheck& check) {
   for (const CheckedSide& s : check.sides) {
     std::vector<std::string> fields = channel_csv_fields(channel, *s.side);
     fields.insert(fields.end(),
-                  {blank_separated(open_links(s.board.n_bits, s.board.a_bits)),
-                   blank_separated(s.check.to_open), blank_separated(s.check.to_close),
-                   s.check.matches ? "yes" : "no"});
+                  {blank_separated(s.board.open_names()), blank_separated(s.check.to_open),
+                   blank_separated(s.check.to_close), s.check.matches ? "yes" : "no"});
     out += csv_line(fields);
   }
   return out;

@@ -25,11 +25,11 @@ constexpr std::size_t bottom_margin = 4;
 constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
 static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
 
-std::string marks(const BitString& bits) {
+std::string marks(const LinkField& field, char open_digit) {
   std::string out;
-  for (std::size_t i = 0; i < bits.size(); ++i) {
+  for (std::size_t i = 0; i < field.digits.size(); ++i) {
     if (i > 0) out += ' ';
-    out += bits[i] == '1' ? 'X' : '.';
+    out += field.digits[i] == open_digit ? 'X' : '.';
   }
   return out;
 }
@@ -45,21 +45,17 @@ std::string notes_cell(std::string_view notes) {
   return std::string(kept) + "+";
 }
 
+// `location` and `name` lead the transmit line; the receive line leads with the
+// channel's setting under the name, when it has one of its own.
 std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
-  if (location.empty() && !name.empty()) {
-    // The receive line's lead holds the channel's setting, under the name.
-    return "  " + left_cell(name, PlanSheet::setting_width) + ' ' + left_cell(side.side, 2) + ' ' +
-           right_cell(side.mhz, mhz_width) + ' ' + marks(side.n_bits) + "  " + marks(side.a_bits) +
-           " [ ] " + notes_cell(side.notes);
-  }
-  std::string out = right_cell(location, location_width) + ' ' + left_cell(name, name_width) + ' ' +
-                    left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
-                    marks(side.n_bits) + "  " + marks(side.a_bits) + " [ ] " +
-                    notes_cell(side.notes);
-  return out;
+  const std::string lead =
+      location.empty() && !name.empty()
+          ? "  " + left_cell(name, PlanSheet::setting_width)
+          : right_cell(location, location_width) + ' ' + left_cell(name, name_width);
+  return lead + ' ' + left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
+         marks(side.links.n(), side.links.open_digit()) + "  " +
+         marks(side.links.a(), side.links.open_digit()) + " [ ] " + notes_cell(side.notes);
 }
-
-}  // namespace
 
 // A path too long for the line keeps its end, where the file's name is.
 std::string path_line(std::string_view path) {
@@ -67,6 +63,8 @@ std::string path_line(std::string_view path) {
   if (line.size() <= PlanSheet::width) return line;
   return "FILE ~" + std::string(path.substr(path.size() - (PlanSheet::width - 6)));
 }
+
+}  // namespace
 
 PlanSheet::PlanSheet(SheetHead head, std::string& out)
     : head_(std::move(head)), out_(out), names_(name_width) {}
@@ -142,7 +140,7 @@ std::string notes(const std::vector<ChannelWarning>& warnings, Side side) {
 
 SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>& warnings) {
   return SheetSide{side.side == Side::Transmit ? "TX" : "RX", side.asked_mhz.to_string(),
-                   side.n_bits, side.a_bits, notes(warnings, side.side)};
+                   side.links, notes(warnings, side.side)};
 }
 
 class SheetWriter : public PlanWriter {

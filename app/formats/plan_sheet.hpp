@@ -1,11 +1,11 @@
 #pragma once
 // The bench worksheet of a channel plan: 80 columns, one line per channel side with a
 // column per link, N9 to N0 and A5 to A0, marked X where the link is open and . where
-// it stays closed, a box to tick and the side's warning codes. It is paged for
-// continuous paper: every page is exactly 66 lines, headed by the plan's file, the
-// date, the page number and the setting the channels were worked out with, and a
-// channel's two lines never part at a page break. Names too long for their column are
-// cut with a mark, and no two print alike on one page.
+// it stays closed (as the side's links say), a box to tick and the side's warning
+// codes. It is paged for continuous paper: every page is exactly 66 lines, headed by
+// the plan's file, the date, the page number and the setting the channels were worked
+// out with, and a channel's two lines never part at a page break. Names too long for
+// their column are cut with a mark, and no two print alike on one page.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +14,14 @@
 
 #include "app/formats/name_cells.hpp"
 #include "app/formats/paper_heading.hpp"
-#include "calc/links/bit_string.hpp"
+#include "calc/links/side_links.hpp"
 
 namespace varn {
 
 struct SheetSide {
   std::string_view side;  // "TX" or "RX"
   std::string mhz;        // the frequency asked, as the number format writes it
-  BitString n_bits;       // N9 first
-  BitString a_bits;       // A5 first
+  SideLinks links;        // N9 first, then A5 first
   std::string notes;      // warning codes, blank-separated
 };
 

@@ -38,7 +38,8 @@ constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_w
 std::string side_line(std::string_view lead, const ChannelSide& side) {
   return trimmed(std::string(lead) + (side.side == Side::Transmit ? "TX" : "RX") + ' ' +
                  right_cell(side.asked_mhz.to_string(), mhz_width) + "  " +
-                 std::string(side.n_bits.view()) + ' ' + std::string(side.a_bits.view())) +
+                 std::string(side.links.n().digits.view()) + ' ' +
+                 std::string(side.links.a().digits.view())) +
          "\n";
 }
 

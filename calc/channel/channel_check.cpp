@@ -2,11 +2,11 @@
 
 namespace varn {
 
-ChannelCheck check_channel(const Channel& channel, const LinkDigits& transmit,
-                           const std::optional<LinkDigits>& receive) {
+ChannelCheck check_channel(const Channel& channel, const SideLinks& transmit,
+                           const std::optional<SideLinks>& receive) {
   ChannelCheck out;
-  const auto add = [&out](const ChannelSide& side, const LinkDigits& board) {
-    out.sides.push_back({&side, board, check_side(LinkDigits{side.n_bits, side.a_bits}, board)});
+  const auto add = [&out](const ChannelSide& side, const SideLinks& board) {
+    out.sides.push_back({&side, board, check_side(side.links, board)});
     out.matches = out.matches && out.sides.back().check.matches;
   };
   add(channel.transmit, transmit);

@@ -7,13 +7,13 @@
 
 #include "calc/channel/channel.hpp"
 #include "calc/links/board_check.hpp"
-#include "calc/links/link_names.hpp"
+#include "calc/links/side_links.hpp"
 
 namespace varn {
 
 struct CheckedSide {
   const ChannelSide* side = nullptr;  // of the channel checked against
-  LinkDigits board;                   // the links open now
+  SideLinks board;                    // the links open now
   SideCheck check;
 };
 
@@ -23,7 +23,7 @@ struct ChannelCheck {
 };
 
 // `channel` must outlive the result, which points into it.
-[[nodiscard]] ChannelCheck check_channel(const Channel& channel, const LinkDigits& transmit,
-                                         const std::optional<LinkDigits>& receive);
+[[nodiscard]] ChannelCheck check_channel(const Channel& channel, const SideLinks& transmit,
+                                         const std::optional<SideLinks>& receive);
 
 }  // namespace varn
