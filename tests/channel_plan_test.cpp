@@ -95,14 +95,15 @@ TEST(ChannelPlan, TheCheckNamesEveryBadRowAndAWritingPassStopsAtOne) {
   MemoryFile file(text);
   ChannelPlanInput input(file.get());
   std::vector<PlanProblem> problems;
-  const PlanCheck check =
-      check_channel_plan(input, [&](const PlanProblem& problem) { problems.push_back(problem); });
+  const PlanCheck check = check_channel_plan(
+      input, PlanSettings{}, [&](const PlanProblem& problem) { problems.push_back(problem); });
   EXPECT_EQ(check.problems, 2U);
   EXPECT_EQ(check.read_error, 0);
   ASSERT_EQ(problems.size(), 2U);
   EXPECT_EQ(problems[0].line, 3U);
   EXPECT_EQ(problems[0].text, "column 'tx_mhz': 'x' is not a number");
   EXPECT_EQ(problems[1].line, 5U);
+  EXPECT_EQ(check.setting.charted(), 2U) << "the good rows' setting is found all the same";
 
   // A writing pass that meets a bad row (the input changed since the check) stops there.
   std::vector<std::string> calls;

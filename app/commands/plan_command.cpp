@@ -13,6 +13,7 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "app/commands/paper_source.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
 #include "app/formats/plan_formats.hpp"
@@ -47,7 +48,7 @@ constexpr std::string_view plan_help =
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
     "      --strict          exit with status 1 when there is any warning\n"
-    "      --help            display this help and exit\n"
+    "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted).\n"
@@ -120,18 +121,24 @@ CommandResult finished(int status, std::string err = {}) {
   return result;
 }
 
-// The writer of a format, into the sink; `title` names the plan.
-std::unique_ptr<PlanWriter> make_writer(PlanFormat format, std::string_view title,
+// What the writers of the text and the sheet head their paper with.
+struct PlanPaper {
+  PaperHeading heading;
+  PlanSetting checked;  // the setting the first pass found
+};
+
+// The writer of a format, into the sink.
+std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& paper,
                                         PlanWriter::Sink sink) {
   switch (format) {
     case PlanFormat::Text:
-      return make_text_writer(std::move(sink));
+      return make_text_writer(paper.heading, paper.checked, std::move(sink));
     case PlanFormat::Csv:
       return make_csv_writer(std::move(sink));
     case PlanFormat::Json:
       return make_json_writer(std::move(sink));
     case PlanFormat::Sheet:
-      return make_sheet_writer(title, std::move(sink));
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
   }
   return nullptr;
 }
@@ -175,14 +182,16 @@ class PlanPasses {
   PlanPasses(PassInput& input, std::string name, CommandStreams& streams)
       : input_(input), name_(std::move(name)), streams_(streams) {}
 
-  // The first pass: the run's end when any row is bad or the input fails.
-  std::optional<CommandResult> check() {
+  // The first pass: the setting the rows share, or the run's end when any row is
+  // bad or the input fails.
+  std::optional<CommandResult> check(const PlanSettings& settings, PlanSetting& setting) {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    const PlanCheck check = check_channel_plan(rows, report());
+    const PlanCheck check = check_channel_plan(rows, settings, report());
     if (check.read_error != 0) return input_failure(check.read_error);
     if (check.problems > 0) return finished(usage_error_status);
+    setting = check.setting;
     return std::nullopt;
   }
 
@@ -243,25 +252,26 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   }
 
   PlanPasses passes(input, input_name, streams);
-  if (auto end = passes.check()) return std::move(*end);
+  PlanPaper paper;
+  if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
+  paper.heading = plan_heading(args.file);
   PlanSummary summary;
   // The printer first: when it fails, the run ends there and no output is published.
   if (args.print) {
     SheetPrinter printer;
-    const std::unique_ptr<PlanWriter> sheet =
-        make_sheet_writer(input_name, [&printer](std::string_view text) { printer.take(text); });
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     printer.finish();
   }
-  const std::unique_ptr<PlanWriter> writer =
-      make_writer(format, input_name, [&](std::string_view text) {
-        if (output_file) {
-          output_file->write(text);
-        } else {
-          streams.out(text);
-        }
-      });
+  const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
+    if (output_file) {
+      output_file->write(text);
+    } else {
+      streams.out(text);
+    }
+  });
   PlanWriter* const writers[] = {writer.get()};
   if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
   if (output_file) {

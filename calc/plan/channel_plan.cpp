@@ -77,10 +77,14 @@ bool reported(PlanRow& row, const ProblemReport& report, std::size_t& count) {
 
 }  // namespace
 
-PlanCheck check_channel_plan(PlanRows& input, const ProblemReport& report) {
+PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
+                             const ProblemReport& report) {
   PlanCheck check;
   PlanRow row;
-  while (input.next(row)) (void)reported(row, report, check.problems);
+  while (input.next(row)) {
+    if (reported(row, report, check.problems) || row.receive_only) continue;
+    check.setting.add(settle_pass(plan_request(row, settings).typed));
+  }
   check.read_error = input.read_error();
   return check;
 }

@@ -72,10 +72,13 @@ using ProblemReport = std::function<void(const PlanProblem&)>;
 struct PlanCheck {
   std::size_t problems = 0;  // problems reported; any: nothing may be written
   int read_error = 0;        // the errno of a failed read: nothing to write either
+  PlanSetting setting;       // of the rows to be charted
 };
 
-// The first pass: every row read and checked, to the end of the input.
-[[nodiscard]] PlanCheck check_channel_plan(PlanRows& input, const ProblemReport& report);
+// The first pass: every row read and checked, to the end of the input, and the
+// setting of each row to be charted settled (its entries, not its channel).
+[[nodiscard]] PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                           const ProblemReport& report);
 
 struct PlanOutcome {
   PlanSummary summary;

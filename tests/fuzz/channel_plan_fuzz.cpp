@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string bytes(input);
 
+  PlanSettings settings;
+  settings.tx_band = FrequencyBand{136, 174};
   std::vector<PlanProblem> problems;
   const ProblemReport report = [&](const PlanProblem& problem) { problems.push_back(problem); };
   std::FILE* file = memory_file(bytes);
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PlanCheck check;
   {
     ChannelPlanInput plan(file);
-    check = check_channel_plan(plan, report);
+    check = check_channel_plan(plan, settings, report);
   }
   std::fclose(file);
   require(check.read_error == 0, "a memory file reads without error", input);
@@ -89,14 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string text, csv, json, sheet;
   std::vector<std::unique_ptr<PlanWriter>> writers;
-  writers.push_back(make_text_writer([&](std::string_view t) { text += t; }));
+  // No shared setting: each channel's stands on its receive line, the widest lines.
+  const PaperHeading paper{"fuzz.csv", "/tmp/fuzz.csv", "2000-01-01"};
+  const PlanSetting no_shared_setting;
+  writers.push_back(
+      make_text_writer(paper, no_shared_setting, [&](std::string_view t) { text += t; }));
   writers.push_back(make_csv_writer([&](std::string_view t) { csv += t; }));
   writers.push_back(make_json_writer([&](std::string_view t) { json += t; }));
-  writers.push_back(make_sheet_writer("fuzz.csv", [&](std::string_view t) { sheet += t; }));
+  writers.push_back(
+      make_sheet_writer(paper, no_shared_setting, [&](std::string_view t) { sheet += t; }));
   std::vector<PlanWriter*> plain;
   for (const auto& writer : writers) plain.push_back(writer.get());
-  PlanSettings settings;
-  settings.tx_band = FrequencyBand{136, 174};
   file = memory_file(bytes);
   if (file == nullptr) return 0;
   ChannelPlanInput plan(file);
