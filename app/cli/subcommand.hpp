@@ -33,11 +33,12 @@ struct SubcommandEntry {
 };
 
 // A subcommand's answer in the format asked for: only that one is made. Text and CSV
-// carry the warnings on standard error; JSON carries them inside.
+// carry the warnings on standard error; JSON and the sheet carry them inside.
 struct FormatWriters {
   std::function<std::string()> text;
   std::function<std::string()> csv;
   std::function<std::string()> json;
+  std::function<std::string()> sheet;  // only for a subcommand that gives one
 };
 [[nodiscard]] CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers,
                                              const std::vector<ChannelWarning>& warnings,
