@@ -45,7 +45,7 @@ constexpr std::string_view plan_help =
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
     "      --strict          exit with status 1 when there is any warning\n"
-    "      --help            display this help and exit\n"
+    "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted).\n"

@@ -136,7 +136,8 @@ std::string check_sheet(const Channel& channel, const ChannelCheck& check, std::
       continue;
     }
     pages.line(side_line(*side, checked->check.matches ? "matches" : "differs"));
-    pages.line(sub_lead("board now") + grid_marks(checked->board));
+    pages.line(sub_lead("board now") + grid_marks(checked->board) + "       gives " +
+               checked->board_gives_mhz.to_string());
     if (!checked->check.matches) {
       pages.line(sub_lead("change") +
                  grid_changes(side->links, checked->check.to_open, checked->check.to_close));
