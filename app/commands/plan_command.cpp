@@ -14,13 +14,13 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
-#include "console/printer/printer_channel.hpp"
 
 namespace varn {
 namespace {
@@ -143,38 +143,6 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
   return nullptr;
 }
 
-// The sheet, line by line through the printer channel as one report, as the writer
-// hands it over in pieces. A line of the full 80 columns ends by itself at the
-// printer, so it asks for no line end of its own.
-class SheetPrinter {
- public:
-  SheetPrinter() { printer_.begin_report(); }
-  SheetPrinter(const SheetPrinter&) = delete;
-  SheetPrinter& operator=(const SheetPrinter&) = delete;
-  ~SheetPrinter() { printer_.close_printer(); }
-
-  void take(std::string_view text) {
-    for (;;) {
-      const std::size_t end = text.find('\n');
-      if (end == std::string_view::npos) break;
-      line_ += text.substr(0, end);
-      printer_.printer_text(line_, line_.size() < PrinterChannel::line_width);
-      line_.clear();
-      text.remove_prefix(end + 1);
-    }
-    line_ += text;
-  }
-  void finish() {
-    if (!line_.empty()) printer_.printer_text(line_, false);
-    printer_.end_report();
-    printer_.close_printer();
-  }
-
- private:
-  PrinterChannel printer_;
-  std::string line_;  // the start of a line whose end has not come yet
-};
-
 // The plan's input and what a pass reports: every problem on standard error as
 // FILE:LINE: TEXT, and a failed read as the run's result.
 class PlanPasses {
@@ -258,7 +226,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   PlanSummary summary;
   // The printer first: when it fails, the run ends there and no output is published.
   if (args.print) {
-    SheetPrinter printer;
+    SheetPrinter printer({});
     const std::unique_ptr<PlanWriter> sheet = make_writer(
         PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
     PlanWriter* const writers[] = {sheet.get()};

@@ -1,5 +1,6 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include "calc/channel/channel_reach.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -29,6 +30,37 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
     }
   }
   return request;
+}
+
+std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request) {
+  struct Found {
+    const PlanRow::Source* source;
+    ReachFault fault;
+  };
+  std::vector<Found> found;
+  const SettledPass pass = settle_pass(request.typed);
+  for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (auto fault = reach_fault(pass, side)) {
+      found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
+    }
+  }
+  // A frequency worked out from another is at fault because that one is: the other's
+  // column says what was typed. One text for one column.
+  if (found.size() == 2) {
+    if (found[0].source->text.empty()) {
+      found.erase(found.begin());
+    } else if (found[1].source->text.empty() ||
+               found[1].source->column == found[0].source->column) {
+      found.pop_back();
+    }
+  }
+  std::vector<std::string> out;
+  out.reserve(found.size());
+  for (const Found& f : found) {
+    out.push_back("column '" + f.source->column +
+                  "': " + reach_fault_text(f.fault, f.source->text));
+  }
+  return out;
 }
 
 std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
@@ -66,6 +98,15 @@ void PlanWriter::drain(bool all) {
 
 namespace {
 
+// The row's request, unless it is receive-only; a frequency beyond the links' reach
+// joins its problems.
+std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
+  if (!row.problems.empty() || row.receive_only) return std::nullopt;
+  ChannelRequest request = plan_request(row, settings);
+  for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
+  return request;
+}
+
 // The row's problems to the report; true when there were any.
 bool reported(PlanRow& row, const ProblemReport& report, std::size_t& count) {
   for (std::string& text : row.problems) {
@@ -82,8 +123,9 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
   PlanCheck check;
   PlanRow row;
   while (input.next(row)) {
-    if (reported(row, report, check.problems) || row.receive_only) continue;
-    check.setting.add(settle_pass(plan_request(row, settings).typed));
+    const std::optional<ChannelRequest> request = row_request(row, settings);
+    if (reported(row, report, check.problems) || !request) continue;
+    check.setting.add(settle_pass(request->typed));
   }
   check.read_error = input.read_error();
   return check;
@@ -94,14 +136,15 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
   PlanOutcome outcome;
   PlanRow row;
   while (input.next(row)) {
+    const std::optional<ChannelRequest> request = row_request(row, settings);
     if (reported(row, report, outcome.problems)) break;
     const PlanChannelName name{row.location, row.name};
-    if (row.receive_only) {
+    if (!request) {
       const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
       outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
       for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
     } else {
-      const Channel channel = make_channel(plan_request(row, settings));
+      const Channel channel = make_channel(*request);
       const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
       outcome.summary.add_channel(name, channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);

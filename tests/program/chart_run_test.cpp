@@ -229,7 +229,7 @@ TEST(ChartRun, TextIsAShortTableWithItsWarningsAfterIt) {
 TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
   const std::vector<std::string> runs[] = {
       {"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"},
-      {"chart", "1E300"},
+      {"chart", "1638.123456789123456789"},
       {"chart", "1E-300"},
       {"chart", "0.1", "0.2", "--step", "0.000001", "--if", "1E-300"},
       {"check", "146.123456789", "155.987654321", "--if", "21.4", "--tx", ""},
@@ -325,7 +325,7 @@ TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
       {{"chart", "150", "--step", "1-2"}, "varn: chart: --step: '1-2' is not a number"},
       {{"chart", "0"}, "varn: chart: TX: 0 is not a transmit frequency"},
       {{"chart", "450", "--format", "xml"},
-       "varn: chart: invalid argument 'xml' for '--format' (text, csv or json)"},
+       "varn: chart: invalid argument 'xml' for '--format' (text, csv, json or sheet)"},
       {{"chart", "450", "--if"}, "varn: chart: option '--if' requires an argument"},
       {{"chart", "450", "--if", "1", "--if", "2"},
        "varn: chart: option '--if' given more than once"},
@@ -351,11 +351,15 @@ TEST(ChartRun, PrefixesAndOperandsAfterTheOptionsEnd) {
   EXPECT_EQ(json::parse(run_varn({"chart", "150", "--format=json", "--", "-.5"}).out)["rx_mhz"],
             "-.5");
   EXPECT_EQ(json::parse(run_varn({"chart", "150", "-5", "--format=json"}).out)["rx_mhz"], "-5");
-  EXPECT_EQ(json::parse(run_varn({"chart", "-5", "--format", "json"}).out)["tx_mhz"], "-5");
+  // A negative number is an operand, though no transmitter goes below zero.
+  EXPECT_EQ(run_varn({"chart", "-5", "--format", "json"}).err,
+            "varn: chart: TX: -5 MHz is below zero: no link setting transmits there\n"
+            "Try 'varn chart --help' for more information.\n");
 }
 
+// Frequencies within the links' reach, but an IF the arithmetic cannot take away.
 TEST(ChartRun, AnArithmeticOverflowEndsWithStatusOne) {
-  const VarnRun run = run_varn({"chart", "1E308"});
+  const VarnRun run = run_varn({"chart", "100", "100", "--if", "1E308"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "varn: Overflow\n");
