@@ -1,14 +1,15 @@
 // The program's entry point: the command line's answers, or the calculator's dialogue.
-#include "app/command_line.hpp"
+#include "app/cli/command_line.hpp"
+#include "app/commands/subcommand_table.hpp"
 #include "app/standard_output.hpp"
-#include "app/usage_message.hpp"
-#include "calc/run_frame.hpp"
+#include "calc/dialogue/run_frame.hpp"
+#include "console/program_name.hpp"
 #include "console/run_failure.hpp"
 
 int main(int argc, char** argv) {
   varn::CommandResult command;
   try {
-    command = varn::run_command_line(argc, argv);
+    command = varn::run_command_line(argc, argv, varn::subcommand_table());
   } catch (const varn::RunFailure& failure) {
     // A subcommand's arithmetic failed as the dialogue's would ("Overflow"), or its
     // printer did: the report's message, then what the screen could not say.

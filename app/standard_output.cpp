@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/usage_message.hpp"
+#include "console/program_name.hpp"
 #include "console/screen/write_all.hpp"
 
 namespace varn {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_count.hpp"
-#include "calc/divider_arithmetic.hpp"
+#include "calc/links/divider_arithmetic.hpp"
 
 namespace {
 

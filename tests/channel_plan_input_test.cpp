@@ -1,10 +1,9 @@
-#include "calc/channel_plan_input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/formats/plan_input.hpp"
 #include "console/number/number_syntax.hpp"
 #include "tests/support/memory_file.hpp"
 

@@ -1,4 +1,6 @@
-#include "calc/channel_plan.hpp"
+#include "calc/plan/channel_plan.hpp"
+
+#include "app/formats/plan_input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/channel.hpp"
+#include "calc/channel/channel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/board_check.hpp"
-#include "calc/link_decode.hpp"
+#include "calc/channel/link_decode.hpp"
+#include "calc/links/board_check.hpp"
 #include "console/number/number_syntax.hpp"
 
 namespace varn {

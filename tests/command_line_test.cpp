@@ -1,16 +1,22 @@
-#include "app/command_line.hpp"
+#include "app/cli/command_line.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/commands/subcommand_table.hpp"
 
 namespace varn {
 namespace {
 
 CommandResult read(std::vector<const char*> args) {
-  return run_command_line(std::span<const char* const>(args.data(), args.size()));
+  return run_command_line(std::span<const char* const>(args.data(), args.size()),
+                          subcommand_table());
 }
 
 TEST(CommandLine, NoArgumentsRunsTheDialogueAndWritesNothing) {
@@ -24,8 +30,8 @@ TEST(CommandLine, NoArgumentsRunsTheDialogueAndWritesNothing) {
 
   // From main's own argc and argv: the program name is not an argument.
   const char* argv[] = {"varn", nullptr};
-  EXPECT_TRUE(run_command_line(1, argv).run_dialogue);
-  EXPECT_TRUE(run_command_line(0, argv).run_dialogue);
+  EXPECT_TRUE(run_command_line(1, argv, subcommand_table()).run_dialogue);
+  EXPECT_TRUE(run_command_line(0, argv, subcommand_table()).run_dialogue);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
@@ -94,6 +100,72 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
     EXPECT_EQ(result.out, "") << c.first_line;
     EXPECT_EQ(result.err,
               std::string(c.first_line) + "\nTry 'varn --help' for more information.\n");
+  }
+}
+
+// The manual page's SYNOPSIS as plain lines: the font macros' words joined as roff
+// joins them (.B and .I with blanks, .RB and its kin alternately without), a line per
+// ".br".
+std::vector<std::string> manual_synopsis() {
+  std::ifstream page(std::string(VARN_SOURCE_DIR) + "/docs/varn.1");
+  std::vector<std::string> lines(1);
+  bool in_synopsis = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH")) {
+      in_synopsis = line == ".SH SYNOPSIS";
+      continue;
+    }
+    if (!in_synopsis) continue;
+    if (line == ".br") {
+      lines.emplace_back();
+      continue;
+    }
+    std::string text;
+    const std::size_t blank = line.find(' ');
+    const std::string macro = line.substr(0, blank);
+    std::istringstream words(blank == std::string::npos ? "" : line.substr(blank + 1));
+    for (std::string word; words >> word;) {
+      if (macro == ".B" || macro == ".I")
+        text += (text.empty() ? "" : " ") + word;
+      else
+        text += word;  // .RB, .RI, .BR, .IR, .BI, .IB: no blank between the parts
+    }
+    if (!line.starts_with(".")) text = line;
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
+    std::string& out = lines.back();
+    out += (out.empty() ? "" : " ") + text;
+  }
+  return lines;
+}
+
+TEST(CommandLine, EverySynopsisOfTheTableIsTheManualPages) {
+  const std::vector<std::string> manual = manual_synopsis();
+  ASSERT_GE(manual.size(), subcommand_table().size()) << "no SYNOPSIS read";
+  const std::string help = read({"--help"}).out;
+  for (const SubcommandEntry& entry : subcommand_table()) {
+    const std::string usage = "varn " + std::string(entry.name) + " ";
+    const auto line = std::find_if(manual.begin(), manual.end(),
+                                   [&](const std::string& l) { return l.starts_with(usage); });
+    ASSERT_NE(line, manual.end()) << "the manual page has no synopsis of " << entry.name;
+    // The table gives the operands and the options each must have, then "[OPTION]...".
+    std::string fixed(entry.synopsis);
+    constexpr std::string_view more = " [OPTION]...";
+    if (fixed.ends_with(more)) fixed.resize(fixed.size() - more.size());
+    EXPECT_TRUE(line->substr(usage.size()).starts_with(fixed))
+        << "table: " << entry.synopsis << "\nmanual: " << *line;
+    EXPECT_NE(help.find("  or:  " + usage + std::string(entry.synopsis) + "\n"), std::string::npos)
+        << entry.name;
+    const std::string own_help = read({entry.name.data(), "--help"}).out;
+    EXPECT_TRUE(own_help.starts_with("Usage: " + usage + std::string(entry.synopsis) + "\n"))
+        << own_help;
+  }
+  // And every subcommand of the manual page is in the table.
+  for (const std::string& line : manual) {
+    if (!line.starts_with("varn ") || line.starts_with("varn -")) continue;
+    const std::string name = line.substr(5, line.find(' ', 5) - 5);
+    EXPECT_TRUE(std::any_of(subcommand_table().begin(), subcommand_table().end(),
+                            [&](const SubcommandEntry& e) { return e.name == name; }))
+        << name;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "calc/csv_records.hpp"
+#include "app/formats/csv_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/exact_decimal.hpp"
+#include "calc/links/exact_decimal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/link_chart_screen.hpp"
+#include "calc/dialogue/link_chart_screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/divider_arithmetic.hpp"
+#include "calc/links/divider_arithmetic.hpp"
 #include "console/console.hpp"
 #include "tests/support/pipe.hpp"
 

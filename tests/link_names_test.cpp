@@ -1,4 +1,4 @@
-#include "calc/link_names.hpp"
+#include "calc/links/link_names.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/link_report.hpp"
+#include "calc/dialogue/link_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "calc/divider_arithmetic.hpp"
+#include "calc/links/divider_arithmetic.hpp"
 #include "console/printer/printer_channel.hpp"
 #include "tests/support/memory_printer.hpp"
 

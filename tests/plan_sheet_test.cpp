@@ -1,4 +1,4 @@
-#include "calc/plan_sheet.hpp"
+#include "app/formats/plan_sheet.hpp"
 
 #include <gtest/gtest.h>
 

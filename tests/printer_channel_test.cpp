@@ -404,6 +404,95 @@ TEST(PrinterChannel, AReportGoesOutInOneWriteOnlyToADeviceThatTakesItWhole) {
   }
 }
 
+// A sheet of two and a half pages: line 66 is a full 80 columns, whose line end the
+// channel adds by itself, so a page can end inside an item as well as after one.
+void print_sheet(PrinterChannel& printer, const PrintJobSettings& settings) {
+  printer.begin_report(settings);
+  for (int line = 1; line <= 2 * sheet_page_lines + 33; ++line) {
+    if (line == sheet_page_lines) {
+      printer.printer_text(xs(80), false);
+    } else {
+      printer.printer_text("LINE", false);
+      printer.printer_number(line, true);
+    }
+  }
+  printer.end_report();
+}
+
+std::string sheet_bytes(bool with_form_feeds) {
+  std::string bytes;
+  for (int line = 1; line <= 2 * sheet_page_lines + 33; ++line) {
+    if (with_form_feeds && line % sheet_page_lines == 1 && line > 1) bytes += '\f';
+    bytes += line == sheet_page_lines ? xs(80) : "LINE " + std::to_string(line) + " ";
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+TEST(PrinterChannel, APagedReportGetsAFormFeedBetweenPagesOnlyOnPaperInSheets) {
+  struct Case {
+    const char* name;
+    bool paged;
+    bool sheets_of_paper;
+    bool whole_reports;
+    bool form_feeds;
+  };
+  const Case cases[] = {
+      {"a sheet through the print service", true, true, false, true},
+      {"a sheet on paper in sheets, handed over whole", true, true, true, true},
+      {"a sheet on continuous paper", true, false, false, false},
+      {"a report that is not paged", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    MemoryPrinterLog case_log;
+    case_log.sheets_of_paper = c.sheets_of_paper;
+    case_log.whole_reports = c.whole_reports;
+    PrinterChannel printer(std::make_unique<MemoryPrinter>(case_log));
+    PrintJobSettings settings;
+    settings.title = "varn plan radio.csv";
+    settings.options = {{"cpi", "10"}};
+    settings.paged = c.paged;
+    print_sheet(printer, settings);
+    EXPECT_EQ(case_log.received, sheet_bytes(c.form_feeds)) << c.name;
+    ASSERT_EQ(case_log.reports.size(), 1U) << c.name;
+    EXPECT_EQ(case_log.reports[0].title, settings.title) << c.name;
+    EXPECT_EQ(case_log.reports[0].options, settings.options) << c.name;
+    EXPECT_EQ(case_log.reports[0].paged, c.paged) << c.name;
+    // The next report starts its pages afresh: no form feed before its first byte.
+    print_sheet(printer, settings);
+    EXPECT_EQ(case_log.received, sheet_bytes(c.form_feeds) + sheet_bytes(c.form_feeds)) << c.name;
+  }
+}
+
+TEST(PrinterChannel, ADocumentGoesWholeAsOneReportToAPrinterThatTakesItsFormat) {
+  const std::string pdf = "%PDF-1.5\n\r\n\f" + xs(200) + "\n%%EOF\n";
+  PrintJobSettings settings;
+  settings.title = "varn chart 146.52/146.52 MHz";
+  settings.format = DocumentFormat::Pdf;
+
+  MemoryPrinterLog service_log;
+  service_log.sheets_of_paper = true;
+  PrinterChannel service(std::make_unique<MemoryPrinter>(service_log));
+  EXPECT_TRUE(service.takes_format(DocumentFormat::Pdf));
+  EXPECT_EQ(service_log.opens, 0) << "asking opens nothing";
+  service.print_document(settings, pdf);
+  EXPECT_EQ(service_log.received, pdf) << "no line ends, no wrapping";
+  EXPECT_EQ(service_log.calls, (std::vector<std::string>{"begin", pdf, "end"}));
+  ASSERT_EQ(service_log.reports.size(), 1U);
+  EXPECT_EQ(service_log.reports[0].format, DocumentFormat::Pdf);
+  EXPECT_EQ(service_log.reports[0].title, settings.title);
+
+  MemoryPrinterLog device_log;
+  PrinterChannel device(std::make_unique<MemoryPrinter>(device_log));
+  EXPECT_TRUE(device.takes_format(DocumentFormat::Text));
+  EXPECT_FALSE(device.takes_format(DocumentFormat::Pdf));
+  const auto failure = failure_of([&] { device.print_document(settings, pdf); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->message(), "Device fault");
+  EXPECT_EQ(device_log.received, "");
+  EXPECT_EQ(device_log.opens, 0);
+}
+
 TEST_F(PrinterChannelTest, AReportWithoutAByteLeavesTheDeviceAlone) {
   channel.begin_report();
   channel.printer_text("", false);

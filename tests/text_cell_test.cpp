@@ -1,4 +1,4 @@
-#include "calc/text_cell.hpp"
+#include "app/formats/text_cell.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/typed_sum.hpp"
+#include "calc/links/typed_sum.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/weight_bits.hpp"
+#include "calc/links/weight_bits.hpp"
 
 #include <gtest/gtest.h>
 

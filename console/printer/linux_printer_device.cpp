@@ -89,7 +89,7 @@ int LinuxPrinterDevice::open() {
   return 0;
 }
 
-int LinuxPrinterDevice::begin_report() {
+int LinuxPrinterDevice::begin_report(const PrintJobSettings& /*settings*/) {
   if (fd_ < 0 || !regular_file_) return 0;
   struct stat named {};
   if (::stat(path_.c_str(), &named) == 0 && named.st_dev == device_ && named.st_ino == inode_)

@@ -28,7 +28,7 @@ class LinuxPrinterDevice final : public PrinterDevice {
   [[nodiscard]] WriteResult write(std::string_view bytes) override;
   void close() noexcept override;
 
-  [[nodiscard]] int begin_report() override;
+  [[nodiscard]] int begin_report(const PrintJobSettings& settings) override;
   [[nodiscard]] bool takes_whole_reports() const override { return fd_ >= 0 && regular_file_; }
   [[nodiscard]] int wait_fd() const override { return fd_; }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "console/printer/print_job_options.hpp"
 #include "console/printer/printer_choice.hpp"
 #include "console/run_failure.hpp"
 
@@ -12,13 +13,25 @@ namespace varn {
 
 namespace {
 
-constexpr const char* job_title = "varn link report";
 // How often a wait for the service looks at the keyboard and the time.
 constexpr double check_interval_seconds = 0.2;
 // The code every failure of this device is returned as; failure() tells the rest.
 constexpr int service_error = -1;
 
 bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+// The queue's defaults that can stand against a sheet's fitting options.
+std::vector<std::string> fit_option_defaults() {
+  std::vector<std::string> names;
+  names.reserve(sheet_fit_options.size());
+  for (const FitOption& fit : sheet_fit_options)
+    names.push_back(std::string(fit.name) + "-default");
+  return names;
+}
+
+const char* document_format(DocumentFormat format) {
+  return format == DocumentFormat::Pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_TEXT;
+}
 
 }  // namespace
 
@@ -155,8 +168,13 @@ int PrintServiceDevice::start_job() {
     uri = assembled;
   }
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-state");
+  std::vector<std::string> asked = fit_option_defaults();
+  asked.emplace_back("printer-state");
+  std::vector<const char*> asked_names;
+  asked_names.reserve(asked.size());
+  for (const std::string& name : asked) asked_names.push_back(name.c_str());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(asked_names.size()), nullptr, asked_names.data());
   ipp_t* answer = cupsDoRequest(http_, request, "/");
   if (answer == nullptr || !succeeded(cupsLastError())) {
     ippDelete(answer);
@@ -164,15 +182,32 @@ int PrintServiceDevice::start_job() {
   }
   const bool stopped = ippGetInteger(ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM), 0) ==
                        IPP_PSTATE_STOPPED;
+  QueueOptions queue;
+  for (const FitOption& fit : sheet_fit_options) {
+    if (ippFindAttribute(answer, (std::string(fit.name) + "-default").c_str(), IPP_TAG_ZERO) !=
+        nullptr)
+      queue.defaulted.emplace_back(fit.name);
+  }
   ippDelete(answer);
   if (stopped) return failed(IPP_STATUS_ERROR_NOT_POSSIBLE, "the printer is stopped");
 
+  for (int i = 0; i < dest_->num_options; ++i)
+    queue.saved.push_back({dest_->options[i].name, dest_->options[i].value});
+  cups_option_t* options = nullptr;
+  int option_count = 0;
+  for (const PrintOption& option : print_job_options(settings_, queue))
+    option_count = cupsAddOption(option.name.c_str(), option.value.c_str(), option_count, &options);
+
+  const std::string title =
+      settings_.title.empty() ? std::string(default_job_title) : settings_.title;
   int job_id = 0;
-  const ipp_status_t created = cupsCreateDestJob(http_, dest_, info_, &job_id, job_title,
-                                                 dest_->num_options, dest_->options);
+  const ipp_status_t created =
+      cupsCreateDestJob(http_, dest_, info_, &job_id, title.c_str(), option_count, options);
+  cupsFreeOptions(option_count, options);
   if (!succeeded(created) || job_id <= 0) return failed_with_last_error();
   job_id_ = job_id;
-  if (cupsStartDestDocument(http_, dest_, info_, job_id_, job_title, CUPS_FORMAT_TEXT, 0, nullptr,
+  if (cupsStartDestDocument(http_, dest_, info_, job_id_, title.c_str(),
+                            document_format(settings_.format), 0, nullptr,
                             1) != HTTP_STATUS_CONTINUE) {
     job_id_ = 0;
     return failed_with_last_error();
@@ -187,17 +222,20 @@ int PrintServiceDevice::finish_job() {
   return 0;
 }
 
-int PrintServiceDevice::begin_report() {
+int PrintServiceDevice::begin_report(const PrintJobSettings& settings) {
   if (http_ == nullptr) return 0;
   calling();
   // Bytes outside a report made a job of their own: it ends where the report begins.
   if (const int error = finish_job(); error != 0) return error;
+  settings_ = settings;
   return start_job();
 }
 
 int PrintServiceDevice::end_report() {
   calling();
-  return finish_job();
+  const int error = finish_job();
+  settings_ = {};
+  return error;
 }
 
 PrinterDevice::WriteResult PrintServiceDevice::write(std::string_view bytes) {

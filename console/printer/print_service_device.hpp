@@ -1,8 +1,9 @@
 #pragma once
 // A queue of the system's print service (CUPS) as printer, through its client
 // library: one print job per report, created at the report's first byte and
-// finished after its last line, as plain text ("text/plain") under the title
-// "varn link report", so the service converts it for whatever printer it drives.
+// finished after its last line, as plain text ("text/plain") or a PDF document with
+// the title and options of the report's job settings (print_job_settings.hpp), so
+// the service converts it for whatever printer it drives.
 // The server is the one every client of the service uses (CUPS_SERVER, the client
 // configuration); an empty queue name is the user's default destination (lpoptions,
 // LPDEST, PRINTER, then the server's default). The bytes are the device form's.
@@ -33,8 +34,10 @@ class PrintServiceDevice final : public PrinterDevice {
   [[nodiscard]] int open() override;
   [[nodiscard]] WriteResult write(std::string_view bytes) override;
   void close() noexcept override;
-  [[nodiscard]] int begin_report() override;
+  [[nodiscard]] int begin_report(const PrintJobSettings& settings) override;
   [[nodiscard]] int end_report() override;
+  [[nodiscard]] bool takes_format(DocumentFormat /*format*/) const override { return true; }
+  [[nodiscard]] bool takes_page_breaks() const override { return true; }
   void set_break_check(const BreakCheck& check) override { break_check_ = check; }
 
   [[nodiscard]] std::string name() const override;
@@ -57,7 +60,8 @@ class PrintServiceDevice final : public PrinterDevice {
   http_t* http_ = nullptr;
   cups_dest_t* dest_ = nullptr;
   cups_dinfo_t* info_ = nullptr;
-  int job_id_ = 0;  // the job being sent; 0 when none
+  int job_id_ = 0;             // the job being sent; 0 when none
+  PrintJobSettings settings_;  // of the report being sent; bytes outside one get the defaults
   bool timed_out_ = false;
   bool broken_ = false;  // Ctrl+C during a wait
   BreakCheck break_check_;

@@ -20,6 +20,7 @@ namespace varn {
 namespace {
 
 constexpr std::string_view line_end = "\r\n";
+constexpr char form_feed = '\f';
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,10 +84,38 @@ void PrinterChannel::close_printer() noexcept {
   open_ = false;
 }
 
-void PrinterChannel::begin_report() {
+void PrinterChannel::begin_report(PrintJobSettings settings) {
   in_report_ = true;
   report_begun_ = false;
+  report_settings_ = std::move(settings);
+  report_lines_ = 0;
+  page_break_due_ = false;
   report_bytes_.clear();
+}
+
+bool PrinterChannel::takes_format(DocumentFormat format) const {
+  return device_->takes_format(format);
+}
+
+void PrinterChannel::print_document(const PrintJobSettings& settings, std::string_view document,
+                                    CallSite where) {
+  if (!device_->takes_format(settings.format)) {
+    throw printer_failure(
+        failure_text::device_fault,
+        printer_failure_detail(device_->name(), "this printer takes no documents of that format"),
+        where);
+  }
+  begin_report(settings);
+  if (!document.empty()) {
+    open_device(where);
+    begin_device_report(where);
+    if (device_->takes_whole_reports()) {
+      report_bytes_ = document;
+    } else {
+      send(document, where);
+    }
+  }
+  end_report(where);
 }
 
 void PrinterChannel::end_report(CallSite where) {
@@ -101,38 +130,56 @@ void PrinterChannel::end_report(CallSite where) {
 
 void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite where) {
   // The item with every line end it brings about, sent in one go; the automatic line
-  // end after the last column goes out before the next character.
+  // end after the last column goes out before the next character. A paged report on
+  // paper in sheets gets a form feed before the first byte of each page but the first.
+  const bool page_breaks = in_report_ && report_settings_.paged && device_->takes_page_breaks();
+  int lines = report_lines_;
+  bool feed_due = page_break_due_;
   std::string bytes;
+  const auto add = [&](char c) {
+    if (feed_due) bytes += form_feed;
+    feed_due = false;
+    bytes += c;
+  };
+  const auto end_of_line = [&] {
+    for (const char c : line_end) add(c);
+    feed_due = page_breaks && ++lines % sheet_page_lines == 0;
+  };
   std::uint8_t column = column_;
   if (item_starts_new_line(column, item.size(), width_)) {
-    bytes += line_end;
+    end_of_line();
     column = 0;
   }
   for (const char c : item) {
-    bytes += c;
+    add(c);
     if (static_cast<unsigned char>(c) < 32) continue;  // control characters take no column
     if (++column == width_) {
-      bytes += line_end;
+      end_of_line();
       column = 0;
     }
   }
   if (end_line) {
-    bytes += line_end;
+    end_of_line();
     column = 0;
   }
   if (bytes.empty()) return;  // no byte, so no reason to open the device
   open_device(where);
-  if (in_report_ && !report_begun_) {
-    if (const int error = device_->begin_report(); error != 0)
-      raise_device_error(error, PrinterDevice::Step::Open, where);
-    report_begun_ = true;
-  }
+  begin_device_report(where);
   if (in_report_ && device_->takes_whole_reports()) {
     report_bytes_ += bytes;
   } else {
     send(bytes, where);
   }
   column_ = column;
+  report_lines_ = lines;
+  page_break_due_ = feed_due;
+}
+
+void PrinterChannel::begin_device_report(CallSite where) {
+  if (!in_report_ || report_begun_) return;
+  if (const int error = device_->begin_report(report_settings_); error != 0)
+    raise_device_error(error, PrinterDevice::Step::Open, where);
+  report_begun_ = true;
 }
 
 void PrinterChannel::open_device(CallSite where) {

@@ -4,10 +4,13 @@
 // failures raised as a RunFailure. It sends nothing of its own: no set-up, no form
 // feed, nothing at the end of the run.
 //
-// A report is marked with begin_report() and end_report(). The bytes stay the same;
-// what changes is how they reach a device that wants whole reports (a file gets each
-// report in one write, the print service one job per report). Items outside a
-// report go out one by one.
+// A report is marked with begin_report() and end_report(), which carry the settings
+// of its print job (print_job_settings.hpp). The bytes stay the same; what changes is
+// how they reach a device that wants whole reports (a file gets each report in one
+// write, the print service one job per report), and a paged report gets a form feed
+// between its pages on a printer whose paper comes in sheets (the print service).
+// Items outside a report go out one by one. A whole document (a PDF) is a report of
+// its own, sent as it is by print_document().
 //
 // A printer that takes nothing now is waited for, through the waiter (the console's,
 // which also watches the keyboard for Ctrl+C), until it has taken no byte for the
@@ -20,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer/print_job_settings.hpp"
 #include "console/printer/printer_device.hpp"
 #include "console/run_failure.hpp"
 
@@ -61,9 +65,16 @@ class PrinterChannel {
   // nobody left to tell.
   void close_printer() noexcept;
 
-  // The items between these two calls are one report.
-  void begin_report();
+  // The items between these two calls are one report, a job with these settings.
+  void begin_report(PrintJobSettings settings = {});
   void end_report(CallSite where = CallSite::current());
+  // A whole document of settings.format, its bytes as they are, as one report; for a
+  // printer that takes_format() it only.
+  void print_document(const PrintJobSettings& settings, std::string_view document,
+                      CallSite where = CallSite::current());
+  // True when the printer takes documents of this format: text every printer, PDF
+  // the print service only. Opens nothing.
+  [[nodiscard]] bool takes_format(DocumentFormat format) const;
 
   void set_waiter(PrinterWaiter waiter);
 
@@ -74,6 +85,8 @@ class PrinterChannel {
 
  private:
   void write_item(std::string_view item, bool end_line, CallSite where);
+  // Tells the device that the report begins, once, before its first byte.
+  void begin_device_report(CallSite where);
   void open_device(CallSite where);
   void send(std::string_view bytes, CallSite where);
   [[noreturn]] void raise_device_error(int error, PrinterDevice::Step step, CallSite where) const;
@@ -86,7 +99,10 @@ class PrinterChannel {
   bool open_ = false;
   bool in_report_ = false;
   bool report_begun_ = false;  // the device has seen this report's begin_report()
-  std::string report_bytes_;   // a report gathered for a device that takes it whole
+  PrintJobSettings report_settings_;
+  int report_lines_ = 0;         // line ends sent in this report, for its page breaks
+  bool page_break_due_ = false;  // a page is full: a form feed before the next byte
+  std::string report_bytes_;     // a report gathered for a device that takes it whole
   std::uint8_t column_ = 0;
   std::uint8_t width_ = line_width;  // never changed by the program
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer/print_job_settings.hpp"
+
 namespace varn {
 
 class PrinterDevice {
@@ -45,9 +47,17 @@ class PrinterDevice {
   virtual void close() noexcept = 0;
 
   // The report boundaries, on the open device: begin_report() just before a
-  // report's first byte, end_report() after its last. 0, or an error code.
-  [[nodiscard]] virtual int begin_report() { return 0; }
+  // report's first byte, with the report's job settings, end_report() after its
+  // last. 0, or an error code.
+  [[nodiscard]] virtual int begin_report(const PrintJobSettings& /*settings*/) { return 0; }
   [[nodiscard]] virtual int end_report() { return 0; }
+  // True when the device takes documents of the format; every device takes text.
+  [[nodiscard]] virtual bool takes_format(DocumentFormat format) const {
+    return format == DocumentFormat::Text;
+  }
+  // True: the paper comes in sheets, and a paged report gets a form feed between
+  // its pages; false: continuous paper, which gets the report's bytes as they are.
+  [[nodiscard]] virtual bool takes_page_breaks() const { return false; }
   // True: the channel gathers a report and hands it over in one write (a file
   // shared with other runs); false: every item goes out as it comes.
   [[nodiscard]] virtual bool takes_whole_reports() const { return false; }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "console/program_name.hpp"
+
 namespace varn {
 
 std::string too_small_message(int columns, int rows) {
-  return "varn: needs a terminal of at least " + std::to_string(TerminalMirror::least_columns) +
-         "x" + std::to_string(TerminalMirror::least_rows) + ", this one is " +
-         std::to_string(columns) + "x" + std::to_string(rows);
+  return std::string(program_name) + ": needs a terminal of at least " +
+         std::to_string(TerminalMirror::least_columns) + "x" +
+         std::to_string(TerminalMirror::least_rows) + ", this one is " + std::to_string(columns) +
+         "x" + std::to_string(rows);
 }
 
 TerminalMirror::TerminalMirror(TerminalCaps caps, int columns, int rows, bool utf8)

@@ -16,8 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/plan_formats.hpp"
-#include "calc/channel_plan.hpp"
+#include "app/formats/plan_formats.hpp"
+#include "app/formats/plan_input.hpp"
+#include "calc/plan/channel_plan.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace varn {

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/run_frame.hpp"
+#include "calc/dialogue/run_frame.hpp"
 #include "console/console.hpp"
 #include "console/printer/printer_channel.hpp"
 #include "tests/fuzz/fuzz_check.hpp"

@@ -188,7 +188,8 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
 // ---- The three ends --------------------------------------------------------------------
 
 TEST_F(ProgramRun, EndOfInputInsideAnEntryIsAFailureReport) {
-  const std::string at = location_of(2, "calc/dialogue.cpp", "ENTER RECEIVE FREQUENCY IN MHZ");
+  const std::string at =
+      location_of(2, "calc/dialogue/dialogue.cpp", "ENTER RECEIVE FREQUENCY IN MHZ");
   const ProgramEnd r = run("450.0125\n460");
   EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + receive_prompt +
                        report_line("Input past end of file", at));
@@ -218,7 +219,7 @@ TEST_F(ProgramRun, ArithmeticOverflowIsAFailureReport) {
   ASSERT_EQ(rest.size(), 6U);
   EXPECT_EQ(rest.substr(4), crlf);
   const unsigned line = static_cast<unsigned>(std::stoul(rest.substr(0, 4), nullptr, 16));
-  std::ifstream source(std::string(VARN_SOURCE_DIR) + "/calc/divider_arithmetic.cpp");
+  std::ifstream source(std::string(VARN_SOURCE_DIR) + "/calc/links/divider_arithmetic.cpp");
   std::string text;
   for (unsigned n = 1; n <= line; ++n) std::getline(source, text);
   EXPECT_NE(text.find("store("), std::string::npos) << "line " << line << ": " << text;
@@ -281,7 +282,7 @@ TEST_F(ProgramRun, PrintingToAFileKeepsAnEarlierPrintout) {
 }
 
 TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
-  const std::string at = location_of(6, "calc/link_report.cpp",
+  const std::string at = location_of(6, "calc/dialogue/link_report.cpp",
                                      "printer.printer_text(text, false);", "void print_header(");
   struct Case {
     const char* name;
@@ -308,7 +309,7 @@ TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
 // with the report of a device error, not by SIGXFSZ.
 TEST_F(ProgramRun, PrinterFileAtTheFileSizeLimitIsADeviceError) {
   // A file gets the report in one write, when the report ends: the failure is there.
-  const std::string at = location_of(6, "calc/link_report.cpp", "printer.end_report();");
+  const std::string at = location_of(6, "calc/dialogue/link_report.cpp", "printer.end_report();");
   constexpr rlim_t limit = 65536;
   const fs::path paper = dir_ / "paper";
   { std::ofstream(paper, std::ios::binary) << std::string(limit, 'X'); }

@@ -20,6 +20,8 @@ struct MemoryPrinterLog {
   std::deque<int> begin_results;                         // one per begin_report; then 0
   std::deque<int> end_results;                           // one per end_report; then 0
   bool whole_reports = false;
+  bool sheets_of_paper = false;  // takes page breaks and PDF documents, as the print service
+  std::vector<PrintJobSettings> reports;  // the settings of each begin_report
   bool failures_are_breaks = false;       // the device saw Ctrl+C while it waited
   PrinterDevice::BreakCheck break_check;  // what the channel gave it to ask
   std::string received;
@@ -53,7 +55,8 @@ class MemoryPrinter final : public PrinterDevice {
   }
 
   void close() noexcept override { ++log_.closes; }
-  int begin_report() override {
+  int begin_report(const PrintJobSettings& settings) override {
+    log_.reports.push_back(settings);
     log_.calls.emplace_back("begin");
     return next_of(log_.begin_results);
   }
@@ -62,6 +65,10 @@ class MemoryPrinter final : public PrinterDevice {
     return next_of(log_.end_results);
   }
   bool takes_whole_reports() const override { return log_.whole_reports; }
+  bool takes_page_breaks() const override { return log_.sheets_of_paper; }
+  bool takes_format(DocumentFormat format) const override {
+    return format == DocumentFormat::Text || log_.sheets_of_paper;
+  }
   void set_break_check(const BreakCheck& check) override { log_.break_check = check; }
   Failure failure(int error, Step step) const override {
     Failure failure = PrinterDevice::failure(error, step);

@@ -1,0 +1,46 @@
+#include "app/cli/channel_arguments.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "app/cli/usage_error.hpp"
+#include "app/cli/usage_message.hpp"
+
+namespace varn {
+
+void add_entry_options(CLI::App& parser, EntryOptions& options) {
+  options.if_option = parser.add_option("--if", options.if_mhz);
+  options.step_option = parser.add_option("--step", options.step_khz);
+  parser.add_option("--format", options.format);
+}
+
+GivenEntries read_entry_options(std::string_view command, const EntryOptions& options) {
+  GivenEntries given;
+  given.if_given = options.if_option->count() > 0;
+  if (given.if_given) given.if_mhz = read_number_argument(command, "--if", options.if_mhz);
+  given.step_given = options.step_option->count() > 0;
+  if (given.step_given) given.step_khz = read_number_argument(command, "--step", options.step_khz);
+  return given;
+}
+
+void add_channel_arguments(CLI::App& parser, ChannelArguments& args) {
+  parser.add_option("TX", args.tx)->required();
+  args.rx_option = parser.add_option("RX", args.rx);
+  add_entry_options(parser, args.entries);
+}
+
+ChannelRequest read_channel_request(std::string_view command, const ChannelArguments& args) {
+  ChannelRequest request;
+  PassInputs& typed = request.typed;
+  typed.tx_mhz = read_number_argument(command, "TX", args.tx);
+  if (typed.tx_mhz == 0)
+    throw UsageError(usage_message(command, "TX: 0 is not a transmit frequency"));
+  if (args.rx_option->count() > 0) typed.rx_mhz = read_number_argument(command, "RX", args.rx);
+  const GivenEntries given = read_entry_options(command, args.entries);
+  typed.if_mhz = given.if_mhz;
+  typed.step_khz = given.step_khz;
+  request.if_given = given.if_given;
+  request.step_given = given.step_given;
+  return request;
+}
+
+}  // namespace varn

@@ -1,0 +1,262 @@
+#include "app/cli/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/cli/long_options.hpp"
+#include "app/cli/usage_error.hpp"
+#include "app/cli/usage_message.hpp"
+
+#ifndef VARN_VERSION
+#error "VARN_VERSION must be defined by the build (the project version)"
+#endif
+
+namespace varn {
+namespace {
+
+// The help around the table's lines: the usage lines and the summaries come from it.
+constexpr std::string_view help_about =
+    "Work out the synthesizer links of a two-way radio: the N and A counts for\n"
+    "transmit and receive, shown as a chart of the programming links to open.\n"
+    "\n"
+    "With no option, varn asks for the transmit and receive frequencies in MHz\n"
+    "(and, below 200 MHz, the IF and the channel step), shows the chart and, on P,\n"
+    "prints it. A transmit frequency of 0 ends the program.\n"
+    "\n"
+    "Subcommands, for scripts and the bench:\n";
+constexpr std::string_view help_options =
+    "'varn SUBCOMMAND --help' tells more about each.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Environment:\n"
+    "  VARN_PRINTER   printer device or file for the report (default /dev/lp0)\n"
+    "\n"
+    "Exit status is 0 whenever the dialogue ran, also after a failure report;\n"
+    "2 for a usage error. The subcommands' own statuses are in their help.\n"
+    "\n"
+    "Full documentation: man varn\n";
+
+// "varn chart TX [RX] [OPTION]...": a subcommand's usage, as its help and the
+// program's help begin.
+std::string usage_of(const SubcommandEntry& entry) {
+  return std::string(program_name) + " " + std::string(entry.name) + " " +
+         std::string(entry.synopsis);
+}
+
+std::string help_text(std::span<const SubcommandEntry> table) {
+  std::string out = "Usage: " + std::string(program_name) + " [OPTION]\n";
+  std::size_t name_width = 0;
+  for (const SubcommandEntry& entry : table) {
+    out += "  or:  " + usage_of(entry) + "\n";
+    name_width = std::max(name_width, entry.name.size());
+  }
+  out += help_about;
+  for (const SubcommandEntry& entry : table) {
+    out += "  " + std::string(entry.name) + std::string(name_width - entry.name.size() + 2, ' ') +
+           std::string(entry.summary) + "\n";
+  }
+  return out + std::string(help_options);
+}
+
+// The project version, handed in by the build.
+constexpr std::string_view version = VARN_VERSION;
+
+std::string version_text() {
+  return std::string(program_name) + " " + std::string(version) + "\n" +
+         "Written by the varn developers.\n";
+}
+
+// --help and --version answer the moment they are read, so that the first of them on
+// the line is the one that answers, as getopt reads a line.
+class Answer : public std::exception {
+ public:
+  explicit Answer(std::string text) : text_(std::move(text)) {}
+  [[nodiscard]] const std::string& text() const { return text_; }
+  [[nodiscard]] const char* what() const noexcept override { return "answer"; }
+
+ private:
+  std::string text_;
+};
+
+void add_answer_flag(CLI::App& parser, const std::string& name, std::string text) {
+  parser.add_flag_callback(name, [text = std::move(text)] { throw Answer(text); })
+      ->trigger_on_parse();
+}
+
+CommandResult answer(const std::string& text) {
+  CommandResult result;
+  result.run_dialogue = false;
+  result.out = text;
+  return result;
+}
+
+CommandResult usage_error(const std::string& message) {
+  CommandResult result;
+  result.run_dialogue = false;
+  result.exit_status = usage_error_status;
+  result.err = message;
+  return result;
+}
+
+// A word that no option and no operand took, in getopt's words; after "--" every word
+// is an operand.
+std::string unrecognised(const std::string& word, bool operand) {
+  if (!operand && word.starts_with("--")) return "unrecognized option '" + word + "'";
+  if (!operand && word.size() > 1 && word.front() == '-')
+    return "invalid option -- '" + word.substr(1, 1) + "'";
+  return "extra operand '" + word + "'";
+}
+
+// The library's message for what it found wrong, in GNU words where they are known.
+std::string translated(const CLI::ParseError& error) {
+  std::string what = error.what();
+  const std::string name = error.get_name();
+  constexpr std::string_view is_required = " is required";
+  if (name == "RequiredError" && what.ends_with(is_required)) {
+    const std::string operand = what.substr(0, what.size() - is_required.size());
+    return operand.starts_with("-") ? "option '" + operand + "' is required"
+                                    : "missing operand " + operand;
+  }
+  if (name == "ArgumentMismatch") {
+    const std::string option = what.substr(0, what.find(':'));
+    if (what.find("missing") != std::string::npos)
+      return "option '" + option + "' requires an argument";
+    if (what.find("At Most") != std::string::npos)
+      return "option '" + option + "' given more than once";
+  }
+  return what;
+}
+
+// The first word of the line that nothing took, in getopt's words and with the command
+// it stands in: the subcommand's from its name on, an operand after "--". The parser
+// may hand a subcommand's surplus operand up to the program, so the line decides.
+std::optional<std::string> left_over(const std::vector<std::string>& line,
+                                     std::vector<std::string> untaken,
+                                     std::string_view subcommand) {
+  std::erase(untaken, "--");
+  std::string_view command;
+  bool operands = false;
+  for (const std::string& word : line) {
+    if (word == "--" && !operands) {
+      operands = true;
+      continue;
+    }
+    if (command.empty() && !operands && word == subcommand) {
+      command = subcommand;
+      continue;
+    }
+    const auto found = std::find(untaken.begin(), untaken.end(), word);
+    if (found == untaken.end()) continue;
+    return usage_message(command, unrecognised(word, operands));
+  }
+  return std::nullopt;
+}
+
+// The program itself takes no operand and no option but --help and --version, and
+// the parser would take a subcommand's name even after "--": so the words before the
+// subcommand are looked at here, in order, as getopt would. Nothing when --help or
+// --version comes first (they answer) or when the subcommand is reached.
+std::optional<std::string> program_words_refused(const std::vector<std::string>& line,
+                                                 std::span<const SubcommandEntry> table) {
+  bool operands = false;
+  for (const std::string& word : line) {
+    if (!operands && (word == "--help" || word == "--version")) return std::nullopt;
+    if (!operands && word == "--") {
+      operands = true;
+      continue;
+    }
+    if (!operands && word.size() > 1 && word.front() == '-')
+      return usage_message("", unrecognised(word, false));
+    if (!operands) {
+      for (const SubcommandEntry& entry : table)
+        if (entry.name == word) return std::nullopt;
+    }
+    return usage_message("", unrecognised(word, true));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A subcommand on the parser: its line of the table, its parser and what it added.
+struct ParsedSubcommand {
+  const SubcommandEntry* entry = nullptr;
+  CLI::App* parser = nullptr;
+  Subcommand added;
+};
+
+CommandResult run_command_line(std::span<const char* const> args,
+                               std::span<const SubcommandEntry> table) {
+  std::vector<std::string> words;
+  for (const char* raw : args) words.emplace_back(raw == nullptr ? "" : raw);
+  if (words.empty()) return CommandResult{};
+
+  CLI::App program("", std::string(program_name));
+  program.set_help_flag();
+  program.allow_extras();
+  add_answer_flag(program, "--help", help_text(table));
+  add_answer_flag(program, "--version", version_text());
+  std::vector<ParsedSubcommand> subcommands;
+  for (const SubcommandEntry& entry : table) {
+    CLI::App* parser = program.add_subcommand(std::string(entry.name));
+    subcommands.push_back({&entry, parser, entry.add(*parser)});
+    parser->set_help_flag();
+    parser->allow_extras();
+    add_answer_flag(
+        *parser, "--help",
+        "Usage: " + usage_of(entry) + "\n" + std::string(subcommands.back().added.help));
+  }
+
+  std::vector<std::string> line;
+  try {
+    line = spell_out_long_options(words, program);
+    if (const std::optional<std::string> message = program_words_refused(line, table))
+      return usage_error(*message);
+    std::vector<std::string> last_first(line.rbegin(), line.rend());  // as the library takes them
+    program.parse(last_first);
+  } catch (const Answer& given) {
+    return answer(given.text());
+  } catch (const UsageError& error) {
+    return usage_error(error.what());
+  } catch (const CLI::ParseError& error) {
+    std::string_view command;
+    for (const ParsedSubcommand& subcommand : subcommands)
+      if (subcommand.parser->parsed()) command = subcommand.entry->name;
+    return usage_error(usage_message(command, translated(error)));
+  }
+
+  const ParsedSubcommand* chosen = nullptr;
+  std::vector<std::string> untaken = program.remaining(false);
+  for (const ParsedSubcommand& subcommand : subcommands) {
+    if (!subcommand.parser->parsed()) continue;
+    chosen = &subcommand;
+    const std::vector<std::string> own = subcommand.parser->remaining(false);
+    untaken.insert(untaken.end(), own.begin(), own.end());
+  }
+  const std::string_view chosen_name = chosen == nullptr ? "" : chosen->entry->name;
+  if (const std::optional<std::string> message = left_over(line, untaken, chosen_name))
+    return usage_error(*message);
+  if (chosen == nullptr) return CommandResult{};  // "--" alone: the dialogue, as ever
+  try {
+    return chosen->added.run();
+  } catch (const UsageError& error) {
+    return usage_error(error.what());
+  }
+}
+
+CommandResult run_command_line(int argc, const char* const* argv,
+                               std::span<const SubcommandEntry> table) {
+  if (argc <= 1 || argv == nullptr) return CommandResult{};
+  return run_command_line(
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), table);
+}
+
+}  // namespace varn

@@ -1,0 +1,46 @@
+#pragma once
+// A subcommand as the command line knows it: a line of the subcommand table (its
+// name, synopsis and summary, from which `varn --help` and its usage line are made),
+// and what its add function gives once its options are on the parser: the rest of its
+// help and the run that makes its answer once the whole line has been parsed.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/argument_values.hpp"
+#include "app/cli/command_result.hpp"
+#include "calc/channel/channel_warnings.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace varn {
+
+struct Subcommand {
+  std::string_view help;  // after the usage line
+  std::function<CommandResult()> run;
+};
+
+struct SubcommandEntry {
+  std::string_view name;
+  std::string_view synopsis;  // after "varn NAME ": "TX [RX] [OPTION]..."
+  std::string_view summary;   // its line in `varn --help`
+  // Puts the subcommand's options on its parser, which must outlive the run.
+  Subcommand (*add)(CLI::App& parser);
+};
+
+// A subcommand's answer in the format asked for: only that one is made. Text and CSV
+// carry the warnings on standard error; JSON carries them inside.
+struct FormatWriters {
+  std::function<std::string()> text;
+  std::function<std::string()> csv;
+  std::function<std::string()> json;
+};
+[[nodiscard]] CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers,
+                                             const std::vector<ChannelWarning>& warnings,
+                                             int exit_status);
+
+}  // namespace varn

@@ -1,0 +1,56 @@
+// varn chart TX [RX] [--if MHZ] [--step KHZ] [--format text|csv|json] [--strict]
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "app/cli/channel_arguments.hpp"
+#include "app/cli/subcommand.hpp"
+#include "app/commands/subcommand_table.hpp"
+#include "app/formats/channel_csv.hpp"
+#include "app/formats/channel_json.hpp"
+#include "app/formats/channel_text.hpp"
+
+namespace varn {
+namespace {
+
+constexpr std::string_view chart_help =
+    "Work out the links of one channel as the dialogue does, and the frequency\n"
+    "they really give. TX and RX are in MHz, written as the dialogue takes them;\n"
+    "RX omitted or 0 is TX. Below 200 MHz the IF (default 10.7) and the step\n"
+    "(default 5) choose the mode as in the dialogue.\n"
+    "\n"
+    "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
+    "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
+    "      --format FMT    text (the default; warnings on standard error),\n"
+    "                      csv (a row per side) or json (one object)\n"
+    "      --strict        exit with status 1 when there is any warning\n"
+    "      --help          display this help and exit\n"
+    "\n"
+    "Warnings: off-raster, saturated, negative, step, report-differs, ignored.\n"
+    "Exit status: 0; 1 with --strict after a warning; 2 for a usage error.\n";
+
+struct ChartArguments {
+  ChannelArguments channel;
+  bool strict = false;
+};
+
+CommandResult run_chart(const ChartArguments& args) {
+  const OutputFormat format = read_output_format("chart", args.channel.entries.format);
+  const Channel channel = make_channel(read_channel_request("chart", args.channel));
+  const int status = args.strict && !channel.warnings.empty() ? 1 : 0;
+  return answer_in_format(
+      format,
+      {[&] { return channel_text(channel); }, [&] { return channel_csv(channel); },
+       [&] { return json_text(channel_json(channel)); }},
+      channel.warnings, status);
+}
+
+}  // namespace
+
+Subcommand add_chart_command(CLI::App& parser) {
+  auto args = std::make_shared<ChartArguments>();
+  add_channel_arguments(parser, args->channel);
+  parser.add_flag("--strict", args->strict);
+  return Subcommand{chart_help, [args] { return run_chart(*args); }};
+}
+
+}  // namespace varn

@@ -1,0 +1,67 @@
+// varn check TX [RX] [--if MHZ] [--step KHZ] --tx LINKS [--rx LINKS] [--format ...]
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+
+#include "app/cli/channel_arguments.hpp"
+#include "app/cli/subcommand.hpp"
+#include "app/commands/subcommand_table.hpp"
+#include "app/formats/channel_json.hpp"
+#include "app/formats/check_output.hpp"
+#include "calc/channel/channel_check.hpp"
+
+namespace varn {
+namespace {
+
+constexpr std::string_view check_help =
+    "A board as it is against the channel it should be set to: for each side\n"
+    "given, the links to open, the links to close again and whether it matches.\n"
+    "TX, RX, --if and --step are read as by 'varn chart'; LINKS names the links\n"
+    "open now, separated by commas or blanks (\"N9,N5,N4,N1,A5,A0\"; an empty text\n"
+    "for none), or gives the two digit texts (\"1000110010:100001\").\n"
+    "\n"
+    "      --tx LINKS      the links open now on the transmit side\n"
+    "      --rx LINKS      the links open now on the receive side\n"
+    "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
+    "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
+    "      --format FMT    text (the default; warnings on standard error),\n"
+    "                      csv (a row per side checked) or json (one object)\n"
+    "      --help          display this help and exit\n"
+    "\n"
+    "Exit status: 0 when every side given matches; 1 when any differs;\n"
+    "2 for a usage error.\n";
+
+struct CheckArguments {
+  ChannelArguments channel;
+  std::string tx_links;
+  std::string rx_links;
+  CLI::Option* rx_links_option = nullptr;
+};
+
+CommandResult run_check(const CheckArguments& args) {
+  const OutputFormat format = read_output_format("check", args.channel.entries.format);
+  const ChannelRequest request = read_channel_request("check", args.channel);
+  const LinkDigits tx = read_links_argument("check", "--tx", args.tx_links);
+  std::optional<LinkDigits> rx;
+  if (args.rx_links_option->count() > 0) rx = read_links_argument("check", "--rx", args.rx_links);
+
+  const Channel channel = make_channel(request);
+  const ChannelCheck check = check_channel(channel, tx, rx);
+  return answer_in_format(
+      format,
+      {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },
+       [&] { return json_text(check_json(channel, check)); }},
+      channel.warnings, check.matches ? 0 : 1);
+}
+
+}  // namespace
+
+Subcommand add_check_command(CLI::App& parser) {
+  auto args = std::make_shared<CheckArguments>();
+  add_channel_arguments(parser, args->channel);
+  parser.add_option("--tx", args->tx_links)->required();
+  args->rx_links_option = parser.add_option("--rx", args->rx_links);
+  return Subcommand{check_help, [args] { return run_check(*args); }};
+}
+
+}  // namespace varn

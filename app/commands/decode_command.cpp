@@ -1,0 +1,83 @@
+// varn decode --mode high|5k|6.25k [--if MHZ] [--step KHZ] --tx LINKS [--rx LINKS]
+//             [--format text|csv|json]
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "app/cli/argument_values.hpp"
+#include "app/cli/channel_arguments.hpp"
+#include "app/cli/subcommand.hpp"
+#include "app/commands/subcommand_table.hpp"
+#include "app/formats/channel_json.hpp"
+#include "app/formats/decode_output.hpp"
+#include "calc/channel/link_decode.hpp"
+
+namespace varn {
+namespace {
+
+constexpr std::string_view decode_help =
+    "The frequency that the links open on a board give. LINKS names the open\n"
+    "links as the chart does, separated by commas or blanks (\"N9,N5,N4,N1,A5,A0\";\n"
+    "an empty text for none), or gives the two digit texts (\"1000110010:100001\").\n"
+    "\n"
+    "      --mode MODE     high (200 MHz and above), 5k or 6.25k (the step's mode)\n"
+    "      --tx LINKS      the transmit side's open links\n"
+    "      --rx LINKS      the receive side's open links\n"
+    "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
+    "      --step KHZ      channel step in the 5k mode (0: the default 5)\n"
+    "      --format FMT    text (the default; warnings on standard error),\n"
+    "                      csv (a row per side) or json (one object)\n"
+    "      --help          display this help and exit\n"
+    "\n"
+    "Warnings: a-range (the A count reaches one N count: other links give the\n"
+    "same frequency), step, ignored.\n"
+    "Exit status: 0; 2 for a usage error.\n";
+
+struct DecodeArguments {
+  std::string mode;
+  std::string tx;
+  std::string rx;
+  CLI::Option* rx_option = nullptr;
+  EntryOptions entries;
+};
+
+Mode read_mode(const std::string& text) {
+  if (text == "high") return Mode::HighBand;
+  if (text == "5k") return Mode::Step5k;
+  if (text == "6.25k") return Mode::Step6k25;
+  refuse_choice("decode", "--mode", text, "high, 5k or 6.25k");
+}
+
+DecodeRequest read_request(const DecodeArguments& args) {
+  DecodeRequest request;
+  request.mode = read_mode(args.mode);
+  request.transmit = read_links_argument("decode", "--tx", args.tx);
+  if (args.rx_option->count() > 0) request.receive = read_links_argument("decode", "--rx", args.rx);
+  const GivenEntries given = read_entry_options("decode", args.entries);
+  request.if_mhz = given.if_mhz;
+  request.step_khz = given.step_khz;
+  request.if_given = given.if_given;
+  request.step_given = given.step_given;
+  return request;
+}
+
+CommandResult run_decode(const DecodeArguments& args) {
+  const OutputFormat format = read_output_format("decode", args.entries.format);
+  const DecodedBoard board = decode_links(read_request(args));
+  return answer_in_format(format,
+                          {[&] { return decode_text(board); }, [&] { return decode_csv(board); },
+                           [&] { return json_text(decode_json(board)); }},
+                          board.warnings, 0);
+}
+
+}  // namespace
+
+Subcommand add_decode_command(CLI::App& parser) {
+  auto args = std::make_shared<DecodeArguments>();
+  parser.add_option("--mode", args->mode)->required();
+  parser.add_option("--tx", args->tx)->required();
+  args->rx_option = parser.add_option("--rx", args->rx);
+  add_entry_options(parser, args->entries);
+  return Subcommand{decode_help, [args] { return run_decode(*args); }};
+}
+
+}  // namespace varn

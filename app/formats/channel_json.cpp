@@ -1,0 +1,105 @@
+#include "app/formats/channel_json.hpp"
+
+#include "app/formats/number_text.hpp"
+
+namespace varn {
+namespace {
+
+// The fill_* functions write into a tree that may hold the last channel's values, so
+// that a plan of many channels reuses its nodes and buffers rather than building and
+// freeing a tree per channel. A slot of another kind is replaced; keys keep the order
+// of their first writing, which is the documented order.
+void fill_string(Json& slot, std::string_view text) {
+  if (slot.is_string()) {
+    slot.get_ref<std::string&>().assign(text);
+  } else {
+    slot = std::string(text);
+  }
+}
+
+void fill_names(Json& slot, const std::vector<std::string_view>& names) {
+  if (!slot.is_array()) slot = Json::array();
+  auto& items = slot.get_ref<Json::array_t&>();
+  items.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) fill_string(items[i], names[i]);
+}
+
+void fill_entry(Json& slot, Mode mode, double value) {
+  if (mode == Mode::HighBand) {
+    slot = nullptr;
+  } else {
+    fill_string(slot, number_text(value));
+  }
+}
+
+void fill_side(Json& out, const ChannelSide& side) {
+  fill_string(out["synth_khz"], side.synth_khz.to_string());
+  out["n"] = side.n;
+  out["a"] = side.a;
+  fill_string(out["n_bits"], side.n_bits.view());
+  fill_string(out["a_bits"], side.a_bits.view());
+  fill_names(out["open"], side.open);
+  fill_names(out["report_open"], side.report_open);
+  fill_string(out["achieved_mhz"], side.achieved_mhz.to_string());
+}
+
+void fill_warnings(Json& slot, const std::vector<ChannelWarning>& warnings) {
+  if (!slot.is_array()) slot = Json::array();
+  auto& items = slot.get_ref<Json::array_t&>();
+  items.resize(warnings.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const ChannelWarning& warning = warnings[i];
+    Json& item = items[i];
+    if (warning.side) {
+      fill_string(item["side"], side_name(*warning.side));
+    } else {
+      item["side"] = nullptr;
+    }
+    fill_string(item["code"], warning.code);
+    fill_string(item["text"], warning.text);
+  }
+}
+
+}  // namespace
+
+Json names_json(const std::vector<std::string_view>& names) {
+  Json out;
+  fill_names(out, names);
+  return out;
+}
+
+Json entry_json(Mode mode, double value) {
+  Json out;
+  fill_entry(out, mode, value);
+  return out;
+}
+
+Json warnings_json(const std::vector<ChannelWarning>& warnings) {
+  Json out;
+  fill_warnings(out, warnings);
+  return out;
+}
+
+void fill_channel_json(Json& out, const Channel& channel,
+                       const std::vector<ChannelWarning>& warnings) {
+  const PassInputs& inputs = channel.pass.inputs;
+  const Mode mode = channel.pass.mode;
+  fill_string(out["mode"], mode_name(mode));
+  fill_string(out["tx_mhz"], number_text(inputs.tx_mhz));
+  fill_string(out["rx_mhz"], number_text(inputs.rx_mhz));
+  fill_entry(out["if_mhz"], mode, inputs.if_mhz);
+  fill_entry(out["step_khz"], mode, inputs.step_khz);
+  fill_side(out["transmit"], channel.transmit);
+  fill_side(out["receive"], channel.receive);
+  fill_warnings(out["warnings"], warnings);
+}
+
+Json channel_json(const Channel& channel) {
+  Json out;
+  fill_channel_json(out, channel, channel.warnings);
+  return out;
+}
+
+std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
+
+}  // namespace varn

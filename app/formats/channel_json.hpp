@@ -1,0 +1,32 @@
+#pragma once
+// A channel as one JSON object, the same for every subcommand that shows channels:
+// mode, tx_mhz, rx_mhz, if_mhz, step_khz (the values used, in the dialogue's number
+// format, as strings; null for the IF and the step at 200 MHz and above), transmit
+// and receive (synth_khz, n, a, n_bits, a_bits, open, report_open, achieved_mhz) and
+// warnings (side, code, text).
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "calc/channel/channel.hpp"
+
+namespace varn {
+
+using Json = nlohmann::ordered_json;  // keys stay in the documented order
+
+[[nodiscard]] Json channel_json(const Channel& channel);
+// The same object written into `out`, with `warnings` in place of the channel's own;
+// `out` may hold another channel's object, whose nodes are reused (for long plans).
+void fill_channel_json(Json& out, const Channel& channel,
+                       const std::vector<ChannelWarning>& warnings);
+[[nodiscard]] Json warnings_json(const std::vector<ChannelWarning>& warnings);
+[[nodiscard]] Json names_json(const std::vector<std::string_view>& names);
+// The IF or the step as the object shows it: null where the mode does not use it.
+[[nodiscard]] Json entry_json(Mode mode, double value);
+
+// The object as the subcommands write it: indented, one line end at the end.
+[[nodiscard]] std::string json_text(const Json& object);
+
+}  // namespace varn

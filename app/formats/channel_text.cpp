@@ -1,0 +1,74 @@
+#include "app/formats/channel_text.hpp"
+
+#include "app/formats/text_table.hpp"
+#include "calc/links/link_names.hpp"
+#include "console/program_name.hpp"
+
+namespace varn {
+namespace {
+
+TextRow side_row(const ChannelSide& side) {
+  return {std::string(side_name(side.side)), side.asked_mhz.to_string(),
+          side.synth_khz.to_string(),        std::to_string(side.n),
+          std::string(side.n_bits.view()),   std::to_string(side.a),
+          std::string(side.a_bits.view()),   side.achieved_mhz.to_string()};
+}
+
+}  // namespace
+
+std::string names_text(const std::vector<std::string_view>& names) {
+  const std::string list = blank_separated(names);
+  return list.empty() ? "none" : list;
+}
+
+std::string mode_line(Mode mode, const PassInputs& inputs) {
+  std::string out = "mode " + std::string(mode_name(mode));
+  if (mode == Mode::HighBand) return out + " (200 MHz and above: no IF, no step)";
+  const ChannelTerms terms = channel_terms(inputs);
+  out += ", IF " + terms.if_mhz.to_string() + " MHz";
+  if (inputs.if_mhz == default_if_mhz) out += " (the default)";
+  out +=
+      mode == Mode::Step6k25 ? ", step 6.25 kHz" : ", step " + terms.step_khz.to_string() + " kHz";
+  // Wrapped, so that a long IF or step stays within the line; the last line end is the
+  // caller's.
+  std::string lines = wrapped_text("", out, 5);
+  lines.pop_back();
+  return lines;
+}
+
+std::string channel_text(const Channel& channel) {
+  std::string out = mode_line(channel.pass.mode, channel.pass.inputs) + "\n\n";
+  out +=
+      text_table({"side", "asked MHz", "synth kHz", "N", "N9..N0", "A", "A5..A0", "achieved MHz"},
+                 {side_row(channel.transmit), side_row(channel.receive)});
+  out += "\n";
+  std::vector<TextRow> links;
+  for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
+    links.push_back({"open on " + std::string(side_name(side->side)), names_text(side->open)});
+  }
+  for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
+    if (side->report_open != side->open) {
+      links.push_back(
+          {"printed report, " + std::string(side_name(side->side)), names_text(side->report_open)});
+    }
+  }
+  return out + text_table(links);
+}
+
+std::string warning_text(const ChannelWarning& warning) {
+  std::string out(warning.code);
+  if (warning.side) out += std::string(", ") + std::string(side_name(*warning.side));
+  return out + ": " + warning.text;
+}
+
+std::string warning_lines(const std::vector<ChannelWarning>& warnings) {
+  std::string out;
+  for (const ChannelWarning& warning : warnings) {
+    out.append(program_name).append(": ");
+    if (warning.side) out.append(side_name(*warning.side)).append(": ");
+    out.append(warning.text).append(" (").append(warning.code).append(")\n");
+  }
+  return out;
+}
+
+}  // namespace varn

@@ -1,0 +1,25 @@
+#pragma once
+// A channel as a short table for people, 80 columns wide for any frequency of the
+// radio's bands, and its warnings as lines for standard error.
+
+#include <string>
+#include <vector>
+
+#include "calc/channel/channel.hpp"
+
+namespace varn {
+
+// "mode Step5k, IF 10.7 MHz (the default), step 5 kHz", without a line end.
+[[nodiscard]] std::string mode_line(Mode mode, const PassInputs& inputs);
+
+[[nodiscard]] std::string channel_text(const Channel& channel);
+
+// "varn: transmit: the links give ... (off-raster)", a line each.
+[[nodiscard]] std::string warning_lines(const std::vector<ChannelWarning>& warnings);
+
+// "N9 N5 A0", or "none".
+// A warning as a line of text: "off-raster, transmit: the links give ...".
+[[nodiscard]] std::string warning_text(const ChannelWarning& warning);
+[[nodiscard]] std::string names_text(const std::vector<std::string_view>& names);
+
+}  // namespace varn

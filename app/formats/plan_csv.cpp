@@ -1,0 +1,94 @@
+// The CSV format of `varn plan`: one row per channel, both sides on it.
+#include <string>
+#include <vector>
+
+#include "app/formats/channel_csv.hpp"
+#include "app/formats/channel_text.hpp"
+#include "app/formats/number_text.hpp"
+#include "app/formats/plan_formats.hpp"
+#include "calc/links/link_names.hpp"
+
+namespace varn {
+
+namespace {
+
+const char* const side_fields[] = {"synth_khz", "n",    "a",           "n_bits",
+                                   "a_bits",    "open", "report_open", "achieved_mhz"};
+
+void add_field(std::string& out, std::string_view field, bool first = false) {
+  if (!first) out += ',';
+  out += csv_field(field);
+}
+
+void add_side(std::string& out, const ChannelSide& side) {
+  add_field(out, side.synth_khz.to_string());
+  add_field(out, std::to_string(side.n));
+  add_field(out, std::to_string(side.a));
+  add_field(out, side.n_bits.view());
+  add_field(out, side.a_bits.view());
+  add_field(out, blank_separated(side.open));
+  add_field(out, blank_separated(side.report_open));
+  add_field(out, side.achieved_mhz.to_string());
+}
+
+void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
+  std::string codes;
+  std::string texts;
+  for (const ChannelWarning& warning : warnings) {
+    if (!codes.empty()) codes += ' ';
+    codes += warning.code;
+    if (!texts.empty()) texts += "; ";
+    texts += warning_text(warning);
+  }
+  add_field(out, codes);
+  add_field(out, texts);
+}
+
+class CsvWriter : public PlanWriter {
+ public:
+  explicit CsvWriter(Sink sink) : PlanWriter(std::move(sink)) {
+    out_ += "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz";
+    for (const char* side : {"tx_", "rx_"}) {
+      for (const char* field : side_fields) out_ += std::string(",") + side + field;
+    }
+    out_ += ",warnings,warning_texts\n";
+  }
+
+  void channel(const PlanRow& row, const Channel& channel,
+               const std::vector<ChannelWarning>& warnings) override {
+    const PassInputs& inputs = channel.pass.inputs;
+    const bool high_band = channel.pass.mode == Mode::HighBand;
+    add_field(out_, std::to_string(row.location), true);
+    add_field(out_, row.name);
+    add_field(out_, mode_name(channel.pass.mode));
+    add_field(out_, number_text(inputs.tx_mhz));
+    add_field(out_, number_text(inputs.rx_mhz));
+    add_field(out_, high_band ? "" : number_text(inputs.if_mhz));
+    add_field(out_, high_band ? "" : number_text(inputs.step_khz));
+    add_side(out_, channel.transmit);
+    add_side(out_, channel.receive);
+    add_warnings(out_, warnings);
+    out_ += '\n';
+  }
+
+  // A channel without a chart: its receive frequency and why it has no more.
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+    add_field(out_, std::to_string(row.location), true);
+    add_field(out_, row.name);
+    out_ += ",,";
+    add_field(out_, number_text(row.rx_mhz));
+    out_ += std::string(2 + 2 * std::size(side_fields), ',');
+    add_warnings(out_, warnings);
+    out_ += '\n';
+  }
+
+  void finish(const PlanSummary& /*summary*/) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink) {
+  return std::make_unique<CsvWriter>(std::move(sink));
+}
+
+}  // namespace varn

@@ -1,0 +1,67 @@
+#pragma once
+// A radio's channel plan read from CSV, one row at a time, in one of two layouts told
+// apart by the header row:
+//   - a CHIRP channel list (Location, Name, Frequency, Duplex, Offset, ...):
+//     Frequency is the receive frequency; Duplex "" transmits on it, "+" and "-" that
+//     plus or minus Offset, "split" on Offset, and "off" not at all (receive only);
+//   - a plain list with the columns tx_mhz and, optionally, rx_mhz, if_mhz, step_khz
+//     and name, in any order.
+// Column names count in either case; other columns are left alone. Every number is
+// read with the dialogue's number syntax, so a row gives the entries the dialogue
+// would have had; an empty or 0 entry means "the default", as it does there.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/formats/csv_records.hpp"
+#include "calc/plan/plan_row.hpp"
+
+namespace varn {
+
+enum class PlanLayout { Chirp, Plain };
+
+class ChannelPlanInput final : public PlanRows {
+ public:
+  // What a number stands for, and so the range it must lie in.
+  enum class Quantity { Mhz, StepKhz, Count };
+
+  explicit ChannelPlanInput(std::FILE* in) : csv_(in) {}
+
+  // The next row into `row` (buffers reused), or false at the end of the input.
+  bool next(PlanRow& row) override;
+  // The errno of a failed read, else 0; the input ends at such a failure.
+  [[nodiscard]] int read_error() const noexcept override { return csv_.error(); }
+  // Known once the header row has been read.
+  [[nodiscard]] PlanLayout layout() const noexcept { return layout_; }
+
+ private:
+  struct Column {
+    const char* title = "";
+    std::size_t index = absent;
+    static constexpr std::size_t absent = static_cast<std::size_t>(-1);
+  };
+
+  bool read_header(PlanRow& row);
+  void read_plain_row(PlanRow& row);
+  void read_chirp_row(PlanRow& row);
+  // The field of a column, or nullptr (with the problem noted) when the row is short.
+  const std::string* field(const Column& column, PlanRow& row) const;
+  bool read_number(const Column& column, PlanRow& row, double& value,
+                   Quantity quantity = Quantity::Mhz) const;
+
+  CsvReader csv_;
+  CsvRecord record_;
+  bool header_read_ = false;
+  bool header_bad_ = false;
+  PlanLayout layout_ = PlanLayout::Plain;
+  std::int64_t row_count_ = 0;
+  // Plain list.
+  Column tx_{"tx_mhz"}, rx_{"rx_mhz"}, if_{"if_mhz"}, step_{"step_khz"}, name_{"name"};
+  // CHIRP list; Name is shared.
+  Column location_{"Location"}, frequency_{"Frequency"}, duplex_{"Duplex"}, offset_{"Offset"};
+};
+
+}  // namespace varn

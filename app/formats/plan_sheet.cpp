@@ -1,0 +1,186 @@
+#include "app/formats/plan_sheet.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/formats/channel_text.hpp"
+#include "app/formats/plan_formats.hpp"
+#include "app/formats/text_cell.hpp"
+#include "app/formats/text_table.hpp"
+
+namespace varn {
+
+namespace {
+
+// Where the channel lines put things, counted from column 1.
+constexpr std::size_t location_width = 5;
+constexpr std::size_t name_width = 10;
+constexpr std::size_t mhz_width = 11;
+constexpr std::size_t notes_width = 11;
+constexpr std::size_t header_lines = 5;  // title, blank, two column headers, rule
+// The last lines of every page are left blank, over the perforation.
+constexpr std::size_t bottom_margin = 5;
+constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
+static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
+
+std::string marks(const BitString& bits) {
+  std::string out;
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += bits[i] == '1' ? 'X' : '.';
+  }
+  return out;
+}
+
+// The notes column: the codes that fit, and "+" where some had to be left out (the
+// warnings in full follow the channels).
+std::string notes_cell(std::string_view notes) {
+  if (notes.size() <= notes_width) return std::string(notes);
+  std::string_view kept = notes.substr(0, notes_width - 1);
+  const std::size_t blank = kept.rfind(' ');
+  if (blank != std::string_view::npos && notes[notes_width - 1] != ' ')
+    kept = kept.substr(0, blank);
+  return std::string(kept) + "+";
+}
+
+std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
+  std::string out = right_cell(location, location_width) + ' ' + left_cell(name, name_width) + ' ' +
+                    left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
+                    marks(side.n_bits) + "  " + marks(side.a_bits) + " [ ] " +
+                    notes_cell(side.notes);
+  return out;
+}
+
+}  // namespace
+
+PlanSheet::PlanSheet(std::string_view title, std::string& out) : title_(title), out_(out) {}
+
+void PlanSheet::line(std::string text) {
+  if (text.size() > width) text.resize(width);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  out_ += text;
+  out_ += '\n';
+  ++line_on_page_;
+}
+
+void PlanSheet::start_page(bool channel_columns) {
+  while (page_ > 0 && line_on_page_ < page_lines) line("");
+  ++page_;
+  line_on_page_ = 0;
+  channel_columns_ = channel_columns;
+  const std::string page = "PAGE " + std::to_string(page_);
+  const std::string head = "VARN CHANNEL PLAN  " + title_;
+  const std::size_t room = width - page.size() - 1;
+  line(left_cell(head, room) + ' ' + page);
+  line("");
+  if (channel_columns) {
+    // The same cells as a channel line, so that every title stands over its column.
+    const std::string lead =
+        right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
+    line(lead + right_cell("MHZ", mhz_width) + ' ' + left_cell("N", 19) + "  " +
+         left_cell("A", 11) + "  OK " + "NOTES");
+    line(std::string(lead.size() + mhz_width + 1, ' ') + "9 8 7 6 5 4 3 2 1 0  5 4 3 2 1 0");
+    line(std::string(width, '-'));
+  } else {
+    line("");
+    line("");
+    line("");
+  }
+}
+
+void PlanSheet::add_channel(std::int64_t location, std::string_view name, const SheetSide& transmit,
+                            const SheetSide& receive) {
+  if (page_ == 0 || line_on_page_ + 2 > header_lines + body_lines) start_page(true);
+  line(side_line(std::to_string(location), name, transmit));
+  line(side_line("", "", receive));
+}
+
+void PlanSheet::add_text(std::string_view text) {
+  if (page_ == 0 || line_on_page_ + 1 > header_lines + body_lines) start_page(false);
+  line(std::string(text));
+}
+
+void PlanSheet::finish() {
+  if (page_ == 0) start_page(true);  // an empty plan still gets its page
+  while (line_on_page_ < page_lines) line("");
+}
+
+// The sheet format of `varn plan`: the worksheet, then the summary and every warning
+// in full, on the same pages.
+
+namespace {
+
+// The codes of one side's warnings; those about the entries stand on the transmit line.
+std::string notes(const std::vector<ChannelWarning>& warnings, Side side) {
+  std::string out;
+  for (const ChannelWarning& warning : warnings) {
+    const Side about = warning.side.value_or(Side::Transmit);
+    if (about != side) continue;
+    if (!out.empty()) out += ' ';
+    out += warning.code;
+  }
+  return out;
+}
+
+SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>& warnings) {
+  return SheetSide{side.side == Side::Transmit ? "TX" : "RX", side.asked_mhz.to_string(),
+                   side.n_bits, side.a_bits, notes(warnings, side.side)};
+}
+
+class SheetWriter : public PlanWriter {
+ public:
+  SheetWriter(std::string_view title, Sink sink)
+      : PlanWriter(std::move(sink)), sheet_(title, out_) {}
+
+  void channel(const PlanRow& row, const Channel& channel,
+               const std::vector<ChannelWarning>& warnings) override {
+    sheet_.add_channel(row.location, row.name, sheet_side(channel.transmit, warnings),
+                       sheet_side(channel.receive, warnings));
+    note(row, warnings);
+  }
+
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+    note(row, warnings);
+  }
+
+  void finish(const PlanSummary& summary) override {
+    sheet_.add_text("");
+    for (const std::string& line : summary_lines(summary)) sheet_.add_text(line);
+    if (!notes_.empty()) {
+      sheet_.add_text("");
+      sheet_.add_text("WARNINGS");
+      for (std::size_t pos = 0; pos < notes_.size();) {
+        const std::size_t end = notes_.find('\n', pos);
+        sheet_.add_text(std::string_view(notes_).substr(pos, end - pos));
+        pos = end + 1;
+        drain(false);
+      }
+    }
+    sheet_.finish();
+  }
+
+ private:
+  // The warnings in full wait for the end of the channels: they are the sheet's
+  // last section.
+  void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
+    for (const ChannelWarning& warning : warnings) {
+      const std::string head = "  " + std::to_string(row.location) + " ";
+      for (std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
+        notes_ += line;
+        notes_ += '\n';
+      }
+    }
+  }
+
+  PlanSheet sheet_;
+  std::string notes_;  // lines, each ended by a line feed
+};
+
+}  // namespace
+
+std::unique_ptr<PlanWriter> make_sheet_writer(std::string_view title, PlanWriter::Sink sink) {
+  return std::make_unique<SheetWriter>(title, std::move(sink));
+}
+
+}  // namespace varn

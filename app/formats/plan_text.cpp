@@ -1,0 +1,156 @@
+// The text format of `varn plan` and the summary lines it shares with the sheet.
+#include <string>
+
+#include "app/formats/channel_text.hpp"
+#include "app/formats/plan_formats.hpp"
+#include "app/formats/text_cell.hpp"
+#include "app/formats/text_table.hpp"
+#include "calc/links/exact_decimal.hpp"
+
+namespace varn {
+
+namespace {
+
+constexpr std::size_t location_width = 5;
+constexpr std::size_t name_width = 16;
+constexpr std::size_t mode_width = 8;
+// The longest frequency a plan holds in the number format: "-999999.9999999999".
+constexpr std::size_t mhz_width = 18;
+constexpr std::size_t warning_indent = 6;
+constexpr std::size_t synth_width = 12;
+
+std::string right(std::string_view text, std::size_t width) {
+  return text.size() >= width ? std::string(text)
+                              : std::string(width - text.size(), ' ') + std::string(text);
+}
+
+std::string left(std::string_view text, std::size_t width) { return left_cell(text, width); }
+
+std::string trimmed(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// Where the side columns start: after location, name and mode.
+constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
+
+std::string side_line(std::string_view lead, const ChannelSide& side) {
+  return trimmed(std::string(lead) + (side.side == Side::Transmit ? "TX" : "RX") + ' ' +
+                 right_cell(side.asked_mhz.to_string(), mhz_width) + "  " +
+                 std::string(side.n_bits.view()) + ' ' + std::string(side.a_bits.view())) +
+         "\n";
+}
+
+// What the links give, and which they are.
+std::string links_lines(const ChannelSide& side) {
+  return wrapped_text(std::string(warning_indent, ' '),
+                      std::string(side.side == Side::Transmit ? "TX" : "RX") + " gives " +
+                          side.achieved_mhz.to_string() + " MHz, open " + names_text(side.open),
+                      warning_indent + 3);
+}
+
+std::string lead(const PlanRow& row, std::string_view mode) {
+  return right(std::to_string(row.location), location_width) + ' ' + left(row.name, name_width) +
+         ' ' + left(mode, mode_width) + ' ';
+}
+
+void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
+  for (const ChannelWarning& warning : warnings) {
+    for (const std::string& line : wrapped(std::string(warning_indent, ' ') + "! ",
+                                           warning_text(warning), warning_indent + 2)) {
+      out += line + "\n";
+    }
+  }
+}
+
+std::string channel_list(const std::vector<PlanChannelName>& channels) {
+  std::string out;
+  for (const PlanChannelName& channel : channels) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(channel.location);
+    // Cut as in the table, so that no name runs past the line.
+    if (!channel.name.empty()) out += " " + trimmed(left_cell(channel.name, name_width));
+  }
+  return out;
+}
+
+void add_extremes(std::vector<std::string>& lines, std::string_view side,
+                  const SideExtremes& extremes) {
+  if (!extremes.lowest || !extremes.highest) return;
+  for (const auto& [which, extreme] :
+       {std::pair{"lowest ", &*extremes.lowest}, std::pair{"highest", &*extremes.highest}}) {
+    const std::string khz = extreme->synth_khz.to_string();
+    const std::string head = "  " + left(side, 8) + " " + which + " ";
+    // A frequency too long for its column is wrapped with the channels after it.
+    const bool fits = khz.size() <= synth_width;
+    const std::string first = fits ? head + right(khz, synth_width) + " kHz at " : head;
+    std::string rest = fits ? std::string() : khz + " kHz at ";
+    rest += channel_list(extreme->channels);
+    for (std::string& line : wrapped(first, rest, fits ? first.size() : head.size())) {
+      lines.push_back(std::move(line));
+    }
+  }
+}
+
+class TextWriter : public PlanWriter {
+ public:
+  explicit TextWriter(Sink sink) : PlanWriter(std::move(sink)) {
+    out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
+            left("MODE", mode_width) + ' ' + "SIDE" + right("MHZ", mhz_width - 1) + "  " +
+            "N9..N0     A5..A0\n";
+  }
+
+  void channel(const PlanRow& row, const Channel& channel,
+               const std::vector<ChannelWarning>& warnings) override {
+    out_ += side_line(lead(row, mode_name(channel.pass.mode)), channel.transmit);
+    out_ += side_line(std::string(side_column, ' '), channel.receive);
+    out_ += links_lines(channel.transmit);
+    out_ += links_lines(channel.receive);
+    add_warnings(out_, warnings);
+  }
+
+  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+    out_ += trimmed(lead(row, "-") + "RX " +
+                    right_cell(ExactDecimal::from_shortest(row.rx_mhz).to_string(), mhz_width) +
+                    "  receive only") +
+            "\n";
+    add_warnings(out_, warnings);
+  }
+
+  void finish(const PlanSummary& summary) override {
+    out_ += "\n";
+    for (const std::string& line : summary_lines(summary)) out_ += line + "\n";
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> summary_lines(const PlanSummary& summary) {
+  std::vector<std::string> lines;
+  std::string head = "SUMMARY: " + std::to_string(summary.charted()) + " channel" +
+                     (summary.charted() == 1 ? "" : "s") + " charted";
+  if (!summary.receive_only().empty()) {
+    head += ", " + std::to_string(summary.receive_only().size()) + " receive only";
+  }
+  lines.push_back(head);
+  if (summary.charted() > 0) {
+    lines.emplace_back("  Synthesizer frequencies: check the lock voltage at these channels.");
+    add_extremes(lines, "transmit", summary.transmit());
+    add_extremes(lines, "receive", summary.receive());
+  }
+  std::string counts;
+  for (const auto& [code, count] : summary.warning_counts()) {
+    if (!counts.empty()) counts += ", ";
+    counts += code + " " + std::to_string(count);
+  }
+  for (std::string& line : wrapped("  Warnings: ", counts.empty() ? "none" : counts, 12)) {
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::unique_ptr<PlanWriter> make_text_writer(PlanWriter::Sink sink) {
+  return std::make_unique<TextWriter>(std::move(sink));
+}
+
+}  // namespace varn

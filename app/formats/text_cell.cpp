@@ -1,0 +1,52 @@
+#include "app/formats/text_cell.hpp"
+
+namespace varn {
+
+namespace {
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The bytes of the first `count` characters, and how many characters that is.
+std::size_t prefix_bytes(std::string_view text, std::size_t count, std::size_t& characters) {
+  std::size_t pos = 0;
+  characters = 0;
+  while (pos < text.size() && characters < count) {
+    ++pos;
+    while (pos < text.size() && continues_character(text[pos])) ++pos;
+    ++characters;
+  }
+  return pos;
+}
+
+std::size_t character_count(std::string_view text) {
+  std::size_t characters = 0;
+  (void)prefix_bytes(text, text.size(), characters);
+  return characters;
+}
+
+// A line end or tab inside a name would break the line it stands on.
+std::string blanked_controls(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string left_cell(std::string_view text, std::size_t width) {
+  std::size_t characters = 0;
+  std::string out = blanked_controls(text.substr(0, prefix_bytes(text, width, characters)));
+  out.append(width - characters, ' ');
+  return out;
+}
+
+std::string right_cell(std::string_view text, std::size_t width) {
+  const std::size_t characters = character_count(text);
+  if (characters <= width) return std::string(width - characters, ' ') + blanked_controls(text);
+  std::size_t kept = 0;
+  return blanked_controls(text.substr(0, prefix_bytes(text, width - 1, kept))) + "~";
+}
+
+}  // namespace varn

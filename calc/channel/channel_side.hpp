@@ -1,0 +1,39 @@
+#pragma once
+// One side of a channel as the subcommands show it: what was asked, the counts and
+// digit texts the chart holds, the links to open on the screen and on the printed
+// report, and the frequency those links really give.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "calc/links/achieved_frequency.hpp"
+#include "calc/links/bit_string.hpp"
+#include "calc/links/exact_decimal.hpp"
+#include "calc/links/link_chart.hpp"
+
+namespace varn {
+
+struct ChannelSide {
+  Side side = Side::Transmit;
+  ExactDecimal asked_mhz;  // the transmit or receive frequency, as typed
+  ExactDecimal synth_khz;  // the synthesizer frequency asked for
+  std::uint32_t n = 0;
+  std::uint32_t a = 0;
+  BitString n_bits;
+  BitString a_bits;
+  BitString report_a_bits;                    // the A digits the printed report shows
+  std::vector<std::string_view> open;         // as the screen names them
+  std::vector<std::string_view> report_open;  // as the printed report names them
+  ExactDecimal achieved_mhz;
+  bool n_saturated = false;
+  bool a_saturated = false;
+};
+
+// The side of `chart` that `side` names, for the settled entries of the pass.
+[[nodiscard]] ChannelSide make_channel_side(Side side, const PassInputs& inputs, Mode mode,
+                                            const LinkChart& chart, const ChannelTerms& terms);
+
+[[nodiscard]] std::string_view side_name(Side side);  // "transmit", "receive"
+
+}  // namespace varn

@@ -1,0 +1,46 @@
+#pragma once
+// From the links open on a board to the frequency they give: the counts N and A, their
+// digit texts, and the synthesizer and the transmit or receive frequency, in the mode
+// the technician names (the board cannot tell it).
+
+#include <optional>
+#include <vector>
+
+#include "calc/channel/channel_warnings.hpp"
+#include "calc/links/exact_decimal.hpp"
+#include "calc/links/link_chart.hpp"
+#include "calc/links/link_names.hpp"
+
+namespace varn {
+
+struct DecodeRequest {
+  Mode mode = Mode::HighBand;
+  double if_mhz = 0;    // 0: the dialogue's default
+  double step_khz = 0;  // 0: 5
+  bool if_given = false;
+  bool step_given = false;
+  LinkDigits transmit;
+  std::optional<LinkDigits> receive;
+};
+
+struct DecodedSide {
+  Side side = Side::Transmit;
+  std::uint32_t n = 0;
+  std::uint32_t a = 0;
+  LinkDigits digits;
+  std::vector<std::string_view> open;
+  ExactDecimal synth_khz;
+  ExactDecimal achieved_mhz;
+};
+
+struct DecodedBoard {
+  Mode mode = Mode::HighBand;
+  PassInputs inputs;  // the IF and the step used (0 in HighBand); no frequencies
+  DecodedSide transmit;
+  std::optional<DecodedSide> receive;
+  std::vector<ChannelWarning> warnings;
+};
+
+[[nodiscard]] DecodedBoard decode_links(const DecodeRequest& request);
+
+}  // namespace varn

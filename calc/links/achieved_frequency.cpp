@@ -1,0 +1,69 @@
+#include "calc/links/achieved_frequency.hpp"
+
+#include "calc/links/pass_entries.hpp"
+
+namespace varn {
+namespace {
+
+constexpr int khz_per_mhz_power = 3;  // 1 MHz = 10^3 kHz
+
+ExactDecimal khz(std::int64_t whole) { return ExactDecimal::from_integer(whole); }
+
+}  // namespace
+
+ExactDecimal n_unit_khz(Mode mode) {
+  switch (mode) {
+    case Mode::HighBand:
+      return khz(800);
+    case Mode::Step5k:
+      return khz(200);
+    case Mode::Step6k25:
+      break;
+  }
+  return khz(250);
+}
+
+ExactDecimal a_unit_khz(Mode mode, const ExactDecimal& step_khz) {
+  switch (mode) {
+    case Mode::HighBand:
+      return khz(125).shifted(-1);
+    case Mode::Step5k:
+      return step_khz;
+    case Mode::Step6k25:
+      break;
+  }
+  return khz(625).shifted(-2);
+}
+
+ChannelTerms channel_terms(const PassInputs& inputs) {
+  ChannelTerms terms;
+  terms.if_mhz = inputs.if_mhz == default_if_mhz ? khz(107).shifted(-1)
+                                                 : ExactDecimal::from_shortest(inputs.if_mhz);
+  terms.step_khz = ExactDecimal::from_shortest(inputs.step_khz);
+  return terms;
+}
+
+ExactDecimal links_synth_khz(Mode mode, std::uint32_t n, std::uint32_t a,
+                             const ExactDecimal& step_khz) {
+  return n_unit_khz(mode).times(n) + a_unit_khz(mode, step_khz).times(a);
+}
+
+ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz) {
+  return mode == Mode::HighBand ? khz(21400) : if_mhz.shifted(khz_per_mhz_power);
+}
+
+ExactDecimal asked_synth_khz(Mode mode, Side side, const ExactDecimal& asked_mhz,
+                             const ChannelTerms& terms) {
+  ExactDecimal asked_khz = asked_mhz.shifted(khz_per_mhz_power);
+  if (side == Side::Transmit) return asked_khz;
+  return asked_khz - receive_offset_khz(mode, terms.if_mhz);
+}
+
+ExactDecimal achieved_mhz(Mode mode, Side side, std::uint32_t n, std::uint32_t a,
+                          const ChannelTerms& terms) {
+  ExactDecimal f_khz = links_synth_khz(mode, n, a, terms.step_khz);
+  if (side == Side::Receive) f_khz = f_khz + receive_offset_khz(mode, terms.if_mhz);
+  return f_khz.shifted(-khz_per_mhz_power);
+}
+
+}  // namespace varn

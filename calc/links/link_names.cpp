@@ -1,0 +1,115 @@
+#include "calc/links/link_names.hpp"
+
+#include <array>
+#include <cstddef>
+
+namespace varn {
+namespace {
+
+constexpr std::array<std::string_view, n_link_count> n_names{"N9", "N8", "N7", "N6", "N5",
+                                                             "N4", "N3", "N2", "N1", "N0"};
+constexpr std::array<std::string_view, a_link_count> a_names{"A5", "A4", "A3", "A2", "A1", "A0"};
+
+bool is_separator(char c) { return c == ',' || c == ' ' || c == '\t'; }
+
+bool is_digit_text(std::string_view text, std::size_t length) {
+  if (text.size() != length) return false;
+  for (char c : text)
+    if (c != '0' && c != '1') return false;
+  return true;
+}
+
+// "N9" (either case) as its digit: the letter and the index into that letter's digits.
+bool read_link_name(std::string_view word, char& letter, std::size_t& index) {
+  if (word.size() != 2 || word[1] < '0' || word[1] > '9') return false;
+  const char upper = word[0] == 'n' ? 'N' : word[0] == 'a' ? 'A' : word[0];
+  const auto bit = static_cast<std::size_t>(word[1] - '0');
+  if (upper == 'N') {
+    index = n_link_count - 1 - bit;
+  } else if (upper == 'A' && bit < a_link_count) {
+    index = a_link_count - 1 - bit;
+  } else {
+    return false;
+  }
+  letter = upper;
+  return true;
+}
+
+BitString with_digit_set(const BitString& bits, std::size_t index) {
+  BitString out;
+  for (std::size_t i = 0; i < bits.size(); ++i) out.push_back(i == index ? '1' : bits[i]);
+  return out;
+}
+
+LinksReading refused(std::string error) {
+  LinksReading out;
+  out.error = std::move(error);
+  return out;
+}
+
+}  // namespace
+
+std::string_view n_link_name(std::size_t index) { return n_names.at(index); }
+std::string_view a_link_name(std::size_t index) { return a_names.at(index); }
+
+std::vector<std::string_view> open_links(const BitString& n_bits, const BitString& a_bits) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < n_bits.size() && i < n_link_count; ++i)
+    if (n_bits[i] == '1') out.push_back(n_names[i]);
+  for (std::size_t i = 0; i < a_bits.size() && i < a_link_count; ++i)
+    if (a_bits[i] == '1') out.push_back(a_names[i]);
+  return out;
+}
+
+std::string blank_separated(const std::vector<std::string_view>& names) {
+  std::string out;
+  for (std::string_view name : names) {
+    if (!out.empty()) out += ' ';
+    out += name;
+  }
+  return out;
+}
+
+std::uint32_t count_of(const BitString& bits) {
+  std::uint32_t count = 0;
+  for (char digit : bits.view()) count = count * 2 + (digit == '1' ? 1U : 0U);
+  return count;
+}
+
+LinksReading read_links(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    const std::string_view n = text.substr(0, colon);
+    const std::string_view a = text.substr(colon + 1);
+    if (!is_digit_text(n, n_link_count) || !is_digit_text(a, a_link_count))
+      return refused("'" + std::string(text) +
+                     "' is not ten N digits and six A digits of 0 and 1 (1000110010:100001)");
+    LinksReading out;
+    out.accepted = true;
+    out.digits = LinkDigits{BitString(n), BitString(a)};
+    return out;
+  }
+  LinksReading out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (is_separator(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !is_separator(text[end])) ++end;
+    const std::string_view word = text.substr(i, end - i);
+    i = end;
+    char letter = 0;
+    std::size_t index = 0;
+    if (!read_link_name(word, letter, index))
+      return refused("'" + std::string(word) + "' is not a link (N9 to N0, A5 to A0)");
+    BitString& bits = letter == 'N' ? out.digits.n_bits : out.digits.a_bits;
+    if (bits[index] == '1') return refused("'" + std::string(word) + "' is named twice");
+    bits = with_digit_set(bits, index);
+  }
+  out.accepted = true;
+  return out;
+}
+
+}  // namespace varn

@@ -1,0 +1,31 @@
+#include "calc/links/weight_bits.hpp"
+
+#include "console/number/extended.hpp"
+
+namespace varn {
+
+WeightBits to_weight_bits(double value, const WeightTable& table) {
+  WeightBits out{{}, value, value >= table.start_weight};
+  double weight = table.start_weight;
+  for (int k = 0; k < table.digits; ++k) {
+    weight /= 2;  // every weight is an exact binary fraction
+    if (out.remainder >= weight) {
+      out.bits.push_back('1');
+      // Evaluated in extended precision and stored, like every calculator expression.
+      out.remainder =
+          (Extended::from_double(out.remainder) - Extended::from_double(weight)).to_double();
+    } else {
+      out.bits.push_back('0');
+    }
+  }
+  return out;
+}
+
+// The report converts the A count again and picks the table by the step alone, so a
+// step other than 5 or 6.25 prints other A digits than the screen shows.
+BitString report_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& side) {
+  if (mode == Mode::HighBand) return side.a_bits;
+  return to_weight_bits(side.a_value, inputs.step_khz == 5 ? A5k : A6k25).bits;
+}
+
+}  // namespace varn

@@ -1,0 +1,99 @@
+#include "calc/plan/channel_plan.hpp"
+
+#include "calc/links/pass_entries.hpp"
+
+namespace varn {
+
+namespace {
+
+// Text held back before a writer hands it on.
+constexpr std::size_t drain_from_bytes = 1 << 16;
+
+}  // namespace
+
+ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
+  ChannelRequest request;
+  request.typed = PassInputs{row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
+  request.if_given = row.if_given;
+  request.step_given = row.step_given;
+  // The plan's defaults are for the rows that use an IF and a step; a HighBand row
+  // that gives none has none, as `varn chart` without --if and --step.
+  if (!is_high_band(row.tx_mhz)) {
+    if (!row.if_given && settings.if_mhz) {
+      request.typed.if_mhz = *settings.if_mhz;
+      request.if_given = true;
+    }
+    if (!row.step_given && settings.step_khz) {
+      request.typed.step_khz = *settings.step_khz;
+      request.step_given = true;
+    }
+  }
+  return request;
+}
+
+std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings = channel.warnings;
+  const PassInputs& inputs = channel.pass.inputs;
+  if (settings.tx_band) {
+    if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  if (settings.rx_band) {
+    if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  return warnings;
+}
+
+std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
+  // The receive side is real though nothing is charted: it is held to its band too.
+  if (settings.rx_band) {
+    if (auto warning = band_warning(Side::Receive, rx_mhz, *settings.rx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  return warnings;
+}
+
+void PlanWriter::drain(bool all) {
+  if (out_.empty() || (!all && out_.size() < drain_from_bytes)) return;
+  sink_(out_);
+  out_.clear();
+}
+
+PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
+                             std::span<PlanWriter* const> writers) {
+  PlanOutcome outcome;
+  PlanRow row;
+  while (input.next(row)) {
+    for (std::string& text : row.problems) {
+      outcome.problems.push_back({row.line, std::move(text)});
+    }
+    if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
+    const PlanChannelName name{row.location, row.name};
+    if (row.receive_only) {
+      const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
+      outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
+      for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
+    } else {
+      const Channel channel = make_channel(plan_request(row, settings));
+      const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
+      outcome.summary.add_channel(name, channel, warnings);
+      for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
+    }
+    for (PlanWriter* writer : writers) writer->drain(false);
+  }
+  outcome.read_error = input.read_error();
+  if (outcome.problems.empty() && outcome.read_error == 0) {
+    for (PlanWriter* writer : writers) {
+      writer->finish(outcome.summary);
+      writer->drain(true);
+    }
+  }
+  return outcome;
+}
+
+}  // namespace varn

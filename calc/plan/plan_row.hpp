@@ -1,0 +1,43 @@
+#pragma once
+// One row of a channel plan, as a reader of some file format hands it to the plan:
+// the entries the dialogue would have had for that channel, or why there are none.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varn {
+
+struct PlanRow {
+  std::size_t line = 0;       // of the file, counted from 1
+  std::int64_t location = 0;  // CHIRP's Location; in a plain list the row's number, from 1
+  std::string name;
+  bool receive_only = false;  // CHIRP Duplex "off": no transmit side
+  double tx_mhz = 0;          // 0 only when receive_only
+  double rx_mhz = 0;          // 0: the transmit frequency
+  double if_mhz = 0;          // 0: the dialogue's default
+  double step_khz = 0;        // 0: the dialogue's default
+  bool if_given = false;      // the row has an IF, even 0: the plan's --if does not apply
+  bool step_given = false;
+  // Why the row cannot be used, one text per fault, without file and line; a row with
+  // problems carries no usable entries. A bad header row comes out as such a row, and
+  // ends the input.
+  std::vector<std::string> problems;
+};
+
+// Where the plan's rows come from: a reader of one file format.
+class PlanRows {
+ public:
+  PlanRows() = default;
+  PlanRows(const PlanRows&) = delete;
+  PlanRows& operator=(const PlanRows&) = delete;
+  virtual ~PlanRows() = default;
+
+  // The next row into `row` (its buffers reused), or false at the end of the rows.
+  virtual bool next(PlanRow& row) = 0;
+  // The errno of a failed read, else 0; the rows end at such a failure.
+  [[nodiscard]] virtual int read_error() const noexcept = 0;
+};
+
+}  // namespace varn

@@ -1,0 +1,64 @@
+#include "calc/plan/plan_summary.hpp"
+
+#include <algorithm>
+
+#include "calc/plan/plan_warnings.hpp"
+
+namespace varn {
+
+namespace {
+
+// Keeps the extreme on the side `better` prefers, with every channel that ties it.
+template <class Better>
+void note(std::optional<SynthExtreme>& extreme, const ExactDecimal& synth_khz,
+          const PlanChannelName& name, Better better) {
+  if (!extreme || better(synth_khz, extreme->synth_khz)) {
+    extreme = SynthExtreme{synth_khz, {name}};
+  } else if (synth_khz == extreme->synth_khz) {
+    extreme->channels.push_back(name);
+  }
+}
+
+void note_side(SideExtremes& side, const ExactDecimal& synth_khz, const PlanChannelName& name) {
+  note(side.lowest, synth_khz, name,
+       [](const ExactDecimal& a, const ExactDecimal& b) { return a < b; });
+  note(side.highest, synth_khz, name,
+       [](const ExactDecimal& a, const ExactDecimal& b) { return a > b; });
+}
+
+// A side whose links cannot give its synthesizer frequency (all closed below zero, all
+// open beyond what they hold) has no lock voltage to check there: its warning says so.
+bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
+  return std::none_of(warnings.begin(), warnings.end(), [side](const ChannelWarning& warning) {
+    return warning.side == side &&
+           (warning.code == warning_code::negative || warning.code == warning_code::saturated);
+  });
+}
+
+}  // namespace
+
+void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
+                              const std::vector<ChannelWarning>& warnings) {
+  ++charted_;
+  if (links_give_synth(Side::Transmit, warnings)) {
+    note_side(transmit_, channel.transmit.synth_khz, name);
+  }
+  if (links_give_synth(Side::Receive, warnings)) {
+    note_side(receive_, channel.receive.synth_khz, name);
+  }
+  for (const ChannelWarning& warning : warnings) count(warning.code);
+}
+
+void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz,
+                                   const std::vector<ChannelWarning>& warnings) {
+  receive_only_.push_back({name, rx_mhz, warnings});
+  for (const ChannelWarning& warning : warnings) count(warning.code);
+}
+
+void PlanSummary::count(std::string_view code) {
+  const auto [it, inserted] = warning_counts_.try_emplace(std::string(code), 0);
+  ++it->second;
+  ++warning_total_;
+}
+
+}  // namespace varn

@@ -1,0 +1,75 @@
+#pragma once
+// What a whole channel plan comes to: for each side the lowest and the highest
+// synthesizer frequency with every channel that has it (where a technician checks the
+// lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
+// (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
+// was given, and the receive-only channels that have no chart. It keeps only that, so a plan of any
+// length is summed up in the memory of its answer.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/channel/channel.hpp"
+#include "calc/links/exact_decimal.hpp"
+
+namespace varn {
+
+struct PlanChannelName {
+  std::int64_t location = 0;
+  std::string name;
+  bool operator==(const PlanChannelName&) const = default;
+};
+
+struct SynthExtreme {
+  ExactDecimal synth_khz;
+  std::vector<PlanChannelName> channels;  // in the order of the plan
+};
+
+struct SideExtremes {
+  std::optional<SynthExtreme> lowest;  // none while no side was counted
+  std::optional<SynthExtreme> highest;
+};
+
+struct ReceiveOnlyChannel {
+  PlanChannelName channel;
+  double rx_mhz = 0;
+  std::vector<ChannelWarning> warnings;  // receive-only, and band where it applies
+};
+
+class PlanSummary {
+ public:
+  // A charted channel; `warnings` are all of its warnings, the plan's own included.
+  void add_channel(const PlanChannelName& name, const Channel& channel,
+                   const std::vector<ChannelWarning>& warnings);
+  void add_receive_only(const PlanChannelName& name, double rx_mhz,
+                        const std::vector<ChannelWarning>& warnings);
+
+  [[nodiscard]] std::size_t charted() const noexcept { return charted_; }
+  [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
+  [[nodiscard]] const SideExtremes& receive() const noexcept { return receive_; }
+  [[nodiscard]] const std::vector<ReceiveOnlyChannel>& receive_only() const noexcept {
+    return receive_only_;
+  }
+  // Code to count, in the order of the codes' names.
+  [[nodiscard]] const std::map<std::string, std::size_t>& warning_counts() const noexcept {
+    return warning_counts_;
+  }
+  [[nodiscard]] std::size_t warning_total() const noexcept { return warning_total_; }
+
+ private:
+  void count(std::string_view code);
+
+  std::size_t charted_ = 0;
+  SideExtremes transmit_;
+  SideExtremes receive_;
+  std::vector<ReceiveOnlyChannel> receive_only_;
+  std::map<std::string, std::size_t> warning_counts_;
+  std::size_t warning_total_ = 0;
+};
+
+}  // namespace varn

@@ -1,0 +1,29 @@
+#include "calc/plan/plan_warnings.hpp"
+
+#include <string>
+
+#include "calc/links/exact_decimal.hpp"
+
+namespace varn {
+
+namespace {
+
+std::string mhz_text(double mhz) { return ExactDecimal::from_shortest(mhz).to_string() + " MHz"; }
+
+}  // namespace
+
+std::optional<ChannelWarning> band_warning(Side side, double mhz, const FrequencyBand& band) {
+  if (mhz >= band.low_mhz && mhz <= band.high_mhz) return std::nullopt;
+  return ChannelWarning{side, plan_warning_code::band,
+                        std::string(side_name(side)) + " " + mhz_text(mhz) +
+                            " lies outside the band " + mhz_text(band.low_mhz) + " to " +
+                            mhz_text(band.high_mhz)};
+}
+
+ChannelWarning receive_only_warning(double rx_mhz) {
+  return ChannelWarning{Side::Receive, plan_warning_code::receive_only,
+                        "the channel does not transmit (Duplex off): receive " + mhz_text(rx_mhz) +
+                            " only, left out of the charts"};
+}
+
+}  // namespace varn

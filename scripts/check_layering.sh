@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The include rules of the source folders, which the libraries' link lines also hold:
+#   - calc/links, calc/channel and calc/plan reach the console only for its numbers
+#     and the failure type (values in, values out: no terminal, no printer);
+#   - nothing in calc/ or console/ reaches app/, nothing in console/ reaches calc/;
+#   - app/formats reads and writes formats without the command line;
+#   - of the program, only app/main.cpp reaches the dialogue.
+# Usage: check_layering.sh [SOURCE_DIR]; prints each include that breaks a rule.
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+status=0
+# refuse FOLDERS... -- PATTERN [ALLOWED]: an include of PATTERN in FOLDERS, unless ALLOWED.
+refuse() {
+  local folders=()
+  while [ "$1" != -- ]; do
+    folders+=("$1")
+    shift
+  done
+  local pattern=$2 allowed=${3:-}
+  local found
+  found=$(grep -rnE "^#include \"$pattern" "${folders[@]}" --include='*.cpp' --include='*.hpp' || true)
+  [ -n "$allowed" ] && found=$(grep -vE "$allowed" <<<"$found" || true)
+  if [ -n "$found" ]; then
+    echo "$found"
+    status=1
+  fi
+}
+
+refuse calc/links calc/channel calc/plan -- 'console/' '"console/(number/[a-z_]+|run_failure)\.hpp"'
+refuse calc/links calc/channel calc/plan -- 'calc/dialogue/'
+refuse calc console -- 'app/'
+refuse console -- 'calc/'
+refuse app/formats -- 'app/(cli|commands)/'
+refuse app/cli -- 'app/commands/'
+refuse app -- 'calc/dialogue/' '^app/main\.cpp:'
+if [ -n "$(find calc app -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.hpp' \) ! -path app/main.cpp \
+  ! -path 'app/standard_output.*' ! -path 'app/replaced_file.*')" ]; then
+  echo "sources directly in calc/ or app/ belong in a folder of their concern"
+  status=1
+fi
+[ "$status" = 0 ] && echo "layering: every include keeps to its layer"
+exit "$status"
