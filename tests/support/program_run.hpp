@@ -147,7 +147,10 @@ struct ProgramEnd {
   std::string err{};
   int status = -1;  // as the shell's $? has it: the exit status, or 128 + the signal
   bool killed_at_deadline = false;
-  long peak_rss_kib = 0;  // the most memory it had resident at once, in KiB
+  // The most memory it had resident at once, in KiB (wait4). Never less than what the
+  // test process had in its own anonymous memory when it forked (the child starts as
+  // its copy): a few MB, more in a sanitized build.
+  long peak_rss_kib = 0;
 };
 
 namespace program_run_detail {
