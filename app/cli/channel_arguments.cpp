@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 
@@ -23,7 +24,7 @@ GivenEntries read_entry_options(std::string_view command, const EntryOptions& op
 }
 
 void add_channel_arguments(CLI::App& parser, ChannelArguments& args) {
-  parser.add_option("TX", args.tx)->required();
+  args.tx_option = parser.add_option("TX", args.tx);
   args.rx_option = parser.add_option("RX", args.rx);
   add_entry_options(parser, args.entries);
 }
@@ -31,6 +32,7 @@ void add_channel_arguments(CLI::App& parser, ChannelArguments& args) {
 ChannelRequest read_channel_request(std::string_view command, const ChannelArguments& args) {
   ChannelRequest request;
   PassInputs& typed = request.typed;
+  require_given(command, args.tx_option, "TX");
   typed.tx_mhz = read_number_argument(command, "TX", args.tx);
   if (typed.tx_mhz == 0)
     throw UsageError(usage_message(command, "TX: 0 is not a transmit frequency"));

@@ -15,7 +15,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace varn {
 
@@ -32,8 +33,13 @@ struct SubcommandEntry {
   Subcommand (*add)(CLI::App& parser);
 };
 
-// A subcommand's answer in the format asked for: only that one is made. Text and CSV
-// carry the warnings on standard error; JSON carries them inside.
+// An operand ("TX") or option ("--mode") that the subcommand cannot do without: a usage
+// error when it was not given. Checked by the run, after the whole line has been read, so
+// that a word nothing took (a mistyped option) is named first.
+void require_given(std::string_view command, const CLI::Option* option, std::string_view name);
+
+// A subcommand's answer in the format asked for: only that one is made. Text and JSON
+// carry the warnings inside, text after the answer; CSV on standard error.
 struct FormatWriters {
   std::function<std::string()> text;
   std::function<std::string()> csv;

@@ -13,6 +13,7 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "app/commands/paper_source.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
@@ -44,7 +45,7 @@ constexpr std::string_view plan_help =
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
     "      --strict          exit with status 1 when there is any warning\n"
-    "      --help            display this help and exit\n"
+    "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted).\n"
@@ -144,6 +145,48 @@ void print_sheet(std::string_view sheet) {
   printer.close_printer();
 }
 
+// A plan that cannot be written: a failed read or bad rows, each named.
+std::optional<CommandResult> failed_plan(const PlanOutcome& outcome,
+                                         const std::string& input_name) {
+  if (outcome.read_error != 0) {
+    return finished(usage_error_status, failure_line(input_name, outcome.read_error));
+  }
+  if (outcome.problems.empty()) return std::nullopt;
+  std::string err;
+  for (const PlanProblem& problem : outcome.problems) {
+    err += input_name + ":" + std::to_string(problem.line) + ": " + problem.text + "\n";
+  }
+  return finished(usage_error_status, std::move(err));
+}
+
+// Standard input that cannot be read twice (a pipe) is copied into an unnamed file
+// first, so that the plan can be read once to check it and once to write it.
+int rereadable_input(InputFile& input) {
+  if (std::fseek(input.file, 0, SEEK_CUR) == 0) return 0;
+  std::FILE* copy = std::tmpfile();
+  if (copy == nullptr) return errno;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input.file);
+    if (got > 0 && std::fwrite(buffer.data(), 1, got, copy) != got) {
+      const int error = errno;
+      std::fclose(copy);
+      return error;
+    }
+    if (got < buffer.size()) break;
+  }
+  if (std::ferror(input.file) != 0 || std::fflush(copy) != 0 ||
+      std::fseek(copy, 0, SEEK_SET) != 0) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fclose(copy);
+    return error;
+  }
+  if (input.owned) std::fclose(input.file);
+  input.file = copy;
+  input.owned = true;
+  return 0;
+}
+
 CommandResult run_plan(const PlanArguments& args) {
   const PlanFormat format = read_plan_format(args.format);
   const PlanSettings settings = read_settings(args);
@@ -173,6 +216,23 @@ CommandResult run_plan(const PlanArguments& args) {
       return finished(1, failure_line(args.output, output_file->open_error()));
     }
   }
+  if (const int error = rereadable_input(input); error != 0) {
+    return finished(usage_error_status, failure_line(input_name, error));
+  }
+  const long start = std::ftell(input.file);
+  // The first pass checks every row and finds what the heading needs: whether the
+  // channels share one setting. Nothing is written before the second.
+  PlanSummary checked;
+  {
+    ChannelPlanInput plan(input.file);
+    const PlanOutcome outcome = run_channel_plan(plan, settings, {});
+    if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
+    checked = outcome.summary;
+  }
+  const PaperHeading paper = plan_heading(args.file);
+  if (std::fseek(input.file, start < 0 ? 0 : start, SEEK_SET) != 0) {
+    return finished(usage_error_status, failure_line(input_name, errno));
+  }
   PlanWriter::Sink sink = [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
@@ -183,7 +243,7 @@ CommandResult run_plan(const PlanArguments& args) {
   std::vector<std::unique_ptr<PlanWriter>> writers;
   switch (format) {
     case PlanFormat::Text:
-      writers.push_back(make_text_writer(sink));
+      writers.push_back(make_text_writer(paper, checked, sink));
       break;
     case PlanFormat::Csv:
       writers.push_back(make_csv_writer(sink));
@@ -192,13 +252,13 @@ CommandResult run_plan(const PlanArguments& args) {
       writers.push_back(make_json_writer(sink));
       break;
     case PlanFormat::Sheet:
-      writers.push_back(make_sheet_writer(input_name, sink));
+      writers.push_back(make_sheet_writer(paper, checked, sink));
       break;
   }
   std::string printed;
   if (args.print) {
     writers.push_back(
-        make_sheet_writer(input_name, [&](std::string_view text) { printed += text; }));
+        make_sheet_writer(paper, checked, [&](std::string_view text) { printed += text; }));
   }
   std::vector<PlanWriter*> plain;
   plain.reserve(writers.size());
@@ -206,16 +266,8 @@ CommandResult run_plan(const PlanArguments& args) {
 
   ChannelPlanInput plan(input.file);
   const PlanOutcome outcome = run_channel_plan(plan, settings, plain);
-  if (outcome.read_error != 0) {
-    return finished(usage_error_status, failure_line(input_name, outcome.read_error));
-  }
-  if (!outcome.problems.empty()) {
-    std::string err;
-    for (const PlanProblem& problem : outcome.problems) {
-      err += input_name + ":" + std::to_string(problem.line) + ": " + problem.text + "\n";
-    }
-    return finished(usage_error_status, std::move(err));
-  }
+  // The file changed between the passes: what was checked is not what was written.
+  if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
   // The printer first: when it fails, the run ends there and no output is published.
   if (args.print) print_sheet(printed);
   if (output_file) {

@@ -60,6 +60,12 @@ class PlanSummary {
     return warning_counts_;
   }
   [[nodiscard]] std::size_t warning_total() const noexcept { return warning_total_; }
+  // The mode, IF and step that every charted channel shares (the first channel's
+  // settled entries, of which only those three count), or none when they differ or no
+  // channel was charted: the paper then gives them per channel.
+  [[nodiscard]] const std::optional<SettledPass>& shared_setting() const noexcept {
+    return shared_setting_;
+  }
 
  private:
   void count(std::string_view code);
@@ -70,6 +76,10 @@ class PlanSummary {
   std::vector<ReceiveOnlyChannel> receive_only_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
+  std::optional<SettledPass> shared_setting_;
 };
+
+// Whether two passes are worked out alike: the same mode, IF and step.
+[[nodiscard]] bool same_setting(const SettledPass& a, const SettledPass& b);
 
 }  // namespace varn

@@ -58,10 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string text, csv, json, sheet;
   std::vector<std::unique_ptr<PlanWriter>> writers;
-  writers.push_back(make_text_writer([&](std::string_view t) { text += t; }));
+  // No shared setting: each channel's stands on its receive line, the widest lines.
+  const PaperHeading paper{"fuzz.csv", "/tmp/fuzz.csv", "2000-01-01"};
+  const PlanSummary no_shared_setting;
+  writers.push_back(
+      make_text_writer(paper, no_shared_setting, [&](std::string_view t) { text += t; }));
   writers.push_back(make_csv_writer([&](std::string_view t) { csv += t; }));
   writers.push_back(make_json_writer([&](std::string_view t) { json += t; }));
-  writers.push_back(make_sheet_writer("fuzz.csv", [&](std::string_view t) { sheet += t; }));
+  writers.push_back(
+      make_sheet_writer(paper, no_shared_setting, [&](std::string_view t) { sheet += t; }));
   std::vector<PlanWriter*> plain;
   for (const auto& writer : writers) plain.push_back(writer.get());
   PlanSettings settings;

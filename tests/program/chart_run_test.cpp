@@ -185,7 +185,7 @@ TEST(ChartRun, EachWarningWithItsSide) {
   EXPECT_EQ(off["warnings"][0]["text"], "the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz");
 }
 
-TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
+TEST(ChartRun, TextIsAShortTableWithItsWarningsAfterIt) {
   const ProgramEnd run = run_program({"chart", "450.0125", "460.0125"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -202,13 +202,23 @@ TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
   // The text writes its numbers in one form, the warnings' form too.
   const ProgramEnd small = run_program({"chart", "0.1", "0.2", "--step", "0.3", "--if", "0.0001"});
   EXPECT_EQ(small.out.substr(0, small.out.find('\n')), "mode Step5k, IF 0.0001 MHz, step 0.3 kHz");
-  EXPECT_NE(small.err.find("the step 0.3 kHz"), std::string::npos);
+  EXPECT_NE(small.out.find("! step: the step 0.3 kHz"), std::string::npos);
 
+  // The warnings go with the answer, so that `> file` keeps them.
   const ProgramEnd warned = run_program({"chart", "148.0125", "--step", "10"});
   EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.err, "");
   EXPECT_NE(warned.out.find("printed report, transmit  N9 N7 N6 N5 N2\n"), std::string::npos);
-  EXPECT_EQ(warned.err.substr(0, warned.err.find('\n')),
-            "varn: the step 10 kHz is neither 5 nor 6.25 kHz (step)");
+  EXPECT_TRUE(warned.out.ends_with(
+      "printed report, receive   N9 N7 N5 N3 N2 N1 A0\n"
+      "\n"
+      "! step: the step 10 kHz is neither 5 nor 6.25 kHz\n"
+      "! off-raster, transmit: the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz\n"
+      "! report-differs, transmit: the printed report shows no A link, the screen A0\n"
+      "! off-raster, receive: the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz\n"
+      "! report-differs, receive: the printed report shows A links A0, the screen A3 A1\n"
+      "  A0\n"))
+      << warned.out;
   std::istringstream lines(warned.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 }
@@ -255,6 +265,7 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
   EXPECT_TRUE(
       check.out.ends_with("\nboard, transmit\n"
                           "  differs\n"
+                          "  gives 273.0625 MHz\n"
                           "  open N9 N7 N5 N3 N1 A5 A3 A1\n"
                           "  close N8 N6 N4 N2 N0 A4 A2 A0\n"))
       << check.out;

@@ -49,9 +49,9 @@ bool names(const std::vector<std::string>& environment, const std::string& name)
 // does, and a removal removes.
 TEST(Launcher, TheEnvironmentIsTheCleanBaseWithTheRunsChanges) {
   const std::vector<const char*> developers = {
-      "NO87",    "TERM",   "VARN_PRINTER", "VARN_PRINTER_TIMEOUT_MS", "LPDEST",
-      "PRINTER", "LC_ALL", "CUPS_SERVER",  "XDG_CONFIG_HOME",         "TERMINFO",
-      "COLUMNS", "HOME"};
+      "NO87",    "TERM",   "VARN_PRINTER",     "VARN_PRINTER_TIMEOUT_MS", "LPDEST",
+      "PRINTER", "LC_ALL", "CUPS_SERVER",      "XDG_CONFIG_HOME",         "TERMINFO",
+      "COLUMNS", "HOME",   "SOURCE_DATE_EPOCH"};
   for (const char* name : developers) setenv(name, "developer", 1);
   setenv("VARN_LAUNCHER_KEPT", "x", 1);
   const std::vector<std::string> base = environment_of({.program = "/usr/bin/env"});
@@ -68,6 +68,7 @@ TEST(Launcher, TheEnvironmentIsTheCleanBaseWithTheRunsChanges) {
   EXPECT_FALSE(names(base, "VARN_LAUNCHER_KEPT"));
   EXPECT_TRUE(names(base, "PATH"));
   EXPECT_TRUE(has(base, "LANG=C.UTF-8"));
+  EXPECT_TRUE(has(base, std::string("SOURCE_DATE_EPOCH=") + fixed_date_epoch));
   // A home and a missing printer of the run's own.
   const auto value = [&](const std::string& name) {
     for (const std::string& e : base)

@@ -24,7 +24,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// A directory of its own for each test, removed at the end.
+// A directory of its own for each test, removed at the end. Every run's paper is
+// dated 2024-05-01 (the launcher's fixed_date_epoch).
 class PlanRun : public ::testing::Test {
  protected:
   std::string file(const std::string& name, const std::string& text) const {
@@ -204,11 +205,75 @@ TEST_F(PlanRun, AnEmptyPlanPrintsTheEmptyTable) {
     EXPECT_TRUE(parsed["summary"]["transmit"]["lowest"].is_null());
     const ProgramEnd text_run = run_program({"plan", plan});
     EXPECT_EQ(text_run.status, 0);
-    EXPECT_TRUE(text_run.out.starts_with("  LOC NAME")) << text_run.out;
+    EXPECT_TRUE(text_run.out.starts_with("empty.csv (" + plan + "), ")) << text_run.out;
+    EXPECT_NE(text_run.out.find("\nno channel charted\n\n  LOC NAME"), std::string::npos)
+        << text_run.out;
     EXPECT_NE(text_run.out.find("SUMMARY: 0 channels charted"), std::string::npos);
     const ProgramEnd csv_run = run_program({"plan", plan, "--format", "csv"});
     EXPECT_EQ(lines_of(csv_run.out).size(), 1U);
   }
+}
+
+// The text and the sheet say where the channels came from (the file's own name and
+// where it is, however it was typed), when, and with what setting: once for a plan
+// whose channels share one, per channel under the name when they differ.
+TEST_F(PlanRun, TextAndSheetHeadWithTheSourceTheDateAndTheSetting) {
+  std::filesystem::create_directory(dir_ / "sub");
+  const std::string uniform = file("uniform.csv",
+                                   "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
+                                   "146.52,,21.4,,Fireground 1\n"
+                                   "146.54,,21.4,5,Fireground 2\n");
+  const std::string mixed = file("mixed.csv",
+                                 "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
+                                 "146.52,,21.4,,Fireground 1\n"
+                                 "446,,,,Fireground 2\n"
+                                 "146.5625,,,6.25,Simplex\n");
+  const std::string typed = (dir_ / "sub" / ".." / "uniform.csv").string();
+
+  const ProgramEnd text = run_program({"plan", typed});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.starts_with("uniform.csv (" + uniform +
+                                   "), 2024-05-01\n"
+                                   "mode Step5k, IF 21.4 MHz, step 5 kHz\n"
+                                   "\n"
+                                   "  LOC NAME"))
+      << text.out;
+  const ProgramEnd sheet = run_program({"plan", typed, "--format", "sheet"});
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  std::vector<std::string> lines = lines_of(sheet.out);
+  EXPECT_EQ(lines.at(0),
+            "VARN CHANNEL PLAN  uniform.csv" + std::string(32, ' ') + "2024-05-01  PAGE 1");
+  EXPECT_EQ(lines.at(1), "FILE " + uniform);
+  EXPECT_EQ(lines.at(2), "mode Step5k, IF 21.4 MHz, step 5 kHz");
+  // Names cut to the column keep what tells them apart, and the mark of the cut.
+  EXPECT_TRUE(lines.at(6).starts_with("    1 Firegro~ 1 TX")) << lines.at(6);
+  EXPECT_TRUE(lines.at(7).starts_with("                 RX")) << lines.at(7);
+  EXPECT_TRUE(lines.at(8).starts_with("    2 Firegro~ 2 TX")) << lines.at(8);
+
+  const ProgramEnd mixed_text = run_program({"plan", mixed});
+  ASSERT_EQ(mixed_text.status, 0) << mixed_text.err;
+  const std::vector<std::string> text_lines = lines_of(mixed_text.out);
+  EXPECT_EQ(text_lines.at(1), "mode, IF and step per channel: IF and step under the name");
+  EXPECT_EQ(text_lines.at(5),
+            "      IF 21.4 MHz, step 5 kHz   RX             146.52  "
+            "1001110001 011000");
+  EXPECT_EQ(text_lines.at(9).substr(0, 32), std::string(32, ' '));  // HighBand: the mode says
+  EXPECT_TRUE(text_lines.at(13).starts_with("      IF 10.7, step 6.25        RX"))
+      << text_lines.at(13);
+  lines = lines_of(run_program({"plan", mixed, "--format", "sheet"}).out);
+  EXPECT_EQ(lines.at(2), "mode, IF and step per channel: IF and step under the name");
+  EXPECT_TRUE(lines.at(7).starts_with("  IF 21.4 5k     RX")) << lines.at(7);
+  EXPECT_TRUE(lines.at(9).starts_with("  HighBand       RX")) << lines.at(9);
+  EXPECT_TRUE(lines.at(11).starts_with("  IF 10.7 6.25k  RX")) << lines.at(11);
+
+  // Standard input has no file to name.
+  const std::string piped = (dir_ / "piped.txt").string();
+  const ProgramEnd from_pipe = run_program({"plan", "-", "--format", "sheet", "-o", piped});
+  ASSERT_EQ(from_pipe.status, 0) << from_pipe.err;
+  lines = lines_of(read_text_file(piped));
+  EXPECT_TRUE(lines.at(0).starts_with("VARN CHANNEL PLAN  standard input ")) << lines.at(0);
+  EXPECT_EQ(lines.at(1), "");
+  EXPECT_EQ(lines.at(2), "no channel charted");
 }
 
 // Channels over the three modes, on and off their rasters, with and without IF and

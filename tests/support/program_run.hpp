@@ -7,10 +7,11 @@
 // developer's), with every signal at its default and none blocked, nothing open but
 // its three standard descriptors, and one clean environment: the test's own without
 // the variables that choose what the program does (NO87, TERM, VARN_*, LPDEST,
-// PRINTER, CUPS_*, the locale, the terminal's size and terminfo folders), and with
-// HOME and the XDG folders in a scratch folder of the run, so that no test reads the
-// developer's settings, and VARN_PRINTER a missing file there, so that no run prints
-// on the machine's own printer. The run's own variables come on top.
+// PRINTER, CUPS_*, the locale, the terminal's size and terminfo folders,
+// SOURCE_DATE_EPOCH), and with HOME and the XDG folders in a scratch folder of the
+// run, so that no test reads the developer's settings; VARN_PRINTER a missing file
+// there, so that no run prints on the machine's own printer; LANG=C.UTF-8; and the
+// paper's date fixed (fixed_date_epoch). The run's own variables come on top.
 //
 //   // Arguments only: standard input /dev/null, both outputs collected.
 //   const ProgramEnd end = run_program({"plan", plan, "--format", "json"});
@@ -158,8 +159,9 @@ namespace program_run_detail {
 // What varies from run to run, or may be set on the developer's machine, and
 // changes what the program does or where it looks for settings.
 inline bool left_out_of_every_run(std::string_view name) {
-  for (const std::string_view exact : {"NO87", "TERM", "TERMINFO", "TERMINFO_DIRS", "COLUMNS",
-                                       "LINES", "LPDEST", "PRINTER", "HOME", "LANG", "LANGUAGE"}) {
+  for (const std::string_view exact :
+       {"NO87", "TERM", "TERMINFO", "TERMINFO_DIRS", "COLUMNS", "LINES", "LPDEST", "PRINTER",
+        "HOME", "LANG", "LANGUAGE", "SOURCE_DATE_EPOCH"}) {
     if (name == exact) return true;
   }
   for (const std::string_view prefix : {"VARN_", "CUPS_", "XDG_", "LC_"}) {
@@ -297,6 +299,10 @@ inline bool wait_for_end(pid_t pid, std::chrono::steady_clock::time_point deadli
 
 }  // namespace program_run_detail
 
+// The date on every run's paper, 2024-05-01T12:00:00Z, so that no output depends on
+// the day the tests run.
+inline constexpr const char* fixed_date_epoch = "1714564800";
+
 // The base environment with the run's changes, as NAME=value entries. HOME and the
 // XDG folders lie in `folder`/home, and the printer is a missing file there, so that
 // no run reaches the machine's own printer unless the test names one.
@@ -316,6 +322,7 @@ inline std::vector<std::string> run_environment(const Environment& changes,
         {"XDG_DATA_HOME", h + "/.local/share"},
         {"XDG_STATE_HOME", h + "/.local/state"},
         {"LANG", "C.UTF-8"},
+        {"SOURCE_DATE_EPOCH", fixed_date_epoch},
         {"VARN_PRINTER", (folder / "no-such-dir" / "printer").string()}}) {
     environment.push_back(std::string(name) + "=" + value);
   }
