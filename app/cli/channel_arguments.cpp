@@ -5,6 +5,7 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "calc/channel/channel_reach.hpp"
 
 namespace varn {
 
@@ -42,6 +43,18 @@ ChannelRequest read_channel_request(std::string_view command, const ChannelArgum
   typed.step_khz = given.step_khz;
   request.if_given = given.if_given;
   request.step_given = given.step_given;
+  // A frequency far beyond the links is a slip of typing: named, never charted.
+  const SettledPass pass = settle_pass(typed);
+  const bool rx_typed = args.rx_option->count() > 0 && typed.rx_mhz != 0;
+  for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (side == Side::Receive && !rx_typed) break;  // the transmit frequency again
+    if (const std::optional<ReachFault> fault = reach_fault(pass, side)) {
+      const bool transmit = side == Side::Transmit;
+      throw UsageError(
+          usage_message(command, std::string(transmit ? "TX" : "RX") + ": " +
+                                     reach_fault_text(*fault, transmit ? args.tx : args.rx)));
+    }
+  }
   return request;
 }
 

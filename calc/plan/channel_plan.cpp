@@ -1,5 +1,6 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include "calc/channel/channel_reach.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -29,6 +30,37 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
     }
   }
   return request;
+}
+
+std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request) {
+  struct Found {
+    const PlanRow::Source* source;
+    ReachFault fault;
+  };
+  std::vector<Found> found;
+  const SettledPass pass = settle_pass(request.typed);
+  for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (auto fault = reach_fault(pass, side)) {
+      found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
+    }
+  }
+  // A frequency worked out from another is at fault because that one is: the other's
+  // column says what was typed. One text for one column.
+  if (found.size() == 2) {
+    if (found[0].source->text.empty()) {
+      found.erase(found.begin());
+    } else if (found[1].source->text.empty() ||
+               found[1].source->column == found[0].source->column) {
+      found.pop_back();
+    }
+  }
+  std::vector<std::string> out;
+  out.reserve(found.size());
+  for (const Found& f : found) {
+    out.push_back("column '" + f.source->column +
+                  "': " + reach_fault_text(f.fault, f.source->text));
+  }
+  return out;
 }
 
 std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
@@ -72,14 +104,20 @@ PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
     for (std::string& text : row.problems) {
       outcome.problems.push_back({row.line, std::move(text)});
     }
-    if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
+    if (!row.problems.empty()) continue;
     const PlanChannelName name{row.location, row.name};
     if (row.receive_only) {
+      if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
       const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
       outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
       for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
     } else {
-      const Channel channel = make_channel(plan_request(row, settings));
+      const ChannelRequest request = plan_request(row, settings);
+      for (std::string& text : reach_problems(row, request)) {
+        outcome.problems.push_back({row.line, std::move(text)});
+      }
+      if (!outcome.problems.empty()) continue;
+      const Channel channel = make_channel(request);
       const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
       outcome.summary.add_channel(name, channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);

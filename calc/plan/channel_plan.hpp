@@ -33,6 +33,11 @@ struct PlanSettings {
 // entries, and the plan's IF and step for a low-band row that gives none.
 [[nodiscard]] ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings);
 
+// Why the row's frequencies are no channel: a frequency far beyond what the links reach
+// (a slip of typing, see channel_reach.hpp), each text naming the column it was read in.
+[[nodiscard]] std::vector<std::string> reach_problems(const PlanRow& row,
+                                                      const ChannelRequest& request);
+
 // The channel's own warnings, then `band` for each side outside its band.
 [[nodiscard]] std::vector<ChannelWarning> plan_warnings(const Channel& channel,
                                                         const PlanSettings& settings);

@@ -229,7 +229,7 @@ TEST(ChartRun, TextIsAShortTableWithItsWarningsAfterIt) {
 TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
   const std::vector<std::string> runs[] = {
       {"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"},
-      {"chart", "1E300"},
+      {"chart", "1638.123456789123456789"},
       {"chart", "1E-300"},
       {"chart", "0.1", "0.2", "--step", "0.000001", "--if", "1E-300"},
       {"check", "146.123456789", "155.987654321", "--if", "21.4", "--tx", ""},
@@ -352,11 +352,15 @@ TEST(ChartRun, PrefixesAndOperandsAfterTheOptionsEnd) {
   EXPECT_EQ(json::parse(run_program({"chart", "150", "--format=json", "--", "-.5"}).out)["rx_mhz"],
             "-.5");
   EXPECT_EQ(json::parse(run_program({"chart", "150", "-5", "--format=json"}).out)["rx_mhz"], "-5");
-  EXPECT_EQ(json::parse(run_program({"chart", "-5", "--format", "json"}).out)["tx_mhz"], "-5");
+  // A negative number is an operand, though no transmitter goes below zero.
+  EXPECT_EQ(run_program({"chart", "-5", "--format", "json"}).err,
+            "varn: chart: TX: -5 MHz is below zero: no link setting transmits there\n"
+            "Try 'varn chart --help' for more information.\n");
 }
 
+// Frequencies within the links' reach, but an IF the arithmetic cannot take away.
 TEST(ChartRun, AnArithmeticOverflowEndsWithStatusOne) {
-  const ProgramEnd run = run_program({"chart", "1E308"});
+  const ProgramEnd run = run_program({"chart", "100", "100", "--if", "1E308"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "varn: Overflow\n");

@@ -480,7 +480,7 @@ TEST_F(PlanRun, TextFitsEightyColumns) {
   const std::string extremes = file("extremes.csv",
                                     "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
                                     "1E-300,,,,tiny\n"
-                                    "999999,-1E-300,,,\n"
+                                    "1638,-1E-300,,,\n"
                                     "146.52,1E-300,1E-300,,\n"
                                     "146.52,,,,\n");
   for (const char* format : {"text", "sheet"}) {
