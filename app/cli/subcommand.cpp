@@ -31,6 +31,9 @@ CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers
     case OutputFormat::Json:
       result.out = writers.json();
       break;
+    case OutputFormat::Sheet:
+      result.out = writers.sheet();
+      break;
   }
   return result;
 }

@@ -39,11 +39,13 @@ struct SubcommandEntry {
 void require_given(std::string_view command, const CLI::Option* option, std::string_view name);
 
 // A subcommand's answer in the format asked for: only that one is made. Text and JSON
-// carry the warnings inside, text after the answer; CSV on standard error.
+// carry the warnings inside, text after the answer, and so does the sheet; CSV on
+// standard error.
 struct FormatWriters {
   std::function<std::string()> text;
   std::function<std::string()> csv;
   std::function<std::string()> json;
+  std::function<std::string()> sheet;  // only for a subcommand that gives one
 };
 [[nodiscard]] CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers,
                                              const std::vector<ChannelWarning>& warnings,

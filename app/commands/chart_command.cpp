@@ -1,10 +1,14 @@
-// varn chart TX [RX] [--if MHZ] [--step KHZ] [--format text|csv|json] [--strict]
+// varn chart TX [RX] [--if MHZ] [--step KHZ] [--format text|csv|json|sheet] [--print]
+//            [--strict]
 #include <CLI/CLI.hpp>
 #include <memory>
 
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
+#include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
+#include "app/formats/bench_sheet.hpp"
 #include "app/formats/channel_csv.hpp"
 #include "app/formats/channel_json.hpp"
 #include "app/formats/channel_text.hpp"
@@ -23,27 +27,37 @@ constexpr std::string_view chart_help =
     "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
-    "                      csv (a row per side; warnings on standard error)\n"
-    "                      or json (one object, warnings inside)\n"
+    "                      csv (a row per side; warnings on standard error),\n"
+    "                      json (one object, warnings inside) or sheet (the\n"
+    "                      bench sheet: the links as a grid, to tick off)\n"
+    "      --print         print the bench sheet on the printer (VARN_PRINTER)\n"
     "      --strict        exit with status 1 when there is any warning\n"
     "  -h, --help          display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored.\n"
-    "Exit status: 0; 1 with --strict after a warning; 2 for a usage error.\n";
+    "Exit status: 0; 1 with --strict after a warning, or when the printer fails;\n"
+    "2 for a usage error.\n";
 
 struct ChartArguments {
   ChannelArguments channel;
+  bool print = false;
   bool strict = false;
 };
 
 CommandResult run_chart(const ChartArguments& args) {
-  const OutputFormat format = read_output_format("chart", args.channel.entries.format);
+  const OutputFormat format = read_output_format("chart", args.channel.entries.format, true);
   const Channel channel = make_channel(read_channel_request("chart", args.channel));
   const int status = args.strict && !channel.warnings.empty() ? 1 : 0;
+  const std::string date = paper_date();
+  if (args.print) {
+    print_sheet(chart_sheet(channel, date),
+                PrintJobSettings{"varn chart " + channel_subject(channel), {}, true});
+  }
   return answer_in_format(
       format,
       {[&] { return channel_text(channel); }, [&] { return channel_csv(channel); },
-       [&] { return json_text(channel_json(channel)); }},
+       [&] { return json_text(channel_json(channel)); },
+       [&] { return chart_sheet(channel, date); }},
       channel.warnings, status);
 }
 
@@ -52,6 +66,7 @@ CommandResult run_chart(const ChartArguments& args) {
 Subcommand add_chart_command(CLI::App& parser) {
   auto args = std::make_shared<ChartArguments>();
   add_channel_arguments(parser, args->channel);
+  parser.add_flag("--print", args->print);
   parser.add_flag("--strict", args->strict);
   return Subcommand{chart_help, [args] { return run_chart(*args); }};
 }

@@ -7,7 +7,10 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
+#include "app/formats/bench_sheet.hpp"
 #include "app/formats/channel_json.hpp"
 #include "app/formats/check_output.hpp"
 #include "calc/channel/channel_check.hpp"
@@ -29,11 +32,14 @@ constexpr std::string_view check_help =
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
     "                      csv (a row per side checked; warnings on standard\n"
-    "                      error) or json (one object, warnings inside)\n"
+    "                      error), json (one object, warnings inside) or sheet\n"
+    "                      (the bench sheet: the links as a grid, and per link\n"
+    "                      O to open or C to close)\n"
+    "      --print         print the bench sheet on the printer (VARN_PRINTER)\n"
     "  -h, --help          display this help and exit\n"
     "\n"
-    "Exit status: 0 when every side given matches; 1 when any differs;\n"
-    "2 for a usage error.\n";
+    "Exit status: 0 when every side given matches; 1 when any differs, or when\n"
+    "the printer fails; 2 for a usage error.\n";
 
 struct CheckArguments {
   ChannelArguments channel;
@@ -41,10 +47,11 @@ struct CheckArguments {
   std::string rx_links;
   CLI::Option* tx_links_option = nullptr;
   CLI::Option* rx_links_option = nullptr;
+  bool print = false;
 };
 
 CommandResult run_check(const CheckArguments& args) {
-  const OutputFormat format = read_output_format("check", args.channel.entries.format);
+  const OutputFormat format = read_output_format("check", args.channel.entries.format, true);
   const ChannelRequest request = read_channel_request("check", args.channel);
   std::optional<SideLinks> tx;
   std::optional<SideLinks> rx;
@@ -62,10 +69,16 @@ CommandResult run_check(const CheckArguments& args) {
 
   const Channel channel = make_channel(request);
   const ChannelCheck check = check_channel(channel, tx, rx);
+  const std::string date = paper_date();
+  if (args.print) {
+    print_sheet(check_sheet(channel, check, date),
+                PrintJobSettings{"varn check " + channel_subject(channel), {}, true});
+  }
   return answer_in_format(
       format,
       {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },
-       [&] { return json_text(check_json(channel, check)); }},
+       [&] { return json_text(check_json(channel, check)); },
+       [&] { return check_sheet(channel, check, date); }},
       channel.warnings, check.matches ? 0 : 1);
 }
 
@@ -76,6 +89,7 @@ Subcommand add_check_command(CLI::App& parser) {
   add_channel_arguments(parser, args->channel);
   args->tx_links_option = parser.add_option("--tx", args->tx_links);
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
+  parser.add_flag("--print", args->print);
   return Subcommand{check_help, [args] { return run_check(*args); }};
 }
 

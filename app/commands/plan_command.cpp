@@ -14,12 +14,12 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
-#include "console/printer/printer_channel.hpp"
 
 namespace varn {
 namespace {
@@ -129,21 +129,6 @@ struct InputFile {
     if (owned) std::fclose(file);
   }
 };
-
-// The sheet, line by line through the printer channel as one report. A line of the
-// full 80 columns ends by itself at the printer, so it asks for no line end of its own.
-void print_sheet(std::string_view sheet) {
-  PrinterChannel printer;
-  printer.begin_report();
-  while (!sheet.empty()) {
-    const std::size_t end = sheet.find('\n');
-    const std::string_view line = sheet.substr(0, end);
-    printer.printer_text(line, line.size() < PrinterChannel::line_width);
-    sheet.remove_prefix(end == std::string_view::npos ? sheet.size() : end + 1);
-  }
-  printer.end_report();
-  printer.close_printer();
-}
 
 // A plan that cannot be written: a failed read or bad rows, each named.
 std::optional<CommandResult> failed_plan(const PlanOutcome& outcome,
@@ -269,7 +254,7 @@ CommandResult run_plan(const PlanArguments& args) {
   // The file changed between the passes: what was checked is not what was written.
   if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
   // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) print_sheet(printed);
+  if (args.print) print_sheet(printed, {});
   if (output_file) {
     if (const int error = output_file->commit(); error != 0) {
       return finished(1, failure_line(args.output, error));

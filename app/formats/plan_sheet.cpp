@@ -6,6 +6,7 @@
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
 
@@ -24,15 +25,6 @@ constexpr std::size_t header_lines = 6;
 constexpr std::size_t bottom_margin = 4;
 constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
 static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
-
-std::string marks(const LinkField& field, char open_digit) {
-  std::string out;
-  for (std::size_t i = 0; i < field.digits.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += field.digits[i] == open_digit ? 'X' : '.';
-  }
-  return out;
-}
 
 // The notes column: the codes that fit, and "+" where some had to be left out (the
 // warnings in full follow the channels).
@@ -53,8 +45,7 @@ std::string side_line(std::string_view location, std::string_view name, const Sh
           ? "  " + left_cell(name, PlanSheet::setting_width)
           : right_cell(location, location_width) + ' ' + left_cell(name, name_width);
   return lead + ' ' + left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
-         marks(side.links.n(), side.links.open_digit()) + "  " +
-         marks(side.links.a(), side.links.open_digit()) + " [ ] " + notes_cell(side.notes);
+         grid_marks(side.links) + " [ ] " + notes_cell(side.notes);
 }
 
 // A path too long for the line keeps its end, where the file's name is.
@@ -83,19 +74,17 @@ void PlanSheet::start_page(bool channel_columns) {
   line_on_page_ = 0;
   channel_columns_ = channel_columns;
   names_.new_page();
-  const std::string page = head_.paper.date + "  PAGE " + std::to_string(page_);
-  const std::string head = "VARN CHANNEL PLAN  " + head_.paper.source;
-  const std::size_t room = width - page.size() - 1;
-  line(left_cell(head, room) + ' ' + page);
+  line(page_title_line("VARN CHANNEL PLAN  " + head_.paper.source, head_.paper.date, page_, width));
   line(head_.paper.source_path.empty() ? "" : path_line(head_.paper.source_path));
   line(head_.setting);
   if (channel_columns) {
     // The same cells as a channel line, so that every title stands over its column.
     const std::string lead =
         right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
-    line(lead + right_cell("MHZ", mhz_width) + ' ' + left_cell("N", 19) + "  " +
-         left_cell("A", 11) + "  OK " + "NOTES");
-    line(std::string(lead.size() + mhz_width + 1, ' ') + "9 8 7 6 5 4 3 2 1 0  5 4 3 2 1 0");
+    const SideLinks links = SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"));
+    line(lead + right_cell("MHZ", mhz_width) + ' ' +
+         left_cell(grid_titles(links), grid_width(links)) + "  OK " + "NOTES");
+    line(std::string(lead.size() + mhz_width + 1, ' ') + grid_digits(links));
     line(std::string(width, '-'));
   } else {
     line("");

@@ -121,6 +121,34 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
   EXPECT_EQ(service.jobs("desk"), "varn link report text/plain\n");  // the title of every job
 }
 
+// `varn chart --print` and `varn check --print`: the bench sheet as one job, titled
+// with the subcommand and the channel, its bytes those a file printer gets.
+TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const auto print = [&](std::vector<std::string> args, const std::string& printer) {
+    setenv("CUPS_SERVER", service.server().c_str(), 1);
+    setenv("VARN_PRINTER", printer.c_str(), 1);
+    args.emplace_back("--print");
+    VarnRun run = run_varn(args);
+    unsetenv("CUPS_SERVER");
+    unsetenv("VARN_PRINTER");
+    return run;
+  };
+  const std::vector<std::string> chart{"chart", "146.52", "--if", "21.4"};
+  const std::vector<std::string> check{"check", "446", "--tx", "N9"};
+  const fs::path file = service.dir() / "bench-device-form";
+  ASSERT_EQ(print(chart, file.string()).status, 0);
+  ASSERT_EQ(print(check, file.string()).status, 1);  // the board differs
+  const std::string expected = read_text_file(file);
+  EXPECT_EQ(print(chart, "cups:desk").err, "");
+  EXPECT_EQ(print(check, "cups:desk").err, "");
+  EXPECT_TRUE(service.await_completed("desk", 2)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), expected);
+  EXPECT_EQ(service.jobs("desk"),
+            "varn chart 146.52/146.52 MHz text/plain\n"
+            "varn check 446/446 MHz text/plain\n");
+}
+
 // "cups:" is the default destination: the user's lpoptions default before the
 // server's.
 TEST_F(PrintServiceRun, TheDefaultDestinationIsTheUsersThenTheServers) {

@@ -1,0 +1,16 @@
+#pragma once
+// A sheet sent to the printer (VARN_PRINTER) as one report, a print job of the
+// settings given: titled by what it is ("varn chart 146.52/146.52 MHz") and paged (66
+// lines a page), so that the print service puts each sheet page on a page of paper.
+// Fails as the printer does, with a RunFailure.
+
+#include <string_view>
+
+#include "console/printer/print_job_settings.hpp"
+
+namespace varn {
+
+// `sheet`: lines ended by line feeds, pages of sheet_page_lines.
+void print_sheet(std::string_view sheet, PrintJobSettings settings);
+
+}  // namespace varn
