@@ -126,13 +126,9 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
 TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   ASSERT_TRUE(service.add_queue("desk"));
   const auto print = [&](std::vector<std::string> args, const std::string& printer) {
-    setenv("CUPS_SERVER", service.server().c_str(), 1);
-    setenv("VARN_PRINTER", printer.c_str(), 1);
     args.emplace_back("--print");
-    VarnRun run = run_varn(args);
-    unsetenv("CUPS_SERVER");
-    unsetenv("VARN_PRINTER");
-    return run;
+    return run_program(args,
+                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
   };
   const std::vector<std::string> chart{"chart", "146.52", "--if", "21.4"};
   const std::vector<std::string> check{"check", "446", "--tx", "N9"};
