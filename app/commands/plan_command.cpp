@@ -17,6 +17,7 @@
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
+#include "app/files/spill_file.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/replaced_file.hpp"
@@ -138,7 +139,7 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
     case PlanFormat::Json:
       return make_json_writer(std::move(sink));
     case PlanFormat::Sheet:
-      return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
   }
   return nullptr;
 }
@@ -169,7 +170,7 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome = write_channel_plan(rows, settings, writers, report());
+    PlanOutcome outcome = write_channel_plan(rows, settings, writers, report(), spill_files());
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
     summary = std::move(outcome.summary);

@@ -134,10 +134,12 @@ SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>&
 
 class SheetWriter : public PlanWriter {
  public:
-  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
+  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
+              const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared_setting()),
-        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_) {}
+        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
+        notes_(spill) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
@@ -154,14 +156,15 @@ class SheetWriter : public PlanWriter {
 
   void finish(const PlanSummary& summary) override {
     sheet_.add_text("");
-    for (const std::string& line : summary_lines(summary)) sheet_.add_text(line);
+    summary_lines(summary, [this](std::string_view line) {
+      sheet_.add_text(line);
+      drain(false);
+    });
     if (!notes_.empty()) {
       sheet_.add_text("");
       sheet_.add_text("WARNINGS");
-      for (std::size_t pos = 0; pos < notes_.size();) {
-        const std::size_t end = notes_.find('\n', pos);
-        sheet_.add_text(std::string_view(notes_).substr(pos, end - pos));
-        pos = end + 1;
+      for (const std::string& line : notes_) {
+        sheet_.add_text(line);
         drain(false);
       }
     }
@@ -174,23 +177,22 @@ class SheetWriter : public PlanWriter {
   void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
     for (const ChannelWarning& warning : warnings) {
       const std::string head = "  " + std::to_string(row.location) + " ";
-      for (std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
-        notes_ += line;
-        notes_ += '\n';
+      for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
+        notes_.push_back(line);
       }
     }
   }
 
   bool per_channel_;
   PlanSheet sheet_;
-  std::string notes_;  // lines, each ended by a line feed
+  SpilledList<std::string, TextCodec> notes_;  // their lines
 };
 
 }  // namespace
 
 std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
-                                              PlanWriter::Sink sink) {
-  return std::make_unique<SheetWriter>(paper, checked, std::move(sink));
+                                              PlanWriter::Sink sink, const SpillMaker& spill) {
+  return std::make_unique<SheetWriter>(paper, checked, std::move(sink), spill);
 }
 
 }  // namespace varn

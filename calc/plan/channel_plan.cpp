@@ -132,8 +132,9 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
 }
 
 PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
-                               std::span<PlanWriter* const> writers, const ProblemReport& report) {
-  PlanOutcome outcome;
+                               std::span<PlanWriter* const> writers, const ProblemReport& report,
+                               const SpillMaker& spill) {
+  PlanOutcome outcome{PlanSummary(spill)};
   PlanRow row;
   while (input.next(row)) {
     const std::optional<ChannelRequest> request = row_request(row, settings);

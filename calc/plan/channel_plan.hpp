@@ -94,9 +94,11 @@ struct PlanOutcome {
   [[nodiscard]] bool whole() const noexcept { return problems == 0 && read_error == 0; }
 };
 
-// A writing pass over rows that passed the check, to the writers' finish.
+// A writing pass over rows that passed the check, to the writers' finish. The
+// summary's lists beyond their memory go to `spill` (see spilled_list.hpp).
 [[nodiscard]] PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
                                              std::span<PlanWriter* const> writers,
-                                             const ProblemReport& report);
+                                             const ProblemReport& report,
+                                             const SpillMaker& spill = {});
 
 }  // namespace varn

@@ -167,6 +167,9 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   begin_device_report(where);
   if (in_report_ && device_->takes_whole_reports()) {
     report_bytes_ += bytes;
+    // A long report (a plan's sheet) in pieces, so that its memory stays bounded.
+    if (report_bytes_.size() >= gathered_report_bytes)
+      send(std::exchange(report_bytes_, {}), where);
   } else {
     send(bytes, where);
   }
