@@ -89,8 +89,17 @@ FrequencyBand read_band(std::string_view option, const std::string& text) {
     throw UsageError(usage_message(
         "plan", std::string(option) + ": '" + text + "' is not LO:HI (MHz, such as 144:148)"));
   }
-  const FrequencyBand band{read_number_argument("plan", option, text.substr(0, colon)),
-                           read_number_argument("plan", option, text.substr(colon + 1))};
+  // An empty bound would read as the dialogue reads an empty entry, 0 MHz.
+  const std::string low = text.substr(0, colon);
+  const std::string high = text.substr(colon + 1);
+  for (const auto& [bound, which] : {std::pair{&low, "low"}, std::pair{&high, "high"}}) {
+    if (bound->find_first_not_of(' ') == std::string::npos) {
+      throw UsageError(usage_message("plan", std::string(option) + ": '" + text + "' has no " +
+                                                 which + " bound (LO:HI in MHz, such as 144:148)"));
+    }
+  }
+  const FrequencyBand band{read_number_argument("plan", option, low),
+                           read_number_argument("plan", option, high)};
   if (band.low_mhz > band.high_mhz) {
     throw UsageError(
         usage_message("plan", std::string(option) + ": '" + text + "' ends below its start"));
