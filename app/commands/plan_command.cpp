@@ -14,10 +14,12 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
+#include "app/paper/pdf_formats.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
 
@@ -40,7 +42,10 @@ constexpr std::string_view plan_help =
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
-    "                        or sheet (the bench worksheet, 66 lines a page)\n"
+    "                        sheet (the bench worksheet, 66 lines a page) or pdf\n"
+    "                        (the worksheet with a pad per link)\n"
+    "      --paper SIZE      a4 or letter, for pdf (default: PAPERSIZE,\n"
+    "                        /etc/papersize, else a4)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
@@ -52,7 +57,7 @@ constexpr std::string_view plan_help =
     "Exit status: 0; 1 with --strict after a warning, or when the output or the\n"
     "printer fails; 2 for bad input or a usage error.\n";
 
-enum class PlanFormat { Text, Csv, Json, Sheet };
+enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
 
 struct PlanArguments {
   std::string file = "-";
@@ -62,6 +67,7 @@ struct PlanArguments {
   std::string rx_band;
   std::string format = "text";
   std::string output;
+  SheetOptions sheet;
   bool print = false;
   bool strict = false;
   CLI::Option* if_option = nullptr;
@@ -76,7 +82,8 @@ PlanFormat read_plan_format(const std::string& text) {
   if (text == "text") return PlanFormat::Text;
   if (text == "csv") return PlanFormat::Csv;
   if (text == "json") return PlanFormat::Json;
-  refuse_choice("plan", "--format", text, "text, csv, json or sheet");
+  if (text == "pdf") return PlanFormat::Pdf;
+  refuse_choice("plan", "--format", text, "text, csv, json, sheet or pdf");
 }
 
 FrequencyBand read_band(std::string_view option, const std::string& text) {
@@ -207,10 +214,23 @@ CommandResult run_plan(const PlanArguments& args) {
   const long start = std::ftell(input.file);
   // The first pass checks every row and finds what the heading needs: whether the
   // channels share one setting. Nothing is written before the second.
+  const bool pdf = format == PlanFormat::Pdf;
+  if (pdf && to_standard_output) refuse_pdf_to_terminal("plan");
+  const bool print_pdf = args.print && pdf && printer_takes_pdf();
+  const PaperSize paper_size =
+      pdf ? args.sheet.paper_size("plan") : a4_paper;  // read before the plan, to refuse early
+  std::unique_ptr<PdfPlanWriter> counting_pdf;
+  if (pdf) {
+    counting_pdf = std::make_unique<PdfPlanWriter>(paper_size, PaperHeading{}, PlanSummary{}, 0,
+                                                   PlanWriter::Sink());
+  }
   PlanSummary checked;
   {
     ChannelPlanInput plan(input.file);
-    const PlanOutcome outcome = run_channel_plan(plan, settings, {});
+    // The PDF's pages are laid out once here, to count them for its headings.
+    std::vector<PlanWriter*> counters;
+    if (counting_pdf) counters.push_back(counting_pdf.get());
+    const PlanOutcome outcome = run_channel_plan(plan, settings, counters);
     if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
     checked = outcome.summary;
   }
@@ -239,9 +259,17 @@ CommandResult run_plan(const PlanArguments& args) {
     case PlanFormat::Sheet:
       writers.push_back(make_sheet_writer(paper, checked, sink));
       break;
+    case PlanFormat::Pdf:
+      writers.push_back(
+          std::make_unique<PdfPlanWriter>(paper_size, paper, checked, counting_pdf->pages(), sink));
+      break;
   }
   std::string printed;
-  if (args.print) {
+  if (print_pdf) {
+    writers.push_back(
+        std::make_unique<PdfPlanWriter>(paper_size, paper, checked, counting_pdf->pages(),
+                                        [&](std::string_view bytes) { printed += bytes; }));
+  } else if (args.print) {
     writers.push_back(
         make_sheet_writer(paper, checked, [&](std::string_view text) { printed += text; }));
   }
@@ -254,7 +282,10 @@ CommandResult run_plan(const PlanArguments& args) {
   // The file changed between the passes: what was checked is not what was written.
   if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
   // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) print_sheet(printed, {});
+  if (args.print) {
+    print_sheet_as(
+        print_pdf, {}, [&] { return printed; }, [&] { return printed; });
+  }
   if (output_file) {
     if (const int error = output_file->commit(); error != 0) {
       return finished(1, failure_line(args.output, error));
@@ -275,6 +306,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
+  add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
   parser.add_flag("--strict", args->strict);
   return Subcommand{plan_help, [args] { return run_plan(*args); }};

@@ -48,6 +48,16 @@ class PrintServiceRun : public ::testing::Test {
     program.type(input);
     return program.finish();
   }
+  // A subcommand with --print, its printer through the private service.
+  VarnRun print_subcommand(std::vector<std::string> args, const std::string& printer) const {
+    setenv("CUPS_SERVER", service.server().c_str(), 1);
+    setenv("VARN_PRINTER", printer.c_str(), 1);
+    args.emplace_back("--print");
+    VarnRun result = run_varn(args);
+    unsetenv("CUPS_SERVER");
+    unsetenv("VARN_PRINTER");
+    return result;
+  }
   // The bytes the same input prints to a file.
   std::string device_form(const std::string& input) const {
     const fs::path file = service.dir() / "device-form";
@@ -124,14 +134,8 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
 // with the subcommand and the channel, its bytes those a file printer gets.
 TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   ASSERT_TRUE(service.add_queue("desk"));
-  const auto print = [&](std::vector<std::string> args, const std::string& printer) {
-    setenv("CUPS_SERVER", service.server().c_str(), 1);
-    setenv("VARN_PRINTER", printer.c_str(), 1);
-    args.emplace_back("--print");
-    VarnRun run = run_varn(args);
-    unsetenv("CUPS_SERVER");
-    unsetenv("VARN_PRINTER");
-    return run;
+  const auto print = [&](const std::vector<std::string>& args, const std::string& printer) {
+    return print_subcommand(args, printer);
   };
   const std::vector<std::string> chart{"chart", "146.52", "--if", "21.4"};
   const std::vector<std::string> check{"check", "446", "--tx", "N9"};
@@ -146,6 +150,33 @@ TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   EXPECT_EQ(service.jobs("desk"),
             "varn chart 146.52/146.52 MHz text/plain\n"
             "varn check 446/446 MHz text/plain\n");
+}
+
+// --print with --format pdf: the print service gets the PDF itself (application/pdf),
+// byte for byte the file -o writes; a file printer gets the text sheet instead.
+TEST_F(PrintServiceRun, APdfSheetGoesToTheServiceAsPdfAndToAFileAsText) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  setenv("SOURCE_DATE_EPOCH", "1714564800", 1);
+  const auto print = [&](const std::vector<std::string>& args, const std::string& printer) {
+    return print_subcommand(args, printer);
+  };
+  const fs::path pdf = service.dir() / "chart.pdf";
+  const VarnRun printed =
+      print({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}, "cups:desk");
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), read_text_file(pdf));
+  EXPECT_TRUE(service.paper("desk").starts_with("%PDF-"));
+  EXPECT_EQ(service.jobs("desk"), "varn chart 146.52/146.52 MHz application/pdf\n");
+
+  const fs::path file = service.dir() / "text-printer";
+  ASSERT_EQ(print({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}, file.string()).status,
+            0);
+  std::string text = read_text_file(file);
+  std::erase(text, '\r');
+  EXPECT_EQ(text, run_varn({"chart", "146.52", "--format", "sheet"}).out);
+  unsetenv("SOURCE_DATE_EPOCH");
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
