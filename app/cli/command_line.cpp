@@ -238,7 +238,7 @@ struct ParsedSubcommand {
 };
 
 CommandResult run_command_line(std::span<const char* const> args,
-                               std::span<const SubcommandEntry> table) {
+                               std::span<const SubcommandEntry> table, CommandStreams& streams) {
   std::vector<std::string> words;
   for (const char* raw : args) words.emplace_back(raw == nullptr ? "" : raw);
   if (words.empty()) return CommandResult{};
@@ -290,17 +290,51 @@ CommandResult run_command_line(std::span<const char* const> args,
     return usage_error(*message);
   if (chosen == nullptr) return CommandResult{};  // "--" alone: the dialogue, as ever
   try {
-    return chosen->added.run();
+    return chosen->added.run(streams);
   } catch (const UsageError& error) {
     return usage_error(error.what());
   }
 }
 
+namespace {
+
+// What a subcommand writes as it goes, kept for its result.
+class GatheredStreams final : public CommandStreams {
+ public:
+  void out(std::string_view text) override { out_ += text; }
+  void err(std::string_view text) override { err_ += text; }
+  std::string out_;
+  std::string err_;
+};
+
+}  // namespace
+
+CommandResult run_command_line(std::span<const char* const> args,
+                               std::span<const SubcommandEntry> table) {
+  GatheredStreams gathered;
+  CommandResult result = run_command_line(args, table, gathered);
+  result.out = std::move(gathered.out_) + result.out;
+  result.err = std::move(gathered.err_) + result.err;
+  return result;
+}
+
+namespace {
+
+std::span<const char* const> arguments_of(int argc, const char* const* argv) {
+  if (argc <= 1 || argv == nullptr) return {};
+  return {argv + 1, static_cast<std::size_t>(argc - 1)};
+}
+
+}  // namespace
+
+CommandResult run_command_line(int argc, const char* const* argv,
+                               std::span<const SubcommandEntry> table, CommandStreams& streams) {
+  return run_command_line(arguments_of(argc, argv), table, streams);
+}
+
 CommandResult run_command_line(int argc, const char* const* argv,
                                std::span<const SubcommandEntry> table) {
-  if (argc <= 1 || argv == nullptr) return CommandResult{};
-  return run_command_line(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), table);
+  return run_command_line(arguments_of(argc, argv), table);
 }
 
 }  // namespace varn

@@ -84,7 +84,7 @@ Subcommand add_chart_command(CLI::App& parser) {
   add_sheet_options(parser, args->sheet, true);
   parser.add_flag("--print", args->print);
   parser.add_flag("--strict", args->strict);
-  return Subcommand{chart_help, [args] { return run_chart(*args); }};
+  return Subcommand{chart_help, [args](CommandStreams& /*streams*/) { return run_chart(*args); }};
 }
 
 }  // namespace varn

@@ -106,7 +106,7 @@ Subcommand add_check_command(CLI::App& parser) {
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
   add_sheet_options(parser, args->sheet, true);
   parser.add_flag("--print", args->print);
-  return Subcommand{check_help, [args] { return run_check(*args); }};
+  return Subcommand{check_help, [args](CommandStreams& /*streams*/) { return run_check(*args); }};
 }
 
 }  // namespace varn

@@ -109,7 +109,7 @@ Subcommand add_decode_command(CLI::App& parser) {
   args->tx_option = parser.add_option("--tx", args->tx);
   args->rx_option = parser.add_option("--rx", args->rx);
   add_entry_options(parser, args->entries);
-  return Subcommand{decode_help, [args] { return run_decode(*args); }};
+  return Subcommand{decode_help, [args](CommandStreams& /*streams*/) { return run_decode(*args); }};
 }
 
 }  // namespace varn

@@ -134,7 +134,7 @@ SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>&
 
 class SheetWriter : public PlanWriter {
  public:
-  SheetWriter(const PaperHeading& paper, const PlanSummary& checked, Sink sink)
+  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared_setting()),
         sheet_(SheetHead{paper, plan_setting_line(checked)}, out_) {}
@@ -196,7 +196,7 @@ void SheetTail::write(const PlanSummary& summary, const std::function<void(std::
   }
 }
 
-std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSummary& checked,
+std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
                                               PlanWriter::Sink sink) {
   return std::make_unique<SheetWriter>(paper, checked, std::move(sink));
 }

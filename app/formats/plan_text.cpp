@@ -57,7 +57,7 @@ std::string lead(const PlanRow& row, std::string_view name, std::string_view mod
 }
 
 // Where the channels came from, when and how they were worked out.
-std::string heading_lines(const PaperHeading& paper, const PlanSummary& checked) {
+std::string heading_lines(const PaperHeading& paper, const PlanSetting& checked) {
   std::string source = paper.source;
   if (!paper.source_path.empty() && paper.source_path != paper.source) {
     source += " (" + paper.source_path + ")";
@@ -108,7 +108,7 @@ void add_extremes(std::vector<std::string>& lines, std::string_view side,
 
 class TextWriter : public PlanWriter {
  public:
-  TextWriter(const PaperHeading& paper, const PlanSummary& checked, Sink sink)
+  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
       : PlanWriter(std::move(sink)), per_channel_(!checked.shared_setting()), names_(name_width) {
     out_ += heading_lines(paper, checked);
     out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
@@ -152,7 +152,7 @@ class TextWriter : public PlanWriter {
 
 }  // namespace
 
-std::string plan_setting_line(const PlanSummary& checked) {
+std::string plan_setting_line(const PlanSetting& checked) {
   if (checked.charted() == 0) return "no channel charted";
   const std::optional<SettledPass>& shared = checked.shared_setting();
   return setting_line(shared) + (shared ? "" : ": IF and step under the name");
@@ -182,7 +182,7 @@ std::vector<std::string> summary_lines(const PlanSummary& summary) {
   return lines;
 }
 
-std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSummary& checked,
+std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSetting& checked,
                                              PlanWriter::Sink sink) {
   return std::make_unique<TextWriter>(paper, checked, std::move(sink));
 }

@@ -41,7 +41,7 @@ PadRow side_row(const ChannelSide& side, std::string note) {
                 std::move(note)};
 }
 
-PdfHead plan_head(const PaperHeading& heading, const PlanSummary& checked) {
+PdfHead plan_head(const PaperHeading& heading, const PlanSetting& checked) {
   return PdfHead{"VARN CHANNEL PLAN  " + heading.source, heading.source_path, heading.date,
                  plan_setting_line(checked),
                  SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"))};
@@ -120,7 +120,7 @@ std::string two_pass_pdf(PaperSize paper, const PdfHead& head, Draw draw) {
 }  // namespace
 
 PdfPlanWriter::PdfPlanWriter(PaperSize paper, const PaperHeading& heading,
-                             const PlanSummary& checked, std::size_t total_pages, const Sink& sink)
+                             const PlanSetting& checked, std::size_t total_pages, const Sink& sink)
     : PlanWriter(sink),
       per_channel_(!checked.shared_setting()),
       names_(name_width),

@@ -20,7 +20,7 @@ class PdfPlanWriter : public PlanWriter {
  public:
   // `checked`: the summary of the first pass (the shared setting); `total_pages`: the
   // pages of the same writer run with an empty sink in that pass, which only counts.
-  PdfPlanWriter(PaperSize paper, const PaperHeading& heading, const PlanSummary& checked,
+  PdfPlanWriter(PaperSize paper, const PaperHeading& heading, const PlanSetting& checked,
                 std::size_t total_pages, const Sink& sink);
 
   void channel(const PlanRow& row, const Channel& channel,

@@ -39,12 +39,7 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
-  ++charted_;
-  if (charted_ == 1) {
-    shared_setting_ = channel.pass;
-  } else if (shared_setting_ && !same_setting(*shared_setting_, channel.pass)) {
-    shared_setting_.reset();
-  }
+  setting_.add(channel.pass);
   if (links_give_synth(Side::Transmit, warnings)) {
     note_side(transmit_, channel.transmit.synth_khz, name);
   }
@@ -52,6 +47,15 @@ void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channe
     note_side(receive_, channel.receive.synth_khz, name);
   }
   for (const ChannelWarning& warning : warnings) count(warning.code);
+}
+
+void PlanSetting::add(const SettledPass& pass) {
+  ++charted_;
+  if (charted_ == 1) {
+    shared_setting_ = pass;
+  } else if (shared_setting_ && !same_setting(*shared_setting_, pass)) {
+    shared_setting_.reset();
+  }
 }
 
 bool same_setting(const SettledPass& a, const SettledPass& b) {

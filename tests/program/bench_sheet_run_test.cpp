@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
@@ -52,11 +53,8 @@ const std::string* line_starting(const std::vector<std::string>& lines, const st
   return it == lines.end() ? nullptr : &*it;
 }
 
-class BenchSheetRun : public ::testing::Test {
- protected:
-  void SetUp() override { setenv("SOURCE_DATE_EPOCH", "1714564800", 1); }
-  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
-};
+// Every run's paper is dated 2024-05-01 (the launcher's fixed_date_epoch).
+class BenchSheetRun : public ::testing::Test {};
 
 // Over the three modes: the sheet's X marks are exactly the links the chart opens, and
 // the head names the channel, the date, the mode, the IF and the step.
@@ -73,9 +71,9 @@ TEST_F(BenchSheetRun, ChartSheetMarksTheChartsLinks) {
     args.insert(args.end(), channel.begin(), channel.end());
     Args json_args = args;
     json_args.insert(json_args.end(), {"--format", "json"});
-    const json chart = json::parse(run_varn(json_args).out);
+    const json chart = json::parse(run_program(json_args).out);
     args.insert(args.end(), {"--format", "sheet"});
-    const VarnRun sheet = run_varn(args);
+    const ProgramEnd sheet = run_program(args);
     ASSERT_EQ(sheet.status, 0) << sheet.err;
     EXPECT_EQ(sheet.err, "");
     const std::vector<std::string> lines = lines_of(sheet.out);
@@ -84,7 +82,7 @@ TEST_F(BenchSheetRun, ChartSheetMarksTheChartsLinks) {
         << lines[0];
     EXPECT_TRUE(lines[0].ends_with("2024-05-01  PAGE 1")) << lines[0];
     EXPECT_EQ(lines[1],
-              run_varn(Args(args.begin(), args.end() - 2)).out.substr(0, lines[1].size()));
+              run_program(Args(args.begin(), args.end() - 2)).out.substr(0, lines[1].size()));
     for (const char* side : {"transmit", "receive"}) {
       const std::string* line =
           line_starting(lines, side == std::string("transmit") ? "TX " : "RX ");
@@ -105,10 +103,10 @@ TEST_F(BenchSheetRun, CheckSheetMarksWhatToOpenAndClose) {
                   "--rx",  "N9,N5,N3,A4"};
   Args json_args = args;
   json_args.insert(json_args.end(), {"--format", "json"});
-  const json checked = json::parse(run_varn(json_args).out)["check"];
+  const json checked = json::parse(run_program(json_args).out)["check"];
   Args sheet_args = args;
   sheet_args.insert(sheet_args.end(), {"--format", "sheet"});
-  const VarnRun sheet = run_varn(sheet_args);
+  const ProgramEnd sheet = run_program(sheet_args);
   EXPECT_EQ(sheet.status, 1);  // the receive side differs, as in every format
   const std::vector<std::string> lines = lines_of(sheet.out);
   ASSERT_EQ(lines.size(), 66U);
@@ -133,8 +131,8 @@ TEST_F(BenchSheetRun, CheckSheetMarksWhatToOpenAndClose) {
   EXPECT_EQ(*words, "receive   open N2 A0, close N3");
 
   // Without --rx the receive side is not checked.
-  const VarnRun tx_only =
-      run_varn({"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--format", "sheet"});
+  const ProgramEnd tx_only = run_program(
+      {"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--format", "sheet"});
   EXPECT_EQ(tx_only.status, 0);
   const std::string* rx_line = line_starting(lines_of(tx_only.out), "RX ");
   ASSERT_NE(rx_line, nullptr);
@@ -143,13 +141,14 @@ TEST_F(BenchSheetRun, CheckSheetMarksWhatToOpenAndClose) {
 
 // The warnings stand in the sheet itself, none on standard error; decode has no sheet.
 TEST_F(BenchSheetRun, WarningsStandInTheSheet) {
-  const VarnRun run = run_varn({"chart", "148.0125", "--format", "sheet"});
+  const ProgramEnd run = run_program({"chart", "148.0125", "--format", "sheet"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("\nWARNINGS\n  off-raster, transmit: the links give 148.01 MHz"),
             std::string::npos)
       << run.out;
-  const VarnRun decode = run_varn({"decode", "--mode", "5k", "--tx", "", "--format", "sheet"});
+  const ProgramEnd decode =
+      run_program({"decode", "--mode", "5k", "--tx", "", "--format", "sheet"});
   EXPECT_EQ(decode.status, 2);
   EXPECT_NE(decode.err.find("invalid argument 'sheet' for '--format' (text, csv or json)"),
             std::string::npos)
@@ -158,26 +157,21 @@ TEST_F(BenchSheetRun, WarningsStandInTheSheet) {
 
 // --print sends the bench sheet to the printer, whatever the format written.
 TEST_F(BenchSheetRun, PrintSendsTheSheet) {
-  char name[] = "/tmp/varn-bench-sheet-XXXXXX";
-  ASSERT_NE(mkdtemp(name), nullptr);
-  const std::filesystem::path dir = name;
+  const ScratchDir dir("varn-bench-sheet");
   const std::string printer = (dir / "printer.txt").string();
   for (const Args& args : {Args{"chart", "146.52", "--if", "21.4"},
                            Args{"check", "146.52", "--tx", "N9,N7", "--rx", "N9"}}) {
     std::filesystem::remove(printer);
-    setenv("VARN_PRINTER", printer.c_str(), 1);
     Args printing = args;
     printing.emplace_back("--print");
-    const VarnRun run = run_varn(printing);
-    unsetenv("VARN_PRINTER");
-    EXPECT_EQ(run.out, run_varn(args).out) << "the answer itself stays as without --print";
+    const ProgramEnd run = run_program(printing, {.env = {{"VARN_PRINTER", printer}}});
+    EXPECT_EQ(run.out, run_program(args).out) << "the answer itself stays as without --print";
     Args sheet_args = args;
     sheet_args.insert(sheet_args.end(), {"--format", "sheet"});
     std::string printed = read_text_file(printer);
     printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
-    EXPECT_EQ(printed, run_varn(sheet_args).out) << args.front();
+    EXPECT_EQ(printed, run_program(sheet_args).out) << args.front();
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace varn {
 namespace {
@@ -27,7 +27,7 @@ struct Case {
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 void expect_case(const Case& c, const std::string& what) {
-  const VarnRun run = run_varn(c.args);
+  const ProgramEnd run = run_program(c.args);
   EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
   if (std::string(c.out).empty()) {
     EXPECT_EQ(run.out, "") << what;
@@ -157,7 +157,7 @@ TEST(CommandSlipsRun, APlanRowFarBeyondTheLinksIsABadRow) {
                                            "3,fine,146.52,,0\r\n"
                                            "4,split,146.52,split,146520\r\n"
                                            "5,low,146.52,split,-1\r\n";
-  const VarnRun run = run_varn({"plan", plan});
+  const ProgramEnd run = run_program({"plan", plan});
   std::filesystem::remove_all(dir);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace varn {
 namespace {
@@ -18,7 +18,7 @@ using Codes = std::vector<std::string>;
 
 json run_json(Args args, int expected_status = 0) {
   args.insert(args.end(), {"--format", "json"});
-  const VarnRun run = run_varn(args);
+  const ProgramEnd run = run_program(args);
   EXPECT_EQ(run.status, expected_status) << args.front() << ": " << run.err;
   EXPECT_EQ(run.err, "");
   return json::parse(run.out);
@@ -127,7 +127,7 @@ TEST(DecodeRun, TakesTheModeAndTheLinksAsThePrintedChartSpellsThem) {
 }
 
 TEST(DecodeRun, TextAndCsv) {
-  const VarnRun text = run_varn({"decode", "--mode", "high", "--tx", "N9,N5,N4,N1,A5,A0"});
+  const ProgramEnd text = run_program({"decode", "--mode", "high", "--tx", "N9,N5,N4,N1,A5,A0"});
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out,
             "mode HighBand (200 MHz and above: no IF, no step)\n"
@@ -136,8 +136,8 @@ TEST(DecodeRun, TextAndCsv) {
             "transmit  562  1000110010  33  100001  450012.5   450.0125\n"
             "\n"
             "open on transmit  N9 N5 N4 N1 A5 A0\n");
-  const VarnRun csv =
-      run_varn({"decode", "--mode", "6.25k", "--tx", "A5,A3", "--rx", "", "--format", "csv"});
+  const ProgramEnd csv =
+      run_program({"decode", "--mode", "6.25k", "--tx", "A5,A3", "--rx", "", "--format", "csv"});
   EXPECT_EQ(csv.out,
             "mode,if_mhz,step_khz,side,open,n,a,n_bits,a_bits,synth_khz,achieved_mhz,warnings,"
             "warning_texts\n"
@@ -186,14 +186,14 @@ TEST(CheckRun, ABoardMatchesOrSaysWhatToOpenAndClose) {
                       "1010001111:010100"})["check"]["receive"]["board_gives_mhz"],
             "152.5");
 
-  const VarnRun text = run_varn(
+  const ProgramEnd text = run_program(
       {"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--rx", "N9,N5,N3,A4"});
   EXPECT_EQ(text.status, 1);
   EXPECT_TRUE(
       text.out.ends_with("\nboard, transmit  matches  gives 450.0125 MHz\n"
                          "board, receive   differs  gives 463.2 MHz     open N2 A0  close N3\n"))
       << text.out;
-  const VarnRun csv = run_varn({"check", "450.0125", "--tx", "N9", "--format", "csv"});
+  const ProgramEnd csv = run_program({"check", "450.0125", "--tx", "N9", "--format", "csv"});
   EXPECT_EQ(csv.status, 1);
   EXPECT_TRUE(csv.out.ends_with(",N9,409.6,N5 N4 N1 A5 A0,,no\n")) << csv.out;
 }
@@ -234,7 +234,7 @@ TEST(DecodeCheckRun, UsageErrorsSayWhatAndExitTwo) {
       {{"check", "450", "--tx", "", "--strict"}, "varn: check: unrecognized option '--strict'"},
   };
   for (const Case& c : cases) {
-    const VarnRun run = run_varn(c.args);
+    const ProgramEnd run = run_program(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err, std::string(c.message) + "\nTry 'varn " + c.args.front() +
@@ -243,7 +243,7 @@ TEST(DecodeCheckRun, UsageErrorsSayWhatAndExitTwo) {
   for (const char* command : {"decode", "check"}) {
     for (const char* help_option : {"--help", "-h"}) {
       // Help answers even where an operand or a required option is missing.
-      const VarnRun help = run_varn({command, help_option});
+      const ProgramEnd help = run_program({command, help_option});
       EXPECT_EQ(help.status, 0);
       EXPECT_TRUE(help.out.starts_with(std::string("Usage: varn ") + command)) << help.out;
     }

@@ -18,8 +18,9 @@
 
 #include "app/paper/pdf_formats.hpp"
 #include "calc/channel/channel.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/pseudo_terminal.hpp"
-#include "tests/support/varn_process.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
@@ -68,17 +69,9 @@ class PdfSheetRun : public ::testing::Test {
     if (output_of("command -v pdfinfo pdftotext pdftoppm").empty()) {
       GTEST_SKIP() << "poppler-utils is not installed (scripts/install_packages.sh)";
     }
-    char name[] = "/tmp/varn-pdf-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    setenv("SOURCE_DATE_EPOCH", "1714564800", 1);
-    unsetenv("PAPERSIZE");
+    dir_ = scratch_.path();
   }
-  void TearDown() override {
-    unsetenv("SOURCE_DATE_EPOCH");
-    unsetenv("PAPERSIZE");
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
+  ScratchDir scratch_;
   fs::path dir_;
 };
 
@@ -104,8 +97,8 @@ TEST_F(PdfSheetRun, PlanPagesOnBothPapersEachChannelOnItsPage) {
                 {"letter", 3, 18, "612 x 792 pts (letter)"}};
   for (const auto& paper : papers) {
     const fs::path pdf = dir_ / (std::string(paper.paper) + ".pdf");
-    const VarnRun run = run_varn({"plan", plan_file.string(), "--format", "pdf", "--paper",
-                                  paper.paper, "-o", pdf.string()});
+    const ProgramEnd run = run_program({"plan", plan_file.string(), "--format", "pdf", "--paper",
+                                        paper.paper, "-o", pdf.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     const PdfInfo info = pdf_info(pdf);
@@ -141,9 +134,11 @@ TEST_F(PdfSheetRun, PlanPagesOnBothPapersEachChannelOnItsPage) {
   for (const auto& [variable, size] : {std::pair{"letter", "612 x 792 pts (letter)"},
                                        std::pair{"Letter", "612 x 792 pts (letter)"},
                                        std::pair{"legal", "595.276 x 841.89 pts (A4)"}}) {
-    setenv("PAPERSIZE", variable, 1);
     const fs::path pdf = dir_ / "env.pdf";
-    ASSERT_EQ(run_varn({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}).status, 0);
+    ASSERT_EQ(run_program({"chart", "146.52", "--format", "pdf", "-o", pdf.string()},
+                          {.env = {{"PAPERSIZE", variable}}})
+                  .status,
+              0);
     EXPECT_EQ(pdf_info(pdf).size, size) << variable;
   }
 }
@@ -154,11 +149,11 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
   const std::vector<std::string> channel{"chart", "148.0125", "152.5", "--if", "21.4"};
   std::vector<std::string> json_args = channel;
   json_args.insert(json_args.end(), {"--format", "json"});
-  const json chart = json::parse(run_varn(json_args).out);
+  const json chart = json::parse(run_program(json_args).out);
   const fs::path pdf = dir_ / "chart.pdf";
   std::vector<std::string> pdf_args = channel;
-  pdf_args.insert(pdf_args.end(), {"--format", "pdf", "-o", pdf.string()});
-  ASSERT_EQ(run_varn(pdf_args).status, 0);
+  pdf_args.insert(pdf_args.end(), {"--format", "pdf", "--paper", "a4", "-o", pdf.string()});
+  ASSERT_EQ(run_program(pdf_args).status, 0);
   // 144 pixels an inch: two pixels a point, in grey levels.
   constexpr int scale = 2;
   ASSERT_EQ(std::system(("pdftoppm -r 144 -gray -singlefile '" + pdf.string() + "' '" +
@@ -204,9 +199,9 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
 // check's PDF: the board as it is and the letters to open and close, as text too.
 TEST_F(PdfSheetRun, CheckPdfSaysWhatToChange) {
   const fs::path pdf = dir_ / "check.pdf";
-  const VarnRun run =
-      run_varn({"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--rx", "N9,N5,N3,A4",
-                "--format", "pdf", "--paper", "letter", "-o", pdf.string()});
+  const ProgramEnd run =
+      run_program({"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--rx",
+                   "N9,N5,N3,A4", "--format", "pdf", "--paper", "letter", "-o", pdf.string()});
   EXPECT_EQ(run.status, 1);  // the receive side differs
   EXPECT_EQ(pdf_info(pdf).pages, 1);
   const std::string text = page_text(pdf, 1);
@@ -227,17 +222,17 @@ TEST_F(PdfSheetRun, NoPdfToATerminalAndOnlyKnownPapers) {
        {std::vector<std::string>{"chart", "146.52", "--format", "pdf"},
         std::vector<std::string>{"check", "146.52", "--tx", "N9", "--format", "pdf"},
         std::vector<std::string>{"plan", plan.string(), "--format", "pdf"}}) {
-    const VarnRun run = run_varn(args, StandardOutput::PathGiven, tty);
+    const ProgramEnd run = run_program(args, {.out = Output::path(tty)});
     EXPECT_EQ(run.status, 2) << args.front();
     EXPECT_NE(run.err.find("a PDF is not written to a terminal"), std::string::npos) << run.err;
     EXPECT_EQ(terminal.drain(), "") << args.front();
   }
-  const VarnRun bad = run_varn({"chart", "146.52", "--format", "pdf", "--paper", "a5"});
+  const ProgramEnd bad = run_program({"chart", "146.52", "--format", "pdf", "--paper", "a5"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("invalid argument 'a5' for '--paper' (a4 or letter)"), std::string::npos)
       << bad.err;
   // To a pipe or a file it is written, starting as a PDF does.
-  EXPECT_TRUE(run_varn({"chart", "146.52", "--format", "pdf"}).out.starts_with("%PDF-"));
+  EXPECT_TRUE(run_program({"chart", "146.52", "--format", "pdf"}).out.starts_with("%PDF-"));
 }
 
 }  // namespace
