@@ -33,9 +33,11 @@ constexpr std::string_view plan_help =
     "where the lock voltage is to be checked, and the count of each warning.\n"
     "\n"
     "FILE (standard input when - or omitted) is CSV: a CHIRP channel list\n"
-    "(Location,Name,Frequency,Duplex,Offset,...) or a plain list with the column\n"
-    "tx_mhz and, if wanted, rx_mhz, if_mhz, step_khz and name, in any order.\n"
-    "Every number is read as the dialogue reads it. A bad row is reported as\n"
+    "(Location,Name,Frequency,Duplex,Offset,...; its rows read as CHIRP reads\n"
+    "them) or a plain list with the column tx_mhz and, if wanted, rx_mhz, if_mhz,\n"
+    "step_khz and name, in any order; separated by commas, semicolons (a decimal\n"
+    "comma then) or tabs, in UTF-8, UTF-16 or Windows-1252. Every number is read\n"
+    "as the dialogue reads it, a unit MHz or kHz after it. A bad row is reported as\n"
     "FILE:LINE: and nothing is written. A row holds at most 65536 bytes (over all\n"
     "its lines), a field 4096 bytes, a row 256 fields; a plan beyond these is a bad\n"
     "row, and nothing after it is read.\n"
@@ -56,7 +58,7 @@ constexpr std::string_view plan_help =
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted).\n"
+    "band, receive-only (CHIRP Duplex off: not charted), duplicate-location.\n"
     "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
     "printer or the memory fails; 2 for bad input or a usage error.\n";
 
@@ -111,6 +113,7 @@ PlanSettings read_settings(const PlanArguments& args) {
   if (args.step_option->count() > 0) {
     settings.step_khz = read_number_argument("plan", "--step", args.step_khz);
   }
+  settings.strict = args.strict;
   if (args.tx_band_option->count() > 0) settings.tx_band = read_band("--tx-band", args.tx_band);
   if (args.rx_band_option->count() > 0) settings.rx_band = read_band("--rx-band", args.rx_band);
   return settings;
@@ -168,10 +171,10 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    const PlanCheck check = check_channel_plan(rows, settings, report());
-    if (check.read_error != 0) return input_failure(check.read_error);
-    if (check.problems > 0) return finished(usage_error_status);
-    setting = check.setting;
+    check_ = check_channel_plan(rows, settings, {report(), report()});
+    if (check_.read_error != 0) return input_failure(check_.read_error);
+    if (check_.problems > 0) return finished(usage_error_status);
+    setting = check_.setting;
     return std::nullopt;
   }
 
@@ -181,7 +184,7 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome = write_channel_plan(rows, settings, writers, report());
+    PlanOutcome outcome = write_channel_plan(rows, settings, check_, writers, report());
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
     summary = std::move(outcome.summary);
@@ -206,6 +209,7 @@ class PlanPasses {
   PassInput& input_;
   std::string name_;
   CommandStreams& streams_;
+  PlanCheck check_;  // what the first pass found, for the writing passes
 };
 
 CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
