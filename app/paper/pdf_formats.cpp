@@ -48,8 +48,12 @@ PdfHead plan_head(const PaperHeading& heading, const PlanSetting& checked) {
 }
 
 PdfHead channel_head(std::string_view kind, const Channel& channel, std::string_view date) {
-  return PdfHead{std::string(kind) + "  " + channel_subject(channel), "", std::string(date),
-                 mode_line(channel.pass.mode, channel.pass.inputs), channel.transmit.links};
+  return PdfHead{std::string(kind) + "  " + channel_subject(channel),
+                 "",
+                 std::string(date),
+                 mode_line(channel.pass.mode, channel.pass.inputs),
+                 channel.transmit.links,
+                 false};
 }
 
 void add_lines(PdfSheet& sheet, const std::vector<std::string>& lines) {

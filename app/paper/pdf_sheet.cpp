@@ -165,8 +165,10 @@ void PdfSheet::start_page(bool columns) {
   d.text(margin, setting_baseline, head_.setting);
   if (!columns) return;
   d.font(sans, small_size, true);
-  d.right_text(location_right, heads_baseline, "LOC");
-  d.text(name_x, heads_baseline, "NAME");
+  if (head_.named_rows) {
+    d.right_text(location_right, heads_baseline, "LOC");
+    d.text(name_x, heads_baseline, "NAME");
+  }
   d.text(label_x, heads_baseline, "SIDE");
   d.right_text(mhz_right, heads_baseline, "MHZ");
   const SideLinks& links = head_.columns;

@@ -55,11 +55,12 @@ struct PadRow {
 };
 
 struct PdfHead {
-  std::string title;    // "VARN CHANNEL PLAN  radio.csv"
-  std::string source;   // the file's path, or empty
-  std::string date;     // ISO 8601
-  std::string setting;  // the mode line
-  SideLinks columns;    // the links whose digits head the pad columns
+  std::string title;       // "VARN CHANNEL PLAN  radio.csv"
+  std::string source;      // the file's path, or empty
+  std::string date;        // ISO 8601
+  std::string setting;     // the mode line
+  SideLinks columns;       // the links whose digits head the pad columns
+  bool named_rows = true;  // channels with a location and a name (a plan's), heads LOC NAME
 };
 
 // Where the layout puts a pad: for tests that look at the drawn page.
