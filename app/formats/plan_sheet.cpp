@@ -139,7 +139,7 @@ class SheetWriter : public PlanWriter {
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared_setting()),
         sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
-        notes_(spill) {}
+        tail_(PlanSheet::width, spill) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
@@ -155,40 +155,48 @@ class SheetWriter : public PlanWriter {
   }
 
   void finish(const PlanSummary& summary) override {
-    sheet_.add_text("");
-    summary_lines(summary, [this](std::string_view line) {
-      sheet_.add_text(line);
-      drain(false);
-    });
-    if (!notes_.empty()) {
-      sheet_.add_text("");
-      sheet_.add_text("WARNINGS");
-      for (const std::string& line : notes_) {
-        sheet_.add_text(line);
-        drain(false);
-      }
-    }
+    tail_.write(
+        summary, [this](std::string_view text) { sheet_.add_text(text); },
+        [this] { drain(false); });
     sheet_.finish();
   }
 
  private:
-  // The warnings in full wait for the end of the channels: they are the sheet's
-  // last section.
   void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
-    for (const ChannelWarning& warning : warnings) {
-      const std::string head = "  " + std::to_string(row.location) + " ";
-      for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
-        notes_.push_back(line);
-      }
-    }
+    tail_.note(row, warnings);
   }
 
   bool per_channel_;
   PlanSheet sheet_;
-  SpilledList<std::string, TextCodec> notes_;  // their lines
+  SheetTail tail_;
 };
 
 }  // namespace
+
+void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
+  for (const ChannelWarning& warning : warnings) {
+    const std::string head = "  " + std::to_string(row.location) + " ";
+    for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2, width_)) {
+      notes_.push_back(line);
+    }
+  }
+}
+
+void SheetTail::write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
+                      const std::function<void()>& after_line) const {
+  line("");
+  summary_lines(summary, [&](std::string_view text) {
+    line(text);
+    after_line();
+  });
+  if (notes_.empty()) return;
+  line("");
+  line("WARNINGS");
+  for (const std::string& note : notes_) {
+    line(note);
+    after_line();
+  }
+}
 
 std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
                                               PlanWriter::Sink sink, const SpillMaker& spill) {
