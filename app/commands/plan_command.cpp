@@ -14,11 +14,13 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
+#include "app/paper/pdf_formats.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
 
@@ -47,7 +49,10 @@ constexpr std::string_view plan_help =
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
-    "                        or sheet (the bench worksheet, 66 lines a page)\n"
+    "                        sheet (the bench worksheet, 66 lines a page) or pdf\n"
+    "                        (the worksheet with a pad per link)\n"
+    "      --paper SIZE      a4 or letter, for pdf (default: PAPERSIZE,\n"
+    "                        /etc/papersize, else a4)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
@@ -59,7 +64,7 @@ constexpr std::string_view plan_help =
     "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
     "printer or the memory fails; 2 for bad input or a usage error.\n";
 
-enum class PlanFormat { Text, Csv, Json, Sheet };
+enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
 
 struct PlanArguments {
   std::string file = "-";
@@ -69,6 +74,7 @@ struct PlanArguments {
   std::string rx_band;
   std::string format = "text";
   std::string output;
+  SheetOptions sheet;
   bool print = false;
   bool strict = false;
   CLI::Option* if_option = nullptr;
@@ -83,7 +89,8 @@ PlanFormat read_plan_format(const std::string& text) {
   if (text == "text") return PlanFormat::Text;
   if (text == "csv") return PlanFormat::Csv;
   if (text == "json") return PlanFormat::Json;
-  refuse_choice("plan", "--format", text, "text, csv, json or sheet");
+  if (text == "pdf") return PlanFormat::Pdf;
+  refuse_choice("plan", "--format", text, "text, csv, json, sheet or pdf");
 }
 
 FrequencyBand read_band(std::string_view option, const std::string& text) {
@@ -126,10 +133,12 @@ CommandResult finished(int status, std::string err = {}) {
   return result;
 }
 
-// What the writers of the text and the sheet head their paper with.
+// What the writers of the text and the sheets head their paper with.
 struct PlanPaper {
   PaperHeading heading;
   PlanSetting checked;  // the setting the first pass found
+  PaperSize size = a4_paper;
+  std::size_t pdf_pages = 0;  // as a pass of its own counted them
 };
 
 // The writer of a format, into the sink.
@@ -144,6 +153,9 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
       return make_json_writer(std::move(sink));
     case PlanFormat::Sheet:
       return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
+    case PlanFormat::Pdf:
+      return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
+                                             paper.pdf_pages, sink);
   }
   return nullptr;
 }
@@ -225,13 +237,33 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     }
   }
 
-  PlanPasses passes(input, input_name, streams);
+  const bool pdf = format == PlanFormat::Pdf;
   PlanPaper paper;
+  if (pdf) {
+    if (to_standard_output) refuse_pdf_to_terminal("plan");
+    paper.size = args.sheet.paper_size("plan");
+  }
+  PlanPasses passes(input, input_name, streams);
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
   paper.heading = plan_heading(args.file);
   PlanSummary summary;
+  if (pdf) {
+    // The PDF's pages laid out without drawing, so that each heading can say how many.
+    PdfPlanWriter counting(paper.size, paper.heading, paper.checked, 0, PlanWriter::Sink());
+    PlanWriter* const writers[] = {&counting};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    paper.pdf_pages = counting.pages();
+  }
   // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) {
+  if (args.print && pdf && printer_takes_pdf()) {
+    // A PDF job is one document, sent whole.
+    std::string document;
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Pdf, paper, [&document](std::string_view bytes) { document += bytes; });
+    PlanWriter* const writers[] = {sheet.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    print_sheet_as(true, {}, [&] { return document; }, {});
+  } else if (args.print) {
     SheetPrinter printer({});
     const std::unique_ptr<PlanWriter> sheet = make_writer(
         PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
@@ -267,6 +299,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
+  add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
   parser.add_flag("--strict", args->strict);
   return Subcommand{plan_help,
