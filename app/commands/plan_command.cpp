@@ -1,5 +1,6 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--format text|csv|json|sheet] [-o FILE] [--print] [--strict]
+//           [--format text|csv|json|sheet] [-o FILE] [--print]
+//           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "app/commands/print_job.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
@@ -43,13 +45,16 @@ constexpr std::string_view plan_help =
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
+    "      --print-option NAME=VALUE\n"
+    "                        a job option for the print service (repeatable)\n"
     "      --strict          exit with status 1 when there is any warning\n"
     "      --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted).\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output or the\n"
-    "printer fails; 2 for bad input or a usage error.\n";
+    "Exit status: 0; 1 with --strict after a warning, when the output or the\n"
+    "printer fails, or when the print service lost the job; 2 for bad input or a\n"
+    "usage error.\n";
 
 enum class PlanFormat { Text, Csv, Json, Sheet };
 
@@ -62,6 +67,7 @@ struct PlanArguments {
   std::string format = "text";
   std::string output;
   bool print = false;
+  PrintOptionArguments print_options;
   bool strict = false;
   CLI::Option* if_option = nullptr;
   CLI::Option* step_option = nullptr;
@@ -131,9 +137,9 @@ struct InputFile {
 
 // The sheet, line by line through the printer channel as one report. A line of the
 // full 80 columns ends by itself at the printer, so it asks for no line end of its own.
-void print_sheet(std::string_view sheet) {
+void print_sheet(std::string_view sheet, const PrintJobSettings& job, CommandResult& result) {
   PrinterChannel printer;
-  printer.begin_report();
+  printer.begin_report(job);
   while (!sheet.empty()) {
     const std::size_t end = sheet.find('\n');
     const std::string_view line = sheet.substr(0, end);
@@ -141,7 +147,7 @@ void print_sheet(std::string_view sheet) {
     sheet.remove_prefix(end == std::string_view::npos ? sheet.size() : end + 1);
   }
   printer.end_report();
-  printer.close_printer();
+  close_printer(printer, result);
 }
 
 CommandResult run_plan(const PlanArguments& args) {
@@ -150,6 +156,8 @@ CommandResult run_plan(const PlanArguments& args) {
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const bool from_standard_input = args.file == "-";
   const std::string input_name = from_standard_input ? "standard input" : args.file;
+  const PrintJobSettings job =
+      print_job_settings("plan", file_job_title("plan", input_name), args.print_options, true);
 
   InputFile input;
   if (from_standard_input) {
@@ -217,13 +225,13 @@ CommandResult run_plan(const PlanArguments& args) {
     return finished(usage_error_status, std::move(err));
   }
   // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) print_sheet(printed);
+  if (args.print) print_sheet(printed, job, result);
   if (output_file) {
     if (const int error = output_file->commit(); error != 0) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  result.exit_status = args.strict && outcome.summary.warning_total() > 0 ? 1 : 0;
+  if (args.strict && outcome.summary.warning_total() > 0) result.exit_status = 1;
   return result;
 }
 
@@ -239,6 +247,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
   parser.add_flag("--print", args->print);
+  add_print_option(parser, args->print_options);
   parser.add_flag("--strict", args->strict);
   return Subcommand{plan_help, [args] { return run_plan(*args); }};
 }

@@ -38,7 +38,7 @@ class PrintServiceRun : public ::testing::Test {
   // The program printing to VARN_PRINTER=printer through the private service.
   ProgramOptions through_service(std::vector<std::pair<std::string, std::string>> more = {}) const {
     ProgramOptions options;
-    options.env = {{"CUPS_SERVER", service.server()}, {"HOME", service.dir().string()}};
+    options.env = service.client_environment();
     options.env.insert(options.env.end(), more.begin(), more.end());
     return options;
   }
@@ -63,6 +63,19 @@ class PrintServiceRun : public ::testing::Test {
   PrintService service;
 };
 
+// A sheet's bytes as a printer on paper in sheets gets them: a form feed before the
+// first byte of every 66-line page but the first.
+std::string with_form_feeds(const std::string& sheet) {
+  std::string paged;
+  int lines = 0;
+  for (std::size_t at = 0; at < sheet.size(); ++at) {
+    if (lines > 0 && lines % 66 == 0 && at > 0 && sheet[at - 1] == '\n') paged += '\f';
+    paged += sheet[at];
+    if (sheet[at] == '\n') ++lines;
+  }
+  return paged;
+}
+
 std::string failure_report(const std::string& message) {
   return "\r\n" + message + " in module VARNN    at address 0006:";
 }
@@ -83,11 +96,12 @@ TEST_F(PrintServiceRun, EachReportIsOneJobWithTheDeviceFormsBytes) {
   EXPECT_EQ(end.status, 0);
   EXPECT_TRUE(service.await_completed("desk", 3)) << service.completed_jobs("desk") << " jobs";
   EXPECT_EQ(service.paper("desk"), expected);
-  // What the backend was handed with each job: its title and its format.
+  // What the backend was handed with each job: its title, the pass's frequencies,
+  // and its format.
   EXPECT_EQ(service.jobs("desk"),
-            "varn link report text/plain\n"
-            "varn link report text/plain\n"
-            "varn link report text/plain\n");
+            "varn 450.0125/460.0125 MHz text/plain\n"
+            "varn 150.05/155.05 MHz text/plain\n"
+            "varn 450.0125/460.0125 MHz text/plain\n");
 }
 
 // `varn plan --print`: the whole sheet, every page of it, is one job with the bytes
@@ -116,8 +130,9 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
-  EXPECT_EQ(service.paper("desk"), expected);
-  EXPECT_EQ(service.jobs("desk"), "varn link report text/plain\n");  // the title of every job
+  // The service's paper comes in sheets: a form feed begins every page but the first.
+  EXPECT_EQ(service.paper("desk"), with_form_feeds(expected));
+  EXPECT_EQ(service.jobs("desk"), "varn plan " + plan_file.string() + " text/plain\n");
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
@@ -165,9 +180,8 @@ TEST_F(PrintServiceRun, ADestinationOrServiceThatIsNotThereIsUnavailable) {
   const Case cases[] = {
       {"no such queue", "cups:nosuch", service.server(), "The printer or class does not exist."},
       {"no default destination", "cups:", service.server(), "No default destination."},
-      // The library's reason when no server socket is there.
       {"no server", "cups:desk", no_server,
-       "cannot reach the print service at " + no_server + ": Host is down"},
+       "cannot reach the print service at " + no_server + ": no such socket"},
   };
   for (const Case& c : cases) {
     const ProgramEnd end =
@@ -246,7 +260,13 @@ TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {
   program.type(high_band_pass);
   const ProgramEnd end = program.finish();
   EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
-  EXPECT_EQ(end.err, failure_line("cups:desk", "Service Unavailable"));
+  // The service cannot be asked at the end what became of the first report either.
+  const std::string unreachable =
+      "cannot reach the print service at " + service.server() + ": no such socket";
+  EXPECT_EQ(end.err, failure_line("cups:desk", unreachable) +
+                         "varn: printer cups:desk: print job 1 may be lost: the print service "
+                         "could not be asked what became of it (" +
+                         unreachable + ")\n");
   EXPECT_EQ(service.paper("desk"), device_form(high_band_pass)) << "the first report, once";
 }
 
