@@ -167,7 +167,13 @@ class RasterCheck {
   std::string first_;
 };
 
-LinkDigits digits_of(const ChannelSide& side) { return LinkDigits{side.n_bits, side.a_bits}; }
+LinkDigits digits_of(const ChannelSide& side) {
+  return LinkDigits{side.links.n().digits, side.links.a().digits};
+}
+
+SideLinks links_of(const LinkDigits& digits) {
+  return SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+}
 
 BitString flipped(const BitString& bits, std::size_t index) {
   BitString out;
@@ -202,14 +208,15 @@ void check_channel(RasterCheck& check, Side side, Mode mode, const ChannelReques
   if (d.achieved_mhz != s.achieved_mhz) check.fail("decode " + d.achieved_mhz.to_string(), where);
 
   const LinkDigits needed = digits_of(s);
-  if (!check_side(needed, needed).matches) check.fail("check of its own links", where);
+  if (!check_side(links_of(needed), links_of(needed)).matches)
+    check.fail("check of its own links", where);
   for (std::size_t i = 0; i < n_link_count + a_link_count; ++i) {
     LinkDigits board_now = needed;
     const bool n = i < n_link_count;
     const std::size_t index = n ? i : i - n_link_count;
     BitString& bits = n ? board_now.n_bits : board_now.a_bits;
     bits = flipped(bits, index);
-    const SideCheck result = check_side(needed, board_now);
+    const SideCheck result = check_side(links_of(needed), links_of(board_now));
     const std::string_view name = n ? n_link_name(index) : a_link_name(index);
     const bool was_open = (n ? needed.n_bits : needed.a_bits)[index] == '1';
     const std::vector<std::string_view> expected{name};

@@ -41,6 +41,7 @@ void add_entry_options(CLI::App& parser, EntryOptions& options);
 struct ChannelArguments {
   std::string tx;
   std::string rx;
+  CLI::Option* tx_option = nullptr;
   CLI::Option* rx_option = nullptr;
   EntryOptions entries;
 };
@@ -48,7 +49,8 @@ struct ChannelArguments {
 // TX [RX] and the entry options; `args` must outlive the parse.
 void add_channel_arguments(CLI::App& parser, ChannelArguments& args);
 
-// The channel the arguments ask for; a TX of 0, which ends the dialogue, is refused.
+// The channel the arguments ask for; a TX missing, or of 0, which ends the dialogue, is
+// refused.
 [[nodiscard]] ChannelRequest read_channel_request(std::string_view command,
                                                   const ChannelArguments& args);
 

@@ -1,15 +1,13 @@
 #pragma once
-// What a subcommand prints goes to the printer as one job (its settings in
-// console/printer/print_job_settings.hpp): titled by what it is, with the options the
-// user gives with --print-option NAME=VALUE (repeatable), and, once the printer is
-// closed, what it found lost of the jobs it took, on standard error with exit status 1.
+// The job options a user gives a printed sheet, --print-option NAME=VALUE
+// (repeatable), on every subcommand that prints; and, once the printer is closed,
+// what it found lost of the jobs it took: on standard error, with exit status 1.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cli/command_result.hpp"
-#include "calc/channel/channel.hpp"
 #include "console/printer/print_job_settings.hpp"
 
 namespace CLI {
@@ -18,8 +16,6 @@ class App;
 
 namespace varn {
 
-class PrinterChannel;
-
 struct PrintOptionArguments {
   std::vector<std::string> values;  // NAME=VALUE each, as given
 };
@@ -27,18 +23,14 @@ struct PrintOptionArguments {
 // Adds --print-option to a subcommand that prints; `args` must outlive the parse.
 void add_print_option(CLI::App& parser, PrintOptionArguments& args);
 
-// The job's settings: the title, the options as given (a value without a name
-// before its '=' is a UsageError), paged for a sheet of 66-line pages.
-[[nodiscard]] PrintJobSettings print_job_settings(std::string_view command, std::string title,
-                                                  const PrintOptionArguments& args, bool paged);
+// The options as given; a value without a name before its '=' is a UsageError.
+[[nodiscard]] std::vector<PrintOption> read_print_options(std::string_view command,
+                                                          const PrintOptionArguments& args);
 
-// "varn plan radio.csv": the subcommand and the name of what it read, as given.
-[[nodiscard]] std::string file_job_title(std::string_view command, std::string_view file);
-// "varn chart 146.52/146.52 MHz": the subcommand and the channel's frequencies.
-[[nodiscard]] std::string channel_job_title(std::string_view command, const Channel& channel);
-
-// Closes the printer; what it found lost goes to the result's standard error, and
-// makes its status 1.
-void close_printer(PrinterChannel& printer, CommandResult& result);
+// The lines of the jobs the printer found lost, "varn: printer ...: print job ...",
+// for standard error; none when nothing was lost.
+[[nodiscard]] std::string lost_report_lines(const std::vector<std::string>& lost);
+// The same into a result, whose status is then 1.
+void add_lost_reports(const std::vector<std::string>& lost, CommandResult& result);
 
 }  // namespace varn

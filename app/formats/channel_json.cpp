@@ -35,9 +35,17 @@ void fill_entry(Json& slot, Mode mode, double value) {
 void fill_side(Json& out, const ChannelSide& side) {
   fill_string(out["synth_khz"], side.synth_khz.to_string());
   out["n"] = side.n;
-  out["a"] = side.a;
-  fill_string(out["n_bits"], side.n_bits.view());
-  fill_string(out["a_bits"], side.a_bits.view());
+  if (side.links.has_a()) {
+    out["a"] = side.a;
+  } else {
+    out["a"] = nullptr;
+  }
+  fill_string(out["n_bits"], side.links.n().digits.view());
+  if (side.links.has_a()) {
+    fill_string(out["a_bits"], side.links.a().digits.view());
+  } else {
+    out["a_bits"] = nullptr;
+  }
   fill_names(out["open"], side.open);
   fill_names(out["report_open"], side.report_open);
   fill_string(out["achieved_mhz"], side.achieved_mhz.to_string());

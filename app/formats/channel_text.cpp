@@ -7,11 +7,23 @@
 namespace varn {
 namespace {
 
+// The columns of the links are the side's own: a field's heading names its first and
+// last link, and a counter without an A field has no A columns.
+TextRow side_head(const SideLinks& links) {
+  TextRow head{"side", "asked MHz", "synth kHz", "N", field_heading(links.n())};
+  if (links.has_a()) head.insert(head.end(), {"A", field_heading(links.a())});
+  head.emplace_back("achieved MHz");
+  return head;
+}
+
 TextRow side_row(const ChannelSide& side) {
-  return {std::string(side_name(side.side)), side.asked_mhz.to_string(),
-          side.synth_khz.to_string(),        std::to_string(side.n),
-          std::string(side.n_bits.view()),   std::to_string(side.a),
-          std::string(side.a_bits.view()),   side.achieved_mhz.to_string()};
+  TextRow row{std::string(side_name(side.side)), side.asked_mhz.to_string(),
+              side.synth_khz.to_string(), std::to_string(side.n),
+              std::string(side.links.n().digits.view())};
+  if (side.links.has_a())
+    row.insert(row.end(), {std::to_string(side.a), std::string(side.links.a().digits.view())});
+  row.push_back(side.achieved_mhz.to_string());
+  return row;
 }
 
 }  // namespace
@@ -38,9 +50,8 @@ std::string mode_line(Mode mode, const PassInputs& inputs) {
 
 std::string channel_text(const Channel& channel) {
   std::string out = mode_line(channel.pass.mode, channel.pass.inputs) + "\n\n";
-  out +=
-      text_table({"side", "asked MHz", "synth kHz", "N", "N9..N0", "A", "A5..A0", "achieved MHz"},
-                 {side_row(channel.transmit), side_row(channel.receive)});
+  out += text_table(side_head(channel.transmit.links),
+                    {side_row(channel.transmit), side_row(channel.receive)});
   out += "\n";
   std::vector<TextRow> links;
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
@@ -59,6 +70,14 @@ std::string warning_text(const ChannelWarning& warning) {
   std::string out(warning.code);
   if (warning.side) out += std::string(", ") + std::string(side_name(*warning.side));
   return out + ": " + warning.text;
+}
+
+std::string warning_block(const std::vector<ChannelWarning>& warnings) {
+  if (warnings.empty()) return {};
+  std::string out = "\n";
+  for (const ChannelWarning& warning : warnings)
+    out += wrapped_text("! ", warning_text(warning), 2);
+  return out;
 }
 
 std::string warning_lines(const std::vector<ChannelWarning>& warnings) {

@@ -19,14 +19,19 @@ std::vector<const DecodedSide*> sides_of(const DecodedBoard& board) {
 }  // namespace
 
 std::string decode_text(const DecodedBoard& board) {
-  const TextRow head{"side", "N", "N9..N0", "A", "A5..A0", "synth kHz", "gives MHz"};
+  const SideLinks& layout = board.transmit.links;
+  TextRow head{"side", "N", field_heading(layout.n())};
+  if (layout.has_a()) head.insert(head.end(), {"A", field_heading(layout.a())});
+  head.insert(head.end(), {"synth kHz", "gives MHz"});
   std::vector<TextRow> rows;
   std::vector<TextRow> links;
   for (const DecodedSide* side : sides_of(board)) {
-    rows.push_back({std::string(side_name(side->side)), std::to_string(side->n),
-                    std::string(side->digits.n_bits.view()), std::to_string(side->a),
-                    std::string(side->digits.a_bits.view()), side->synth_khz.to_string(),
-                    side->achieved_mhz.to_string()});
+    TextRow row{std::string(side_name(side->side)), std::to_string(side->n),
+                std::string(side->links.n().digits.view())};
+    if (layout.has_a())
+      row.insert(row.end(), {std::to_string(side->a), std::string(side->links.a().digits.view())});
+    row.insert(row.end(), {side->synth_khz.to_string(), side->achieved_mhz.to_string()});
+    rows.push_back(std::move(row));
     links.push_back({"open on " + std::string(side_name(side->side)), names_text(side->open)});
   }
   return mode_line(board.mode, board.inputs) + "\n\n" + text_table(head, rows) + "\n" +
@@ -44,9 +49,10 @@ Json decode_json(const DecodedBoard& board) {
     Json item;
     item["open"] = names_json(side->open);
     item["n"] = side->n;
-    item["a"] = side->a;
-    item["n_bits"] = std::string(side->digits.n_bits.view());
-    item["a_bits"] = std::string(side->digits.a_bits.view());
+    item["a"] = side->links.has_a() ? Json(side->a) : Json(nullptr);
+    item["n_bits"] = std::string(side->links.n().digits.view());
+    item["a_bits"] =
+        side->links.has_a() ? Json(std::string(side->links.a().digits.view())) : Json(nullptr);
     item["synth_khz"] = side->synth_khz.to_string();
     item["achieved_mhz"] = side->achieved_mhz.to_string();
     out[std::string(side_name(side->side))] = std::move(item);
@@ -64,7 +70,7 @@ std::string decode_csv(const DecodedBoard& board) {
         {std::string(mode_name(board.mode)), high_band ? "" : number_text(board.inputs.if_mhz),
          high_band ? "" : number_text(board.inputs.step_khz), std::string(side_name(side->side)),
          blank_separated(side->open), std::to_string(side->n), std::to_string(side->a),
-         std::string(side->digits.n_bits.view()), std::string(side->digits.a_bits.view()),
+         std::string(side->links.n().digits.view()), std::string(side->links.a().digits.view()),
          side->synth_khz.to_string(), side->achieved_mhz.to_string(),
          warning_codes(board.warnings, side->side), warning_texts(board.warnings, side->side)});
   }

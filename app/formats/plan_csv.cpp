@@ -24,8 +24,8 @@ void add_side(std::string& out, const ChannelSide& side) {
   add_field(out, side.synth_khz.to_string());
   add_field(out, std::to_string(side.n));
   add_field(out, std::to_string(side.a));
-  add_field(out, side.n_bits.view());
-  add_field(out, side.a_bits.view());
+  add_field(out, side.links.n().digits.view());
+  add_field(out, side.links.a().digits.view());
   add_field(out, blank_separated(side.open));
   add_field(out, blank_separated(side.report_open));
   add_field(out, side.achieved_mhz.to_string());

@@ -13,14 +13,15 @@ ChannelSide make_channel_side(Side side, const PassInputs& inputs, Mode mode,
   out.asked_mhz =
       ExactDecimal::from_shortest(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
   out.synth_khz = asked_synth_khz(mode, side, out.asked_mhz, terms);
-  out.n_bits = links.n_bits;
-  out.a_bits = links.a_bits;
-  out.n = count_of(links.n_bits);
-  out.a = count_of(links.a_bits);
+  out.links = SideLinks::of_dialogue(links.n_bits, links.a_bits);
+  const std::uint32_t n = count_of(links.n_bits);
+  const std::uint32_t a = count_of(links.a_bits);
+  out.n = n;
+  out.a = a;
   out.report_a_bits = report_a_bits(inputs, mode, links);
   out.open = open_links(links.n_bits, links.a_bits);
   out.report_open = open_links(links.n_bits, out.report_a_bits);
-  out.achieved_mhz = achieved_mhz(mode, side, out.n, out.a, terms);
+  out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
   out.n_saturated = links.n_saturated;
   out.a_saturated = links.a_saturated;
   return out;

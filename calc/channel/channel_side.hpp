@@ -11,6 +11,7 @@
 #include "calc/links/bit_string.hpp"
 #include "calc/links/exact_decimal.hpp"
 #include "calc/links/link_chart.hpp"
+#include "calc/links/side_links.hpp"
 
 namespace varn {
 
@@ -18,11 +19,10 @@ struct ChannelSide {
   Side side = Side::Transmit;
   ExactDecimal asked_mhz;  // the transmit or receive frequency, as typed
   ExactDecimal synth_khz;  // the synthesizer frequency asked for
-  std::uint32_t n = 0;
-  std::uint32_t a = 0;
-  BitString n_bits;
-  BitString a_bits;
-  BitString report_a_bits;                    // the A digits the printed report shows
+  std::int64_t n = 0;
+  std::int64_t a = 0;
+  SideLinks links;          // the N and A digits with their links, as every writer shows them
+  BitString report_a_bits;  // the A digits the printed report shows
   std::vector<std::string_view> open;         // as the screen names them
   std::vector<std::string_view> report_open;  // as the printed report names them
   ExactDecimal achieved_mhz;

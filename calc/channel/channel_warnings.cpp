@@ -78,9 +78,9 @@ std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode) {
                               (off_khz.is_negative() ? "below" : "above") + " " +
                               mhz_text(side.asked_mhz)));
   }
-  if (side.report_a_bits != side.a_bits) {
+  if (side.report_a_bits != side.links.a().digits) {
     out.push_back(warning(side.side, warning_code::report_differs,
-                          report_differs_text(side.report_a_bits, side.a_bits)));
+                          report_differs_text(side.report_a_bits, side.links.a().digits)));
   }
   return out;
 }

@@ -9,12 +9,14 @@ namespace {
 DecodedSide decode_side(Side side, Mode mode, const LinkDigits& digits, const ChannelTerms& terms) {
   DecodedSide out;
   out.side = side;
-  out.digits = digits;
-  out.n = count_of(digits.n_bits);
-  out.a = count_of(digits.a_bits);
+  out.links = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+  const std::uint32_t n = count_of(digits.n_bits);
+  const std::uint32_t a = count_of(digits.a_bits);
+  out.n = n;
+  out.a = a;
   out.open = open_links(digits.n_bits, digits.a_bits);
-  out.synth_khz = links_synth_khz(mode, out.n, out.a, terms.step_khz);
-  out.achieved_mhz = achieved_mhz(mode, side, out.n, out.a, terms);
+  out.synth_khz = links_synth_khz(mode, n, a, terms.step_khz);
+  out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
   return out;
 }
 
@@ -46,7 +48,8 @@ DecodedBoard decode_links(const DecodeRequest& request) {
   }
   for (const DecodedSide* side : {&board.transmit, board.receive ? &*board.receive : nullptr}) {
     if (side == nullptr) continue;
-    if (auto found = a_range_warning(side->side, request.mode, side->a, terms.step_khz))
+    if (auto found = a_range_warning(side->side, request.mode, count_of(side->links.a().digits),
+                                     terms.step_khz))
       board.warnings.push_back(std::move(*found));
   }
   return board;

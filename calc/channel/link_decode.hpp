@@ -10,6 +10,7 @@
 #include "calc/links/exact_decimal.hpp"
 #include "calc/links/link_chart.hpp"
 #include "calc/links/link_names.hpp"
+#include "calc/links/side_links.hpp"
 
 namespace varn {
 
@@ -25,9 +26,9 @@ struct DecodeRequest {
 
 struct DecodedSide {
   Side side = Side::Transmit;
-  std::uint32_t n = 0;
-  std::uint32_t a = 0;
-  LinkDigits digits;
+  std::int64_t n = 0;
+  std::int64_t a = 0;
+  SideLinks links;
   std::vector<std::string_view> open;
   ExactDecimal synth_khz;
   ExactDecimal achieved_mhz;

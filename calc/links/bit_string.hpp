@@ -1,6 +1,6 @@
 #pragma once
 // A fixed-width text of "1" and "0", the most significant digit first. It holds at
-// most 16 digits in place, so making one never allocates.
+// most 32 digits in place (a board's widest field), so making one never allocates.
 
 #include <array>
 #include <cstddef>
@@ -10,7 +10,7 @@ namespace varn {
 
 class BitString {
  public:
-  static constexpr std::size_t capacity = 16;
+  static constexpr std::size_t capacity = 32;
 
   constexpr BitString() = default;
   constexpr explicit BitString(std::string_view digits) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/links/link_names.hpp"
+#include "calc/links/side_links.hpp"
 
 namespace varn {
 
@@ -15,6 +15,7 @@ struct SideCheck {
   std::vector<std::string_view> to_close;  // open now, not needed
 };
 
-[[nodiscard]] SideCheck check_side(const LinkDigits& needed, const LinkDigits& board);
+// `needed` and `board` have the same links (the names are taken from `needed`).
+[[nodiscard]] SideCheck check_side(const SideLinks& needed, const SideLinks& board);
 
 }  // namespace varn

@@ -513,7 +513,7 @@ std::string PrintServiceDevice::ask_for_jobs() {
   }
   end_job();
   cups.ippDelete(answer);
-  for (const LostJob& job : lost_jobs(sent_, held)) lost_.push_back(lost_job_line(job));
+  for (const LostJob& lost : lost_jobs(sent_, held)) lost_.push_back(lost_job_line(lost));
   return {};
 }
 

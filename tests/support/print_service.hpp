@@ -32,7 +32,8 @@
 #include <vector>
 
 #include "tests/support/child_output.hpp"
-#include "tests/support/tmux_pane.hpp"
+#include "tests/support/eventually.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 
@@ -59,13 +60,9 @@ enum class QueueBackend {
 
 class PrintService {
  public:
-  explicit PrintService(PrintServiceSettings settings = {}) : settings_(settings) {
-    std::string dir_template = "/tmp/varn-print-service-XXXXXX";
-    if (mkdtemp(dir_template.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp";
-      return;
-    }
-    dir_ = dir_template;
+  explicit PrintService(PrintServiceSettings settings = {})
+      : settings_(settings), scratch_("varn-print-service"), dir_(scratch_.path()) {
+    if (dir_.empty()) return;
     socket_ = (dir_ / "cups.sock").string();
     if (!std::filesystem::exists(cupsd)) {
       ADD_FAILURE() << cupsd << " is missing: the tests need the print service (Debian cups)";
@@ -74,11 +71,7 @@ class PrintService {
     write_configuration();
     start();
   }
-  ~PrintService() {
-    stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~PrintService() { stop(); }
   PrintService(const PrintService&) = delete;
   PrintService& operator=(const PrintService&) = delete;
 
@@ -321,6 +314,7 @@ class PrintService {
   }
 
   PrintServiceSettings settings_;
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   std::string socket_;
   pid_t pid_ = -1;
