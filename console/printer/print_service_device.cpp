@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -160,6 +161,42 @@ int PrintServiceDevice::call_failed(ipp_t* answer, std::string_view step) {
                     ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
                     : IPP_STATUS_ERROR_INTERNAL,
                 std::move(reason));
+}
+
+int PrintServiceDevice::http_failed(http_status_t status, std::string_view step) {
+  // A service that refuses a request on the way answers and closes; the write that
+  // meets the closed connection fails, after the library has read the answer's
+  // status or before it did, when the answer waits on the socket still.
+  std::string text;
+  if (status == HTTP_STATUS_ERROR && http_ != nullptr) {
+    const http_status_t read = library_->httpGetStatus(http_);
+    if (read >= HTTP_STATUS_MULTIPLE_CHOICES) status = read;
+  }
+  if (status == HTTP_STATUS_ERROR && http_ != nullptr) {
+    const int fd = library_->httpGetFd(http_);
+    char line[128] = {};
+    const ssize_t got = ::recv(fd, line, sizeof line - 1, MSG_PEEK | MSG_DONTWAIT);
+    // "HTTP/1.1 413 Request Entity Too Large"
+    const std::string_view answer(line, got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::size_t blank = answer.find(' ');
+    int code = 0;
+    if (answer.substr(0, 5) == "HTTP/" && blank != std::string_view::npos &&
+        std::from_chars(answer.data() + blank + 1, answer.data() + answer.size(), code).ec ==
+            std::errc() &&
+        code >= HTTP_STATUS_MULTIPLE_CHOICES) {
+      status = static_cast<http_status_t>(code);
+      const std::string_view rest = answer.substr(std::min(answer.size(), blank + 5));
+      text = rest.substr(0, rest.find_first_of("\r\n"));
+    }
+  }
+  if (status < HTTP_STATUS_MULTIPLE_CHOICES) return call_failed(nullptr, step);
+  if (text.empty()) text = library_->httpStatus(status);
+  const ipp_status_t meaning = status == HTTP_STATUS_UNAUTHORIZED || status == HTTP_STATUS_FORBIDDEN
+                                   ? IPP_STATUS_ERROR_FORBIDDEN
+                               : status < HTTP_STATUS_SERVER_ERROR ? IPP_STATUS_ERROR_NOT_POSSIBLE
+                                                                   : IPP_STATUS_ERROR_INTERNAL;
+  return failed(meaning, "the print service refused the report (" + std::to_string(status) + " " +
+                             text + ")");
 }
 
 // ---- Connections -----------------------------------------------------------------------
@@ -432,7 +469,8 @@ PrinterDevice::WriteResult PrintServiceDevice::write(std::string_view bytes) {
     ipp_t* answer = status == HTTP_STATUS_OK
                         ? watched([&] { return cups.cupsGetResponse(http_, resource_.c_str()); })
                         : nullptr;
-    const int code = call_failed(answer, "while it took the report");
+    const int code = status == HTTP_STATUS_OK ? call_failed(answer, "while it took the report")
+                                              : http_failed(status, "while it took the report");
     cups.ippDelete(answer);
     return {0, job_failed(code)};
   }

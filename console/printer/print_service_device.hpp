@@ -93,6 +93,8 @@ class PrintServiceDevice final : public PrinterDevice {
   // A call that came back without what it was for; `answer` is what it got, if
   // anything; `step` says what was being done, for the reason.
   [[nodiscard]] int call_failed(ipp_t* answer, std::string_view step);
+  // A request the service answered with an HTTP error, or whose sending failed.
+  [[nodiscard]] int http_failed(http_status_t status, std::string_view step);
 
   std::string queue_;
   std::chrono::milliseconds timeout_;

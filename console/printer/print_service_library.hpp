@@ -33,8 +33,10 @@ namespace varn {
   X(httpConnect2)                   \
   X(httpError)                      \
   X(httpGetFd)                      \
+  X(httpGetStatus)                  \
   X(httpSeparateURI)                \
   X(httpSetTimeout)                 \
+  X(httpStatus)                     \
   X(ippAddBoolean)                  \
   X(ippAddInteger)                  \
   X(ippAddIntegers)                 \
@@ -54,7 +56,8 @@ namespace varn {
   X(ippPort)
 
 struct PrintServiceLibrary {
-#define VARN_PRINT_SERVICE_POINTER(name) decltype(&::name) name = nullptr;
+// The name is the member's and the function's: it cannot stand in parentheses.
+#define VARN_PRINT_SERVICE_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT
   VARN_PRINT_SERVICE_CALLS(VARN_PRINT_SERVICE_POINTER)
 #undef VARN_PRINT_SERVICE_POINTER
 };

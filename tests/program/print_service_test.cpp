@@ -355,5 +355,135 @@ TEST(PrintServiceAtATerminal, CtrlCWhileTheServiceDoesNotAnswerIsTheBreakEnd) {
   close(listener);
 }
 
+// ---- What became of the jobs -----------------------------------------------------------
+
+// The shared objects a running program has mapped.
+std::string mapped_objects(pid_t pid) {
+  return read_text_file("/proc/" + std::to_string(pid) + "/maps");
+}
+
+// The print service's client library is loaded when a queue is first used, not at
+// start-up: a run that prints to a file never has it.
+TEST_F(PrintServiceRun, TheClientLibraryIsLoadedWhenAQueueIsFirstUsed) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  for (const bool through_the_service : {false, true}) {
+    const std::string printer =
+        through_the_service ? "cups:desk" : (service.dir() / "file-printer").string();
+    RunningProgram program({}, printing_to(printer, through_service()));
+    EXPECT_EQ(mapped_objects(program.pid()).find("libcups"), std::string::npos) << printer;
+    // Printed, and waiting for the next pass.
+    program.type(high_band_pass);
+    ASSERT_TRUE(eventually([&] {
+      return through_the_service ? !service.received("desk").empty()
+                                 : !read_text_file(printer).empty();
+    }));
+    EXPECT_EQ(mapped_objects(program.pid()).find("libcups.so.2") != std::string::npos,
+              through_the_service)
+        << printer;
+    const ProgramEnd end = program.finish("0\n");
+    EXPECT_EQ(end.err, "") << printer;
+  }
+}
+
+// A machine without the client library (its name pointed elsewhere, for the test)
+// says so when the report is printed; the run ends as for any printer not there.
+TEST_F(PrintServiceRun, WithoutTheClientLibraryTheQueueIsUnavailable) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const ProgramEnd end =
+      run("cups:desk", high_band_pass,
+          through_service({{"VARN_PRINT_SERVICE_CLIENT", "libvarn-no-such-client.so.2"}}));
+  EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
+  EXPECT_EQ(end.err,
+            failure_line("cups:desk",
+                         "print service client not installed (libvarn-no-such-client.so.2: "
+                         "cannot open shared object file: No such file or directory)"));
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(service.received("desk").size(), 0U);
+}
+
+// The service killed while it holds a report it took: the next report finds no
+// service, and the end of the run names the report it could not account for.
+TEST_F(PrintServiceRun, AReportTheServiceLostWhenItWasKilledIsNamed) {
+  ASSERT_TRUE(service.add_queue("desk", QueueBackend::Hold));
+  RunningProgram program({}, printing_to("cups:desk", through_service()));
+  program.type(high_band_pass);
+  ASSERT_TRUE(eventually([&] { return service.received("desk").size() == 1; }))
+      << "the printer holds the first report";
+  const std::string socket = service.server();
+  service.kill_daemon();
+  program.type(high_band_pass);
+  const ProgramEnd end = program.finish("0\n");
+  EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
+  const std::string refused =
+      "cannot reach the print service at " + socket + ": Connection refused";
+  EXPECT_EQ(end.err, failure_line("cups:desk", refused) +
+                         "varn: printer cups:desk: print job 1 may be lost: the print service "
+                         "could not be asked what became of it (" +
+                         refused + ")\n");
+  EXPECT_EQ(end.status, 0) << "the dialogue ends as after any printer failure";
+}
+
+// A report the service aborted (its printer failed it) is named at the end of the
+// run; the reports before and after it that printed are not.
+TEST_F(PrintServiceRun, AReportTheServiceAbortedIsNamedAtTheEnd) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  ASSERT_TRUE(service.add_queue("broken", QueueBackend::Fail));
+  RunningProgram program({}, printing_to("cups:broken", through_service()));
+  program.type(high_band_pass);
+  ASSERT_TRUE(service.await_completed("broken", 1)) << "aborted jobs are listed as done";
+  const ProgramEnd end = program.finish("0\n");
+  EXPECT_EQ(end.err,
+            "varn: printer cups:broken: print job 1 (varn 450.0125/460.0125 MHz) is lost: the "
+            "print service aborted it\n");
+  EXPECT_EQ(end.status, 0);
+
+  const ProgramEnd fine = run("cups:desk", high_band_pass + low_band_pass, through_service());
+  EXPECT_EQ(fine.err, "") << "printed jobs are not named";
+}
+
+// A subcommand's job that the service cannot account for at the end is named, and
+// the run fails, though the sheet itself went out.
+TEST(PrintServiceAccounting, AJobTheServiceCannotAccountForFailsTheSubcommand) {
+  PrintService service({.answers_job_lists = false});
+  ASSERT_TRUE(service.ok());
+  ASSERT_TRUE(service.add_queue("desk"));
+  Environment env = {{"VARN_PRINTER", "cups:desk"}};
+  for (const auto& [variable, value] : service.client_environment())
+    env.push_back({variable, value});
+  const ProgramEnd end = run_program({"chart", "146.52", "--print"}, {.env = env});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.out.find("146.52"), std::string::npos) << "the answer is written all the same";
+  EXPECT_EQ(end.err,
+            "varn: printer cups:desk: print job 1 may be lost: the print service could not be "
+            "asked what became of it (Forbidden)\n");
+  EXPECT_TRUE(eventually([&] { return service.completed_job_count() == 1; }));
+}
+
+// A job the service stops taking on the way (here: longer than it takes a request)
+// is canceled, not left waiting empty for the rest, and the reason on standard error
+// is the service's own.
+TEST(PrintServiceAccounting, AJobThatFailsOnTheWayIsCanceled) {
+  PrintService service({.max_request_kib = 16});
+  ASSERT_TRUE(service.ok());
+  ASSERT_TRUE(service.add_queue("desk"));
+  std::string plan = "tx_mhz\n";
+  for (int i = 0; i < 400; ++i) plan += std::to_string(146000 + 25 * i) + "e-3\n";
+  ScratchDir scratch("varn-large-plan");
+  const fs::path plan_file = scratch.path() / "radio.csv";
+  std::ofstream(plan_file, std::ios::binary) << plan;
+  Environment env = {{"VARN_PRINTER", "cups:desk"}};
+  for (const auto& [variable, value] : service.client_environment())
+    env.push_back({variable, value});
+  const ProgramEnd end = run_program({"plan", plan_file.string(), "--print"}, {.env = env});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err,
+            "varn: Device fault: printer cups:desk: the print service refused the report (413 "
+            "Request Entity Too Large) (VARN_PRINTER chooses the printer)\n");
+  EXPECT_EQ(service.output_of({"lpstat", "-o", "desk"}), "") << "no job left pending";
+  // The job was made, then canceled.
+  EXPECT_NE(service.output_of({"lpstat", "-W", "completed", "-o", "desk"}), "");
+  EXPECT_EQ(service.received("desk").size(), 0U);
+}
+
 }  // namespace
 }  // namespace varn

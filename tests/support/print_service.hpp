@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +49,7 @@ struct ReceivedJob {
 struct PrintServiceSettings {
   bool debug_log = true;          // the daemon's log in full; off for long runs
   bool answers_job_lists = true;  // false: it refuses to list jobs (Get-Jobs)
+  int max_request_kib = 0;        // a request (with its document) at most that long; 0: any
 };
 
 // What a queue's printer does with each job once it has recorded it.
@@ -110,7 +111,8 @@ class PrintService {
       std::istringstream split(line);
       for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
       fields.resize(4);
-      ReceivedJob job{std::atoi(fields[0].c_str()), fields[1], fields[2], fields[3], {}};
+      ReceivedJob job{0, fields[1], fields[2], fields[3], {}};
+      std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), job.id);
       job.bytes = read_text_file(paper_path(queue).string() + "." + fields[0]);
       jobs.push_back(std::move(job));
     }
@@ -225,11 +227,12 @@ class PrintService {
         << "Browsing No\nWebInterface No\nDefaultAuthType None\n"
         << "Timeout 2\n"  // an idle connection is closed soon, as a busy server would
         << "MaxJobs 0\n"  // every job of a long run kept, to be counted
+        << "MaxRequestSize " << settings_.max_request_kib << "k\n"
         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
         << "<Policy default>\n"
         << (settings_.answers_job_lists ? ""
-                                        : "  <Limit Get-Jobs>\n    Order deny,allow\n"
-                                          "    Deny from all\n  </Limit>\n")
+                                        : "  <Limit Get-Jobs>\n    Require user nobody-at-all\n"
+                                          "  </Limit>\n")
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     // Each job recorded beside the paper file the device URI names (its bytes in a
     // file of its own, a line of its number, title, format and options), then its
