@@ -25,9 +25,30 @@ class RecordingWriter : public PlanWriter {
     for (const ChannelWarning& warning : warnings) out_ += " " + std::string(warning.code);
     out_ += ";";
   }
+  void comment(const PlanRow& row) override { out_ += "comment " + row.comment_fields[0] + ";"; }
   void finish(const PlanSummary& summary) override {
     out_ += "finish " + std::to_string(summary.charted()) + ";";
   }
+};
+
+std::string codes(const std::vector<ChannelWarning>& warnings) {
+  std::string out;
+  for (const ChannelWarning& warning : warnings) out += " " + std::string(warning.code);
+  return out;
+}
+
+// The warnings of every channel a writer was handed, and the comments in their place.
+class WarningsWriter : public RecordingWriter {
+ public:
+  using RecordingWriter::RecordingWriter;
+  void channel(const PlanRow& row, const Channel& /*channel*/,
+               const std::vector<ChannelWarning>& warnings) override {
+    out_ += std::to_string(row.location) + codes(warnings) + ";";
+    for (const ChannelWarning& warning : warnings) {
+      if (warning.code == plan_warning_code::duplicate_location) texts.push_back(warning.text);
+    }
+  }
+  std::vector<std::string> texts;
 };
 
 // A writing pass over the text; its problems into `problems`.
@@ -38,7 +59,7 @@ PlanOutcome run_plan(const std::string& text, const PlanSettings& settings,
   ChannelPlanInput input(file.get());
   RecordingWriter writer(calls);
   PlanWriter* writers[] = {&writer};
-  return write_channel_plan(input, settings, writers, [&](const PlanProblem& problem) {
+  return write_channel_plan(input, settings, PlanCheck{}, writers, [&](const PlanProblem& problem) {
     if (problems != nullptr) problems->push_back(problem);
   });
 }
@@ -95,8 +116,9 @@ TEST(ChannelPlan, TheCheckNamesEveryBadRowAndAWritingPassStopsAtOne) {
   MemoryFile file(text);
   ChannelPlanInput input(file.get());
   std::vector<PlanProblem> problems;
-  const PlanCheck check = check_channel_plan(
-      input, PlanSettings{}, [&](const PlanProblem& problem) { problems.push_back(problem); });
+  const PlanCheck check =
+      check_channel_plan(input, PlanSettings{},
+                         {[&](const PlanProblem& problem) { problems.push_back(problem); }, {}});
   EXPECT_EQ(check.problems, 2U);
   EXPECT_EQ(check.read_error, 0);
   ASSERT_EQ(problems.size(), 2U);
@@ -115,6 +137,68 @@ TEST(ChannelPlan, TheCheckNamesEveryBadRowAndAWritingPassStopsAtOne) {
   EXPECT_EQ(problems[0].line, 3U);
   EXPECT_EQ(outcome.summary.charted(), 1U) << "nothing is worked out after the first problem";
   for (const std::string& call : calls) EXPECT_EQ(call.find("finish"), std::string::npos);
+}
+
+// A CHIRP list as the two passes see it: the check notes the rows left out and finds
+// the repeated Locations; the writing pass warns on every row of one, keeps the
+// comments in their place and leaves out what the check noted, without a word.
+TEST(ChannelPlan, RowsLeftOutRepeatedLocationsAndComments) {
+  const std::string text =
+      "Location,Name,Frequency,Duplex,Offset\n"
+      "# first\n"
+      "3,a,146.52,,0\n"
+      "4,b,,,0\n"
+      "3,c,146.54,,0\n"
+      "\"# second, quoted\"\n"
+      "4,d,146.56,,0\n"
+      "3,e,146.58,off,0\n";
+  std::vector<PlanProblem> problems;
+  std::vector<PlanProblem> notes;
+  PlanCheck check;
+  {
+    MemoryFile file(text);
+    ChannelPlanInput input(file.get());
+    check = check_channel_plan(input, PlanSettings{},
+                               {[&](const PlanProblem& p) { problems.push_back(p); },
+                                [&](const PlanProblem& p) { notes.push_back(p); }});
+  }
+  EXPECT_TRUE(problems.empty());
+  ASSERT_EQ(notes.size(), 1U);
+  EXPECT_EQ(notes[0].line, 4U);
+  EXPECT_EQ(notes[0].text,
+            "the Frequency is empty, and CHIRP leaves such a row out: the row is left out");
+  EXPECT_EQ(check.locations.rows_of(3), 3U);
+  EXPECT_EQ(check.locations.rows_of(4), 0U) << "a row left out holds no Location";
+
+  std::vector<std::string> calls;
+  MemoryFile file(text);
+  ChannelPlanInput input(file.get());
+  WarningsWriter writer(calls);
+  PlanWriter* writers[] = {&writer};
+  const PlanOutcome outcome = write_channel_plan(
+      input, PlanSettings{}, check, writers, [&](const PlanProblem& p) { problems.push_back(p); });
+  ASSERT_TRUE(outcome.whole());
+  ASSERT_EQ(calls.size(), 1U);
+  EXPECT_EQ(calls[0],
+            "comment # first;3 duplicate-location;3 duplicate-location;comment # second, quoted;"
+            "4;receive-only 3 receive-only duplicate-location;finish 3;");
+  EXPECT_EQ(writer.texts,
+            (std::vector<std::string>{"Location 3 is given to 3 rows: CHIRP keeps only the last",
+                                      "Location 3 is given to 3 rows: CHIRP keeps only the last"}));
+  EXPECT_EQ(outcome.summary.warning_counts().at("duplicate-location"), 3U);
+
+  // With --strict a row left out is a bad row.
+  PlanSettings strict;
+  strict.strict = true;
+  MemoryFile again(text);
+  ChannelPlanInput strict_input(again.get());
+  problems.clear();
+  const PlanCheck strict_check = check_channel_plan(
+      strict_input, strict, {[&](const PlanProblem& p) { problems.push_back(p); }, {}});
+  EXPECT_EQ(strict_check.problems, 1U);
+  ASSERT_EQ(problems.size(), 1U);
+  EXPECT_EQ(problems[0].text,
+            "the Frequency is empty, and CHIRP leaves such a row out: with --strict a bad row");
 }
 
 TEST(ChannelPlan, SummaryKeepsEveryChannelThatTiesAnExtreme) {

@@ -16,11 +16,13 @@
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
 #include "app/commands/print_job.hpp"
+#include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
+#include "app/paper/pdf_formats.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
 
@@ -33,9 +35,11 @@ constexpr std::string_view plan_help =
     "where the lock voltage is to be checked, and the count of each warning.\n"
     "\n"
     "FILE (standard input when - or omitted) is CSV: a CHIRP channel list\n"
-    "(Location,Name,Frequency,Duplex,Offset,...) or a plain list with the column\n"
-    "tx_mhz and, if wanted, rx_mhz, if_mhz, step_khz and name, in any order.\n"
-    "Every number is read as the dialogue reads it. A bad row is reported as\n"
+    "(Location,Name,Frequency,Duplex,Offset,...; its rows read as CHIRP reads\n"
+    "them) or a plain list with the column tx_mhz and, if wanted, rx_mhz, if_mhz,\n"
+    "step_khz and name, in any order; separated by commas, semicolons (a decimal\n"
+    "comma then) or tabs, in UTF-8, UTF-16 or Windows-1252. Every number is read\n"
+    "as the dialogue reads it, a unit MHz or kHz after it. A bad row is reported as\n"
     "FILE:LINE: and nothing is written. A row holds at most 65536 bytes (over all\n"
     "its lines), a field 4096 bytes, a row 256 fields; a plan beyond these is a bad\n"
     "row, and nothing after it is read.\n"
@@ -45,7 +49,10 @@ constexpr std::string_view plan_help =
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
-    "                        or sheet (the bench worksheet, 66 lines a page)\n"
+    "                        sheet (the bench worksheet, 66 lines a page) or pdf\n"
+    "                        (the worksheet with a pad per link)\n"
+    "      --paper SIZE      a4 or letter, for pdf (default: PAPERSIZE,\n"
+    "                        /etc/papersize, else a4)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
@@ -55,12 +62,12 @@ constexpr std::string_view plan_help =
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted).\n"
+    "band, receive-only (CHIRP Duplex off: not charted), duplicate-location.\n"
     "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
     "printer or the memory fails, or when the print service lost the job; 2 for\n"
     "bad input or a usage error.\n";
 
-enum class PlanFormat { Text, Csv, Json, Sheet };
+enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
 
 struct PlanArguments {
   std::string file = "-";
@@ -70,6 +77,7 @@ struct PlanArguments {
   std::string rx_band;
   std::string format = "text";
   std::string output;
+  SheetOptions sheet;
   bool print = false;
   PrintOptionArguments print_options;
   bool strict = false;
@@ -85,7 +93,8 @@ PlanFormat read_plan_format(const std::string& text) {
   if (text == "text") return PlanFormat::Text;
   if (text == "csv") return PlanFormat::Csv;
   if (text == "json") return PlanFormat::Json;
-  refuse_choice("plan", "--format", text, "text, csv, json or sheet");
+  if (text == "pdf") return PlanFormat::Pdf;
+  refuse_choice("plan", "--format", text, "text, csv, json, sheet or pdf");
 }
 
 FrequencyBand read_band(std::string_view option, const std::string& text) {
@@ -110,6 +119,7 @@ PlanSettings read_settings(const PlanArguments& args) {
   if (args.step_option->count() > 0) {
     settings.step_khz = read_number_argument("plan", "--step", args.step_khz);
   }
+  settings.strict = args.strict;
   if (args.tx_band_option->count() > 0) settings.tx_band = read_band("--tx-band", args.tx_band);
   if (args.rx_band_option->count() > 0) settings.rx_band = read_band("--rx-band", args.rx_band);
   return settings;
@@ -127,10 +137,12 @@ CommandResult finished(int status, std::string err = {}) {
   return result;
 }
 
-// What the writers of the text and the sheet head their paper with.
+// What the writers of the text and the sheets head their paper with.
 struct PlanPaper {
   PaperHeading heading;
   PlanSetting checked;  // the setting the first pass found
+  PaperSize size = a4_paper;
+  std::size_t pdf_pages = 0;  // as a pass of its own counted them
 };
 
 // The writer of a format, into the sink.
@@ -145,6 +157,9 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
       return make_json_writer(std::move(sink));
     case PlanFormat::Sheet:
       return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
+    case PlanFormat::Pdf:
+      return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
+                                             paper.pdf_pages, sink);
   }
   return nullptr;
 }
@@ -162,10 +177,10 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    const PlanCheck check = check_channel_plan(rows, settings, report());
-    if (check.read_error != 0) return input_failure(check.read_error);
-    if (check.problems > 0) return finished(usage_error_status);
-    setting = check.setting;
+    check_ = check_channel_plan(rows, settings, {report(), report()});
+    if (check_.read_error != 0) return input_failure(check_.read_error);
+    if (check_.problems > 0) return finished(usage_error_status);
+    setting = check_.setting;
     return std::nullopt;
   }
 
@@ -175,7 +190,7 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome = write_channel_plan(rows, settings, writers, report());
+    PlanOutcome outcome = write_channel_plan(rows, settings, check_, writers, report());
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
     summary = std::move(outcome.summary);
@@ -200,6 +215,7 @@ class PlanPasses {
   PassInput& input_;
   std::string name_;
   CommandStreams& streams_;
+  PlanCheck check_;  // what the first pass found, for the writing passes
 };
 
 CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
@@ -208,6 +224,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const std::string input_name = args.file == "-" ? "standard input" : args.file;
   const std::vector<PrintOption> print_options = read_print_options("plan", args.print_options);
+  const PrintJobSettings job{"varn plan " + input_name, print_options, true};
 
   PassInput input(args.file);
   if (input.open_error() != 0) {
@@ -226,23 +243,43 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     }
   }
 
-  PlanPasses passes(input, input_name, streams);
+  const bool pdf = format == PlanFormat::Pdf;
   PlanPaper paper;
+  if (pdf) {
+    if (to_standard_output) refuse_pdf_to_terminal("plan");
+    paper.size = args.sheet.paper_size("plan");
+  }
+  PlanPasses passes(input, input_name, streams);
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
   paper.heading = plan_heading(args.file);
   PlanSummary summary;
+  if (pdf) {
+    // The PDF's pages laid out without drawing, so that each heading can say how many.
+    PdfPlanWriter counting(paper.size, paper.heading, paper.checked, 0, PlanWriter::Sink());
+    PlanWriter* const writers[] = {&counting};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    paper.pdf_pages = counting.pages();
+  }
   // The printer first: when it fails, the run ends there and no output is published.
-  bool lost = false;
-  if (args.print) {
-    SheetPrinter printer(PrintJobSettings{"varn plan " + input_name, print_options, true});
+  std::vector<std::string> lost;
+  if (args.print && pdf && printer_takes_pdf()) {
+    // A PDF job is one document, sent whole.
+    std::string document;
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Pdf, paper, [&document](std::string_view bytes) { document += bytes; });
+    PlanWriter* const writers[] = {sheet.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    lost = print_sheet_as(true, job, [&] { return document; }, {});
+  } else if (args.print) {
+    SheetPrinter printer(job);
     const std::unique_ptr<PlanWriter> sheet = make_writer(
         PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     printer.finish();
-    streams.err(lost_report_lines(printer.lost_reports()));
-    lost = !printer.lost_reports().empty();
+    lost = printer.lost_reports();
   }
+  streams.err(lost_report_lines(lost));
   const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
@@ -257,7 +294,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  return finished(lost || (args.strict && summary.warning_total() > 0) ? 1 : 0);
+  return finished(!lost.empty() || (args.strict && summary.warning_total() > 0) ? 1 : 0);
 }
 
 }  // namespace
@@ -271,6 +308,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
+  add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
   add_print_option(parser, args->print_options);
   parser.add_flag("--strict", args->strict);

@@ -38,4 +38,20 @@ std::vector<std::string> print_sheet(std::string_view sheet, PrintJobSettings se
   return printer.lost_reports();
 }
 
+bool printer_takes_pdf() { return PrinterChannel().takes_format(DocumentFormat::Pdf); }
+
+std::vector<std::string> print_sheet_as(bool as_pdf, PrintJobSettings settings,
+                                        const std::function<std::string()>& pdf,
+                                        const std::function<std::string()>& text) {
+  if (as_pdf && printer_takes_pdf()) {
+    settings.format = DocumentFormat::Pdf;
+    settings.paged = false;
+    PrinterChannel printer;
+    printer.print_document(settings, pdf());
+    printer.close_printer();
+    return printer.lost_reports();
+  }
+  return print_sheet(text(), std::move(settings));
+}
+
 }  // namespace varn

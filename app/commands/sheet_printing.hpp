@@ -4,6 +4,7 @@
 // lines a page), so that the print service puts each sheet page on a page of paper.
 // Fails as the printer does, with a RunFailure.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +41,15 @@ class SheetPrinter {
 // printer found lost, as lost_reports() does.
 [[nodiscard]] std::vector<std::string> print_sheet(std::string_view sheet,
                                                    PrintJobSettings settings);
+
+// Whether the printer (VARN_PRINTER) takes a PDF: the print service does, a device or a
+// file does not. Opens nothing.
+[[nodiscard]] bool printer_takes_pdf();
+
+// The sheet to the printer: as PDF when `as_pdf` and the printer takes it, else as text
+// (each made only when it is sent). Returns what the printer found lost.
+[[nodiscard]] std::vector<std::string> print_sheet_as(bool as_pdf, PrintJobSettings settings,
+                                                      const std::function<std::string()>& pdf,
+                                                      const std::function<std::string()>& text);
 
 }  // namespace varn

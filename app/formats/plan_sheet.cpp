@@ -153,40 +153,48 @@ class SheetWriter : public PlanWriter {
   }
 
   void finish(const PlanSummary& summary) override {
-    sheet_.add_text("");
-    for (const std::string& line : summary_lines(summary)) sheet_.add_text(line);
-    if (!notes_.empty()) {
-      sheet_.add_text("");
-      sheet_.add_text("WARNINGS");
-      for (std::size_t pos = 0; pos < notes_.size();) {
-        const std::size_t end = notes_.find('\n', pos);
-        sheet_.add_text(std::string_view(notes_).substr(pos, end - pos));
-        pos = end + 1;
-        drain(false);
-      }
-    }
+    tail_.write(
+        summary, [this](std::string_view text) { sheet_.add_text(text); },
+        [this] { drain(false); });
     sheet_.finish();
   }
 
  private:
-  // The warnings in full wait for the end of the channels: they are the sheet's
-  // last section.
   void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
-    for (const ChannelWarning& warning : warnings) {
-      const std::string head = "  " + std::to_string(row.location) + " ";
-      for (std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
-        notes_ += line;
-        notes_ += '\n';
-      }
-    }
+    tail_.note(row, warnings);
   }
 
   bool per_channel_;
   PlanSheet sheet_;
-  std::string notes_;  // lines, each ended by a line feed
+  SheetTail tail_{PlanSheet::width};
 };
 
 }  // namespace
+
+void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
+  for (const ChannelWarning& warning : warnings) {
+    const std::string head = "  " + std::to_string(row.location) + " ";
+    for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2, width_)) {
+      notes_ += line;
+      notes_ += '\n';
+    }
+  }
+}
+
+void SheetTail::write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
+                      const std::function<void()>& after_line) const {
+  line("");
+  for (const std::string& text : summary_lines(summary)) line(text);
+  if (notes_.empty()) return;
+  line("");
+  line("WARNINGS");
+  for (std::size_t pos = 0; pos < notes_.size();) {
+    const std::size_t end = notes_.find('\n', pos);
+    line(std::string_view(notes_).substr(pos, end - pos));
+    pos = end + 1;
+    after_line();
+  }
+}
 
 std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
                                               PlanWriter::Sink sink) {

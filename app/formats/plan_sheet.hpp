@@ -9,12 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/formats/name_cells.hpp"
 #include "app/formats/paper_heading.hpp"
 #include "calc/links/side_links.hpp"
+#include "calc/plan/channel_plan.hpp"
 
 namespace varn {
 
@@ -59,6 +62,22 @@ class PlanSheet {
   std::size_t page_ = 0;
   std::size_t line_on_page_ = 0;  // lines of the current page written so far
   bool channel_columns_ = true;
+};
+
+// The sheets' last section, the text's and the PDF's: the summary and every warning in
+// full, gathered while the channels are written (the notes alone are held, a line
+// each, not the sheet).
+class SheetTail {
+ public:
+  explicit SheetTail(std::size_t width) : width_(width) {}
+  void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings);
+  // Each line to `line`, `after_line` after each of the notes.
+  void write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
+             const std::function<void()>& after_line) const;
+
+ private:
+  std::size_t width_;
+  std::string notes_;  // lines, each ended by a line feed
 };
 
 }  // namespace varn

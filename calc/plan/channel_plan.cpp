@@ -1,5 +1,7 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include <map>
+
 #include "calc/channel/channel_reach.hpp"
 #include "calc/links/pass_entries.hpp"
 
@@ -101,7 +103,12 @@ namespace {
 // The row's request, unless it is receive-only; a frequency beyond the links' reach
 // joins its problems.
 std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
-  if (!row.problems.empty() || row.receive_only) return std::nullopt;
+  if (row.problems.empty() && row.kind == PlanRow::Kind::Skipped && settings.strict) {
+    row.problems.push_back(row.note + ": with --strict a bad row");
+  }
+  if (!row.problems.empty() || row.receive_only || row.kind != PlanRow::Kind::Channel) {
+    return std::nullopt;
+  }
   ChannelRequest request = plan_request(row, settings);
   for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
   return request;
@@ -119,33 +126,61 @@ bool reported(PlanRow& row, const ProblemReport& report, std::size_t& count) {
 }  // namespace
 
 PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
-                             const ProblemReport& report) {
+                             const PlanReports& reports) {
   PlanCheck check;
   PlanRow row;
   while (input.next(row)) {
     const std::optional<ChannelRequest> request = row_request(row, settings);
-    if (reported(row, report, check.problems) || !request) continue;
+    if (reported(row, reports.problem, check.problems)) continue;
+    if (row.kind == PlanRow::Kind::Skipped && reports.note) {
+      reports.note(PlanProblem{row.line, row.note + ": the row is left out"});
+    }
+    if (row.kind != PlanRow::Kind::Channel) continue;
+    if (row.location_given) check.locations.add(row.location);
+    if (!request) continue;
     check.setting.add(settle_pass(request->typed));
   }
+  check.locations.done();
   check.read_error = input.read_error();
+  if (reports.note) {
+    for (const InputNote& note : input.notes()) reports.note(PlanProblem{note.line, note.text});
+  }
   return check;
 }
 
 PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
-                               std::span<PlanWriter* const> writers, const ProblemReport& report) {
+                               const PlanCheck& check, std::span<PlanWriter* const> writers,
+                               const ProblemReport& report) {
   PlanOutcome outcome;
   PlanRow row;
+  std::map<std::int64_t, std::size_t> repeated_so_far;
+  // A repeated Location's warning, after the row's own.
+  const auto with_location = [&](const PlanRow& at, std::vector<ChannelWarning> warnings) {
+    const std::size_t rows = at.location_given ? check.locations.rows_of(at.location) : 0;
+    if (rows > 0) {
+      warnings.push_back(
+          duplicate_location_warning(at.location, ++repeated_so_far[at.location], rows));
+    }
+    return warnings;
+  };
   while (input.next(row)) {
     const std::optional<ChannelRequest> request = row_request(row, settings);
     if (reported(row, report, outcome.problems)) break;
+    if (row.kind == PlanRow::Kind::Skipped) continue;
+    if (row.kind == PlanRow::Kind::Comment) {
+      for (PlanWriter* writer : writers) writer->comment(row);
+      continue;
+    }
     const PlanChannelName name{row.location, row.name};
     if (!request) {
-      const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
+      const std::vector<ChannelWarning> warnings =
+          with_location(row, receive_only_warnings(row.rx_mhz, settings));
       outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
       for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
     } else {
       const Channel channel = make_channel(*request);
-      const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
+      const std::vector<ChannelWarning> warnings =
+          with_location(row, plan_warnings(channel, settings));
       outcome.summary.add_channel(name, channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
     }

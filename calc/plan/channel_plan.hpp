@@ -17,6 +17,7 @@
 #include "calc/plan/plan_row.hpp"
 #include "calc/plan/plan_summary.hpp"
 #include "calc/plan/plan_warnings.hpp"
+#include "calc/plan/repeated_locations.hpp"
 
 namespace varn {
 
@@ -27,6 +28,9 @@ struct PlanSettings {
   std::optional<double> step_khz;
   std::optional<FrequencyBand> tx_band;
   std::optional<FrequencyBand> rx_band;
+  // A row left out of the plan (CHIRP's row without a frequency) is a bad row, not a
+  // note: --strict.
+  bool strict = false;
 };
 
 // The channel a row asks for, as `varn chart` would be asked for it: the row's
@@ -55,6 +59,9 @@ class PlanWriter {
   virtual void channel(const PlanRow& row, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) = 0;
   virtual void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) = 0;
+  // A comment in its place among the channels; only a writer of the plan's own format
+  // keeps it.
+  virtual void comment(const PlanRow& /*row*/) {}
   virtual void finish(const PlanSummary& summary) = 0;
 
   // Hands the buffered text to the sink: all of it, or only once there is plenty.
@@ -73,17 +80,25 @@ struct PlanProblem {
 };
 // Takes each problem as it is found.
 using ProblemReport = std::function<void(const PlanProblem&)>;
+// What the check tells the user beside the problems, which spoil nothing: a row left out,
+// how the input was read.
+struct PlanReports {
+  ProblemReport problem;
+  ProblemReport note;
+};
 
 struct PlanCheck {
   std::size_t problems = 0;  // problems reported; any: nothing may be written
   int read_error = 0;        // the errno of a failed read: nothing to write either
   PlanSetting setting;       // of the rows to be charted
+  RepeatedLocations locations;
 };
 
 // The first pass: every row read and checked, to the end of the input, and the
-// setting of each row to be charted settled (its entries, not its channel).
+// setting of each row to be charted settled (its entries, not its channel). The notes
+// are the check's alone: a writing pass leaves out the same rows without a word.
 [[nodiscard]] PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
-                                           const ProblemReport& report);
+                                           const PlanReports& reports);
 
 struct PlanOutcome {
   PlanSummary summary;
@@ -94,8 +109,10 @@ struct PlanOutcome {
   [[nodiscard]] bool whole() const noexcept { return problems == 0 && read_error == 0; }
 };
 
-// A writing pass over rows that passed the check, to the writers' finish.
+// A writing pass over rows that passed the check, to the writers' finish; the check's
+// repeated Locations give their rows the warning `duplicate-location`.
 [[nodiscard]] PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                             const PlanCheck& check,
                                              std::span<PlanWriter* const> writers,
                                              const ProblemReport& report);
 

@@ -326,7 +326,7 @@ TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
       {{"chart", "150", "--step", "1-2"}, "varn: chart: --step: '1-2' is not a number"},
       {{"chart", "0"}, "varn: chart: TX: 0 is not a transmit frequency"},
       {{"chart", "450", "--format", "xml"},
-       "varn: chart: invalid argument 'xml' for '--format' (text, csv, json or sheet)"},
+       "varn: chart: invalid argument 'xml' for '--format' (text, csv, json, sheet or pdf)"},
       {{"chart", "450", "--if"}, "varn: chart: option '--if' requires an argument"},
       {{"chart", "450", "--if", "1", "--if", "2"},
        "varn: chart: option '--if' given more than once"},

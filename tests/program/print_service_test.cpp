@@ -56,6 +56,12 @@ class PrintServiceRun : public ::testing::Test {
     program.type(input);
     return program.finish("0\n");
   }
+  // A subcommand with --print, its printer through the private service.
+  ProgramEnd print_subcommand(std::vector<std::string> args, const std::string& printer) const {
+    args.emplace_back("--print");
+    return run_program(args,
+                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
+  }
   // The bytes the same input prints to a file.
   std::string device_form(const std::string& input) const {
     const fs::path file = service.dir() / "device-form";
@@ -143,10 +149,8 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
 // with the subcommand and the channel, its bytes those a file printer gets.
 TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   ASSERT_TRUE(service.add_queue("desk"));
-  const auto print = [&](std::vector<std::string> args, const std::string& printer) {
-    args.emplace_back("--print");
-    return run_program(args,
-                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
+  const auto print = [&](const std::vector<std::string>& args, const std::string& printer) {
+    return print_subcommand(args, printer);
   };
   const std::vector<std::string> chart{"chart", "146.52", "--if", "21.4"};
   const std::vector<std::string> check{"check", "446", "--tx", "N9"};
@@ -161,6 +165,31 @@ TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   EXPECT_EQ(service.jobs("desk"),
             "varn chart 146.52/146.52 MHz text/plain\n"
             "varn check 446/446 MHz text/plain\n");
+}
+
+// --print with --format pdf: the print service gets the PDF itself (application/pdf),
+// byte for byte the file -o writes; a file printer gets the text sheet instead.
+TEST_F(PrintServiceRun, APdfSheetGoesToTheServiceAsPdfAndToAFileAsText) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const auto print = [&](const std::vector<std::string>& args, const std::string& printer) {
+    return print_subcommand(args, printer);
+  };
+  const fs::path pdf = service.dir() / "chart.pdf";
+  const ProgramEnd printed =
+      print({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}, "cups:desk");
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), read_text_file(pdf));
+  EXPECT_TRUE(service.paper("desk").starts_with("%PDF-"));
+  EXPECT_EQ(service.jobs("desk"), "varn chart 146.52/146.52 MHz application/pdf\n");
+
+  const fs::path file = service.dir() / "text-printer";
+  ASSERT_EQ(print({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}, file.string()).status,
+            0);
+  std::string text = read_text_file(file);
+  std::erase(text, '\r');
+  EXPECT_EQ(text, run_program({"chart", "146.52", "--format", "sheet"}).out);
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
