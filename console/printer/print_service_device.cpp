@@ -288,13 +288,23 @@ int PrintServiceDevice::open() {
 
 // ---- Jobs ------------------------------------------------------------------------------
 
+ipp_t* PrintServiceDevice::new_request(ipp_op_t operation, int job_id) const {
+  const PrintServiceLibrary& cups = *library_;
+  ipp_t* request = cups.ippNewRequest(operation);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                    printer_uri_.c_str());
+  if (job_id != 0)
+    cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                    cups.cupsUser());
+  return request;
+}
+
 int PrintServiceDevice::ask_printer_state() {
   // The destination as it is now: it may have been stopped since the last report. A
   // stopped printer still takes jobs and holds them; the report would not print.
   const PrintServiceLibrary& cups = *library_;
-  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                    printer_uri_.c_str());
+  ipp_t* request = new_request(IPP_OP_GET_PRINTER_ATTRIBUTES);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                     "printer-state");
   ipp_t* answer = watched([&] { return cups.cupsDoRequest(http_, request, resource_.c_str()); });
@@ -322,11 +332,7 @@ int PrintServiceDevice::create_job(const std::string& title) {
     option_count =
         cups.cupsAddOption(option.name.c_str(), option.value.c_str(), option_count, &options);
 
-  ipp_t* request = cups.ippNewRequest(IPP_OP_CREATE_JOB);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                    printer_uri_.c_str());
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                    cups.cupsUser());
+  ipp_t* request = new_request(IPP_OP_CREATE_JOB);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
   cups.cupsEncodeOptions2(request, option_count, options, IPP_TAG_OPERATION);
   cups.cupsEncodeOptions2(request, option_count, options, IPP_TAG_JOB);
@@ -353,12 +359,7 @@ int PrintServiceDevice::create_job(const std::string& title) {
 
 int PrintServiceDevice::start_document(const std::string& title) {
   const PrintServiceLibrary& cups = *library_;
-  ipp_t* request = cups.ippNewRequest(IPP_OP_SEND_DOCUMENT);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                    printer_uri_.c_str());
-  cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id_);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                    cups.cupsUser());
+  ipp_t* request = new_request(IPP_OP_SEND_DOCUMENT, job_id_);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
                     title.c_str());
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
@@ -422,12 +423,7 @@ void PrintServiceDevice::cancel_job(int job_id) noexcept {
   const Failure kept = failure_;
   const bool was_broken = std::exchange(broken_, false);
   if (connect(std::min(timeout_, cancel_patience)) == 0) {
-    ipp_t* request = cups.ippNewRequest(IPP_OP_CANCEL_JOB);
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                      printer_uri_.c_str());
-    cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
-    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                      cups.cupsUser());
+    ipp_t* request = new_request(IPP_OP_CANCEL_JOB, job_id);
     // Whatever comes of it, the failure to tell is the one that made it necessary.
     try {
       cups.ippDelete(
@@ -507,11 +503,7 @@ std::string PrintServiceDevice::ask_for_jobs() {
   int first = sent_.front().id;
   for (const SentJob& job : sent_) first = std::min(first, job.id);
   // Everyone's jobs from the run's first on, to tell a forgotten job from a lost one.
-  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_JOBS);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                    printer_uri_.c_str());
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                    cups.cupsUser());
+  ipp_t* request = new_request(IPP_OP_GET_JOBS);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
   cups.ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 0);
   cups.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", first);

@@ -73,6 +73,8 @@ class PrintServiceDevice final : public PrinterDevice {
   auto watched(Call call);
   static int on_timeout(http_t* http, void* device);
 
+  // A request about the destination, and the job when job_id is not 0, from the user.
+  [[nodiscard]] ipp_t* new_request(ipp_op_t operation, int job_id = 0) const;
   [[nodiscard]] int connect(std::chrono::milliseconds patience);
   void disconnect() noexcept;
   [[nodiscard]] int start_job();

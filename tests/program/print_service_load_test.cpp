@@ -23,9 +23,7 @@ TEST(PrintServiceUnderLoad, AThousandReportsInOneRunAllPrint) {
   PrintService service({.debug_log = false});
   ASSERT_TRUE(service.ok());
   ASSERT_TRUE(service.add_queue("desk"));
-  Environment env = {{"VARN_PRINTER", "cups:desk"}};
-  for (const auto& [variable, value] : service.client_environment())
-    env.push_back({variable, value});
+  const Environment env = service.program_environment("cups:desk");
 
   const std::string pass = "450.0125\n460.0125\np";
   ScratchDir scratch("varn-report-form");

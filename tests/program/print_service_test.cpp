@@ -476,9 +476,7 @@ TEST(PrintServiceAccounting, AJobTheServiceCannotAccountForFailsTheSubcommand) {
   PrintService service({.answers_job_lists = false});
   ASSERT_TRUE(service.ok());
   ASSERT_TRUE(service.add_queue("desk"));
-  Environment env = {{"VARN_PRINTER", "cups:desk"}};
-  for (const auto& [variable, value] : service.client_environment())
-    env.push_back({variable, value});
+  const Environment env = service.program_environment("cups:desk");
   const ProgramEnd end = run_program({"chart", "146.52", "--print"}, {.env = env});
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.out.find("146.52"), std::string::npos) << "the answer is written all the same";
@@ -500,9 +498,7 @@ TEST(PrintServiceAccounting, AJobThatFailsOnTheWayIsCanceled) {
   ScratchDir scratch("varn-large-plan");
   const fs::path plan_file = scratch.path() / "radio.csv";
   std::ofstream(plan_file, std::ios::binary) << plan;
-  Environment env = {{"VARN_PRINTER", "cups:desk"}};
-  for (const auto& [variable, value] : service.client_environment())
-    env.push_back({variable, value});
+  const Environment env = service.program_environment("cups:desk");
   const ProgramEnd end = run_program({"plan", plan_file.string(), "--print"}, {.env = env});
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.err,

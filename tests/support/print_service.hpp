@@ -21,8 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +33,7 @@
 
 #include "tests/support/child_output.hpp"
 #include "tests/support/eventually.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace varn {
@@ -85,6 +86,15 @@ class PrintService {
     return {{"CUPS_SERVER", socket_},
             {"HOME", dir_.string()},
             {"CUPS_SERVERROOT", client_config().string()}};
+  }
+  // The same for a run of the program (tests/support/program_run.hpp), printing to
+  // VARN_PRINTER=printer, then more of the run's own.
+  [[nodiscard]] Environment program_environment(const std::string& printer,
+                                                const Environment& more = {}) const {
+    Environment env = {{"VARN_PRINTER", printer}};
+    for (const auto& [variable, value] : client_environment()) env.emplace_back(variable, value);
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
   }
   [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
   // The client configuration folder of the tests' clients (CUPS_SERVERROOT), where
