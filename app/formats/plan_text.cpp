@@ -51,6 +51,25 @@ std::string links_lines(const ChannelSide& side) {
                       warning_indent + 3);
 }
 
+// Where the step came from, when the plan chose it by its rule: the row's TStep, or the
+// raster that holds the channel's frequencies.
+std::string step_line(const Channel& channel) {
+  if (channel.pass.mode == Mode::HighBand) return {};
+  const std::string step = channel_terms(channel.pass.inputs).step_khz.to_string();
+  const std::string lead = std::string(warning_indent, ' ') + "step " + step + " kHz: ";
+  switch (channel.step_from) {
+    case StepSource::TStep:
+      return lead + "the row's TStep\n";
+    case StepSource::Raster:
+      return lead + "the raster that holds its frequencies\n";
+    case StepSource::Default:
+    case StepSource::Option:
+    case StepSource::Column:
+      break;
+  }
+  return {};
+}
+
 std::string lead(const PlanRow& row, std::string_view name, std::string_view mode) {
   return right(std::to_string(row.location), location_width) + ' ' + left(name, name_width) + ' ' +
          left(mode, mode_width) + ' ';
@@ -129,6 +148,7 @@ class TextWriter : public PlanWriter {
         channel.receive);
     out_ += links_lines(channel.transmit);
     out_ += links_lines(channel.receive);
+    out_ += step_line(channel);
     add_warnings(out_, warnings);
   }
 
