@@ -1,5 +1,6 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--format text|csv|json|sheet] [-o FILE] [--print] [--strict]
+//           [--format text|csv|json|sheet] [-o FILE] [--print]
+//           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/print_job.hpp"
 #include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
@@ -57,13 +59,16 @@ constexpr std::string_view plan_help =
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
+    "      --print-option NAME=VALUE\n"
+    "                        a job option for the print service (repeatable)\n"
     "      --strict          exit with status 1 when there is any warning\n"
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted), duplicate-location.\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
-    "printer or the memory fails; 2 for bad input or a usage error.\n";
+    "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
+    "printer or the memory fails, or when the print service lost the job; 2 for\n"
+    "bad input or a usage error.\n";
 
 enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
 
@@ -77,6 +82,7 @@ struct PlanArguments {
   std::string output;
   SheetOptions sheet;
   bool print = false;
+  PrintOptionArguments print_options;
   bool strict = false;
   CLI::Option* if_option = nullptr;
   CLI::Option* step_option = nullptr;
@@ -230,6 +236,8 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const PlanSettings settings = read_settings(args);
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const std::string input_name = args.file == "-" ? "standard input" : args.file;
+  const std::vector<PrintOption> print_options = read_print_options("plan", args.print_options);
+  const PrintJobSettings job{"varn plan " + input_name, print_options, true};
 
   PassInput input(args.file);
   if (input.open_error() != 0) {
@@ -266,6 +274,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     paper.pdf_pages = counting.pages();
   }
   // The printer first: when it fails, the run ends there and no output is published.
+  std::vector<std::string> lost;
   if (args.print && pdf && printer_takes_pdf()) {
     // A PDF job is one document, sent whole.
     std::string document;
@@ -273,15 +282,17 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
         PlanFormat::Pdf, paper, [&document](std::string_view bytes) { document += bytes; });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
-    print_sheet_as(true, {}, [&] { return document; }, {});
+    lost = print_sheet_as(true, job, [&] { return document; }, {});
   } else if (args.print) {
-    SheetPrinter printer({});
+    SheetPrinter printer(job);
     const std::unique_ptr<PlanWriter> sheet = make_writer(
         PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     printer.finish();
+    lost = printer.lost_reports();
   }
+  streams.err(lost_report_lines(lost));
   const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
@@ -296,7 +307,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  return finished(args.strict && summary.warning_total() > 0 ? 1 : 0);
+  return finished(!lost.empty() || (args.strict && summary.warning_total() > 0) ? 1 : 0);
 }
 
 }  // namespace
@@ -312,6 +323,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->output_option = parser.add_option("-o,--output", args->output);
   add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
+  add_print_option(parser, args->print_options);
   parser.add_flag("--strict", args->strict);
   return Subcommand{plan_help,
                     [args](CommandStreams& streams) { return run_plan(*args, streams); }};

@@ -82,6 +82,12 @@ void PrinterChannel::close_printer() noexcept {
   if (!open_) return;
   device_->close();
   open_ = false;
+  try {
+    for (const std::string& line : device_->lost_reports())
+      lost_.push_back("printer " + device_->name() + ": " + line);
+  } catch (...) {
+    // Out of memory: the lines are lost as well.
+  }
 }
 
 void PrinterChannel::begin_report(PrintJobSettings settings) {

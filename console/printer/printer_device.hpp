@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/printer/print_job_settings.hpp"
 
@@ -69,6 +70,10 @@ class PrinterDevice {
   // A device that waits where the channel cannot (inside the print service's
   // library) asks this now and then, and ends the wait with a break failure.
   virtual void set_break_check(const BreakCheck& /*check*/) {}
+
+  // What the device found at close() about reports it had taken and then lost (a
+  // print service asked what became of its jobs): one line each, for standard error.
+  [[nodiscard]] virtual std::vector<std::string> lost_reports() const { return {}; }
 
   // How the user names this printer in VARN_PRINTER.
   [[nodiscard]] virtual std::string name() const = 0;
