@@ -56,11 +56,13 @@ constexpr std::string_view plan_help =
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
-    "      --strict          exit with status 1 when there is any warning\n"
+    "      --strict          exit with status 1 when there is any warning (but\n"
+    "                        receive-only); a row left out is then a bad row\n"
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted), duplicate-location.\n"
+    "band, receive-only (CHIRP Duplex off: the receive side charted alone; not\n"
+    "counted by --strict), duplicate-location.\n"
     "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
     "printer or the memory fails; 2 for bad input or a usage error.\n";
 
@@ -285,7 +287,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  return finished(args.strict && summary.warning_total() > 0 ? 1 : 0);
+  return finished(args.strict && summary.strict_warning_total() > 0 ? 1 : 0);
 }
 
 }  // namespace

@@ -59,10 +59,6 @@ class JsonWriter : public PlanWriter {
     first_ = false;
   }
 
-  // Not a channel of the chart: the summary lists it.
-  void receive_only(const PlanRow& /*row*/,
-                    const std::vector<ChannelWarning>& /*warnings*/) override {}
-
   void finish(const PlanSummary& summary) override {
     Json out;
     out["charted"] = summary.charted();

@@ -3,8 +3,8 @@
 // synthesizer frequency with every channel that has it (where a technician checks the
 // lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
 // (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
-// was given, and the receive-only channels that have no chart. It keeps only that, so a plan of any
-// length is summed up in the memory of its answer.
+// was given, and the receive-only channels, charted on their receive side alone. It keeps only
+// that, so a plan of any length is summed up in the memory of its answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,11 +62,10 @@ class PlanSetting {
 
 class PlanSummary {
  public:
-  // A charted channel; `warnings` are all of its warnings, the plan's own included.
+  // A charted channel; `warnings` are all of its warnings, the plan's own included. One
+  // that does not transmit has its receive side only in the extremes, and is listed.
   void add_channel(const PlanChannelName& name, const Channel& channel,
                    const std::vector<ChannelWarning>& warnings);
-  void add_receive_only(const PlanChannelName& name, double rx_mhz,
-                        const std::vector<ChannelWarning>& warnings);
 
   [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
@@ -79,6 +78,9 @@ class PlanSummary {
     return warning_counts_;
   }
   [[nodiscard]] std::size_t warning_total() const noexcept { return warning_total_; }
+  // The warnings that --strict counts: all but `receive-only`, which is what the
+  // channel is, not something wrong with it.
+  [[nodiscard]] std::size_t strict_warning_total() const noexcept;
   [[nodiscard]] const PlanSetting& setting() const noexcept { return setting_; }
 
  private:
