@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,57 @@ TEST(ChannelPlan, ThePlansDefaultsServeTheLowBandRowsThatGiveNone) {
   EXPECT_FALSE(request.if_given || request.step_given) << "no 'ignored' for a plan default";
 }
 
+// A low-band row's step when neither the plan nor the row gives one: the CHIRP row's
+// TStep when it is 5 or 6.25, else the raster that holds both frequencies (5 kHz, else
+// 6.25 kHz), else the dialogue's 5.
+TEST(ChannelPlan, TheStepOfARowThatGivesNone) {
+  struct Case {
+    const char* what;
+    double tx, rx, tstep;
+    std::optional<double> plan_step;
+    std::optional<double> row_step;
+    double step;
+    StepSource from;
+  };
+  const Case cases[] = {
+      {"TStep 6.25", 145.00625, 0, 6.25, {}, {}, 6.25, StepSource::TStep},
+      {"TStep 5 where 6.25 would hold too", 145.025, 0, 5, {}, {}, 5, StepSource::TStep},
+      {"TStep 12.5 is neither: the raster", 145.00625, 0, 12.5, {}, {}, 6.25, StepSource::Raster},
+      {"the 5 kHz raster", 146.52, 146.94, 0, {}, {}, 5, StepSource::Raster},
+      {"5 kHz first where both hold", 146.525, 0, 0, {}, {}, 5, StepSource::Raster},
+      {"6.25 kHz where only it holds both",
+       145.00625,
+       145.6125,
+       0,
+       {},
+       {},
+       6.25,
+       StepSource::Raster},
+      {"one side off the 6.25 raster", 145.00625, 145.6126, 0, {}, {}, 0, StepSource::Default},
+      {"no raster holds it", 146.5213, 0, 0, {}, {}, 0, StepSource::Default},
+      {"the plan's --step", 145.00625, 0, 6.25, 5, {}, 5, StepSource::Option},
+      {"--step 0", 145.00625, 0, 6.25, 0, {}, 0, StepSource::Default},
+      {"the row's own", 145.00625, 0, 6.25, 5, 12.5, 12.5, StepSource::Column},
+      {"the row's own 0", 145.00625, 0, 6.25, {}, 0, 0, StepSource::Default},
+      {"no step at 200 MHz and above", 446.00625, 0, 6.25, {}, {}, 0, StepSource::Default},
+  };
+  for (const Case& c : cases) {
+    PlanRow row;
+    row.tx_mhz = c.tx;
+    row.rx_mhz = c.rx;
+    row.tstep_khz = c.tstep;
+    if (c.row_step) {
+      row.step_given = true;
+      row.step_khz = *c.row_step;
+    }
+    PlanSettings settings;
+    settings.step_khz = c.plan_step;
+    const ChannelRequest request = plan_request(row, settings);
+    EXPECT_EQ(request.typed.step_khz, c.step) << c.what;
+    EXPECT_EQ(request.step_from, c.from) << c.what;
+  }
+}
+
 TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   PlanSettings settings;
   settings.tx_band = FrequencyBand{144, 146};
@@ -106,7 +158,7 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   ASSERT_TRUE(receive_only.whole());
   EXPECT_EQ(receive_only.summary.warning_counts().at("band"), 1U);
   ASSERT_EQ(receive_only.summary.receive_only().size(), 2U);
-  EXPECT_EQ(receive_only.summary.receive_only()[1].warnings.size(), 2U);
+  EXPECT_EQ(std::next(receive_only.summary.receive_only().begin())->warnings.size(), 2U);
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0], "receive-only 1 receive-only;receive-only 2 receive-only band;finish 0;");
 }
@@ -216,7 +268,7 @@ TEST(ChannelPlan, SummaryKeepsEveryChannelThatTiesAnExtreme) {
   EXPECT_EQ(locations(summary.transmit().highest), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(locations(summary.receive().lowest), (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(locations(summary.receive().highest), (std::vector<std::int64_t>{4}));
-  EXPECT_EQ(summary.receive().highest->channels[0].name, "d");
+  EXPECT_EQ(summary.receive().highest->channels.begin()->name, "d");
 }
 
 }  // namespace

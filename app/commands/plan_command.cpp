@@ -1,5 +1,6 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--format text|csv|json|sheet] [-o FILE] [--print] [--strict]
+//           [--format text|csv|json|sheet] [-o FILE] [--print]
+//           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -14,10 +15,12 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/print_job.hpp"
 #include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
+#include "app/files/spill_file.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/paper/pdf_formats.hpp"
@@ -43,7 +46,9 @@ constexpr std::string_view plan_help =
     "row, and nothing after it is read.\n"
     "\n"
     "      --if MHZ          IF of the rows below 200 MHz that give none\n"
-    "      --step KHZ        step of the rows below 200 MHz that give none\n"
+    "      --step KHZ        step of the rows below 200 MHz that give none; without\n"
+    "                        it, a CHIRP row's TStep of 5 or 6.25, else the raster\n"
+    "                        that holds the frequencies (5 kHz, else 6.25 kHz)\n"
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
@@ -54,13 +59,16 @@ constexpr std::string_view plan_help =
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
+    "      --print-option NAME=VALUE\n"
+    "                        a job option for the print service (repeatable)\n"
     "      --strict          exit with status 1 when there is any warning\n"
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted), duplicate-location.\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
-    "printer or the memory fails; 2 for bad input or a usage error.\n";
+    "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
+    "printer or the memory fails, or when the print service lost the job; 2 for\n"
+    "bad input or a usage error.\n";
 
 enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
 
@@ -74,6 +82,7 @@ struct PlanArguments {
   std::string output;
   SheetOptions sheet;
   bool print = false;
+  PrintOptionArguments print_options;
   bool strict = false;
   CLI::Option* if_option = nullptr;
   CLI::Option* step_option = nullptr;
@@ -97,8 +106,17 @@ FrequencyBand read_band(std::string_view option, const std::string& text) {
     throw UsageError(usage_message(
         "plan", std::string(option) + ": '" + text + "' is not LO:HI (MHz, such as 144:148)"));
   }
-  const FrequencyBand band{read_number_argument("plan", option, text.substr(0, colon)),
-                           read_number_argument("plan", option, text.substr(colon + 1))};
+  // An empty bound would read as the dialogue reads an empty entry, 0 MHz.
+  const std::string low = text.substr(0, colon);
+  const std::string high = text.substr(colon + 1);
+  for (const auto& [bound, which] : {std::pair{&low, "low"}, std::pair{&high, "high"}}) {
+    if (bound->find_first_not_of(' ') == std::string::npos) {
+      throw UsageError(usage_message("plan", std::string(option) + ": '" + text + "' has no " +
+                                                 which + " bound (LO:HI in MHz, such as 144:148)"));
+    }
+  }
+  const FrequencyBand band{read_number_argument("plan", option, low),
+                           read_number_argument("plan", option, high)};
   if (band.low_mhz > band.high_mhz) {
     throw UsageError(
         usage_message("plan", std::string(option) + ": '" + text + "' ends below its start"));
@@ -150,10 +168,10 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
     case PlanFormat::Json:
       return make_json_writer(std::move(sink));
     case PlanFormat::Sheet:
-      return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
     case PlanFormat::Pdf:
       return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
-                                             paper.pdf_pages, sink);
+                                             paper.pdf_pages, sink, spill_files());
   }
   return nullptr;
 }
@@ -184,7 +202,8 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome = write_channel_plan(rows, settings, check_, writers, report());
+    PlanOutcome outcome =
+        write_channel_plan(rows, settings, check_, writers, report(), spill_files());
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
     summary = std::move(outcome.summary);
@@ -217,6 +236,8 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const PlanSettings settings = read_settings(args);
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const std::string input_name = args.file == "-" ? "standard input" : args.file;
+  const std::vector<PrintOption> print_options = read_print_options("plan", args.print_options);
+  const PrintJobSettings job{"varn plan " + input_name, print_options, true};
 
   PassInput input(args.file);
   if (input.open_error() != 0) {
@@ -253,6 +274,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     paper.pdf_pages = counting.pages();
   }
   // The printer first: when it fails, the run ends there and no output is published.
+  std::vector<std::string> lost;
   if (args.print && pdf && printer_takes_pdf()) {
     // A PDF job is one document, sent whole.
     std::string document;
@@ -260,15 +282,17 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
         PlanFormat::Pdf, paper, [&document](std::string_view bytes) { document += bytes; });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
-    print_sheet_as(true, {}, [&] { return document; }, {});
+    lost = print_sheet_as(true, job, [&] { return document; }, {});
   } else if (args.print) {
-    SheetPrinter printer({});
+    SheetPrinter printer(job);
     const std::unique_ptr<PlanWriter> sheet = make_writer(
         PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     printer.finish();
+    lost = printer.lost_reports();
   }
+  streams.err(lost_report_lines(lost));
   const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
@@ -283,7 +307,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  return finished(args.strict && summary.warning_total() > 0 ? 1 : 0);
+  return finished(!lost.empty() || (args.strict && summary.warning_total() > 0) ? 1 : 0);
 }
 
 }  // namespace
@@ -299,6 +323,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->output_option = parser.add_option("-o,--output", args->output);
   add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
+  add_print_option(parser, args->print_options);
   parser.add_flag("--strict", args->strict);
   return Subcommand{plan_help,
                     [args](CommandStreams& streams) { return run_plan(*args, streams); }};

@@ -97,6 +97,11 @@ void fill_channel_json(Json& out, const Channel& channel,
   fill_string(out["rx_mhz"], number_text(inputs.rx_mhz));
   fill_entry(out["if_mhz"], mode, inputs.if_mhz);
   fill_entry(out["step_khz"], mode, inputs.step_khz);
+  if (mode == Mode::HighBand) {
+    out["step_from"] = nullptr;
+  } else {
+    fill_string(out["step_from"], step_source_name(channel.step_from));
+  }
   fill_side(out["transmit"], channel.transmit);
   fill_side(out["receive"], channel.receive);
   fill_warnings(out["warnings"], warnings);

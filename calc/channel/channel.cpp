@@ -8,6 +8,7 @@ namespace varn {
 Channel make_channel(const ChannelRequest& request) {
   Channel channel;
   channel.pass = settle_pass(request.typed);
+  channel.step_from = request.step_from;
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
   channel.chart = compute_link_chart(inputs, mode);
@@ -22,6 +23,22 @@ Channel make_channel(const ChannelRequest& request) {
                             std::make_move_iterator(found.end()));
   }
   return channel;
+}
+
+std::string_view step_source_name(StepSource source) {
+  switch (source) {
+    case StepSource::Default:
+      return "default";
+    case StepSource::Option:
+      return "--step";
+    case StepSource::Column:
+      return "step_khz";
+    case StepSource::TStep:
+      return "TStep";
+    case StepSource::Raster:
+      break;
+  }
+  return "raster";
 }
 
 std::string_view mode_name(Mode mode) {

@@ -33,6 +33,8 @@ class ExactDecimal {
   [[nodiscard]] ExactDecimal magnitude() const;
   [[nodiscard]] bool is_negative() const { return negative_; }
   [[nodiscard]] bool is_zero() const { return digits_.empty(); }
+  // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
+  [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "calc/channel/channel_reach.hpp"
+#include "calc/links/exact_decimal.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -11,6 +12,36 @@ namespace {
 
 // Text held back before a writer hands it on.
 constexpr std::size_t drain_from_bytes = 1 << 16;
+
+constexpr std::uint32_t step_5k_khz = 5;
+constexpr std::uint32_t step_6k25_hundredths_khz = 625;
+
+// Whether the raster of a step holds a frequency: a whole number of steps in kHz.
+bool on_5k_raster(double mhz) {
+  return ExactDecimal::from_shortest(mhz).shifted(3).is_multiple_of(step_5k_khz);
+}
+bool on_6k25_raster(double mhz) {
+  return ExactDecimal::from_shortest(mhz).shifted(5).is_multiple_of(step_6k25_hundredths_khz);
+}
+
+// The step of a low-band row that gives none, nor the plan: the CHIRP row's TStep when
+// it is one of the dialogue's two, else the raster that holds both frequencies.
+void choose_step(const PlanRow& row, ChannelRequest& request) {
+  if (row.tstep_khz == default_step_khz || row.tstep_khz == step_6k25_khz) {
+    request.typed.step_khz = row.tstep_khz;
+    request.step_from = StepSource::TStep;
+    return;
+  }
+  const double tx = request.typed.tx_mhz;
+  const double rx = request.typed.rx_mhz == 0 ? tx : request.typed.rx_mhz;
+  if (on_5k_raster(tx) && on_5k_raster(rx)) {
+    request.typed.step_khz = default_step_khz;
+    request.step_from = StepSource::Raster;
+  } else if (on_6k25_raster(tx) && on_6k25_raster(rx)) {
+    request.typed.step_khz = step_6k25_khz;
+    request.step_from = StepSource::Raster;
+  }
+}
 
 }  // namespace
 
@@ -26,9 +57,14 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
       request.typed.if_mhz = *settings.if_mhz;
       request.if_given = true;
     }
-    if (!row.step_given && settings.step_khz) {
+    if (row.step_given) {
+      if (row.step_khz != 0) request.step_from = StepSource::Column;
+    } else if (settings.step_khz) {
       request.typed.step_khz = *settings.step_khz;
       request.step_given = true;
+      if (*settings.step_khz != 0) request.step_from = StepSource::Option;
+    } else {
+      choose_step(row, request);
     }
   }
   return request;
@@ -150,8 +186,8 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
 
 PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
                                const PlanCheck& check, std::span<PlanWriter* const> writers,
-                               const ProblemReport& report) {
-  PlanOutcome outcome;
+                               const ProblemReport& report, const SpillMaker& spill) {
+  PlanOutcome outcome{PlanSummary(spill)};
   PlanRow row;
   std::map<std::int64_t, std::size_t> repeated_so_far;
   // A repeated Location's warning, after the row's own.

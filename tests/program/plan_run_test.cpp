@@ -181,6 +181,11 @@ TEST_F(PlanRun, UsageErrorsAndUnreadableInput) {
       {{"plan", plan, "--format", "xml"}, "varn: plan: invalid argument 'xml' for '--format'"},
       {{"plan", plan, "--if", "10,7"}, "varn: plan: --if: '10,7' is not a number"},
       {{"plan", plan, "--tx-band", "144"}, "varn: plan: --tx-band: '144' is not LO:HI"},
+      // An empty bound is no 0 MHz.
+      {{"plan", plan, "--tx-band", ":"}, "varn: plan: --tx-band: ':' has no low bound"},
+      {{"plan", plan, "--tx-band", "144:"}, "varn: plan: --tx-band: '144:' has no high bound"},
+      {{"plan", plan, "--rx-band", ":148"}, "varn: plan: --rx-band: ':148' has no low bound"},
+      {{"plan", plan, "--rx-band", "144: "}, "varn: plan: --rx-band: '144: ' has no high bound"},
       {{"plan", plan, "--rx-band", "148:144"}, "varn: plan: --rx-band: '148:144' ends below"},
       {{"plan", (dir_ / "none.csv").string()},
        "varn: " + (dir_ / "none.csv").string() + ": No such file or directory"},
@@ -257,9 +262,11 @@ TEST_F(PlanRun, TextAndSheetHeadWithTheSourceTheDateAndTheSetting) {
   EXPECT_EQ(text_lines.at(5),
             "      IF 21.4 MHz, step 5 kHz   RX             146.52  "
             "1001110001 011000");
-  EXPECT_EQ(text_lines.at(9).substr(0, 32), std::string(32, ' '));  // HighBand: the mode says
-  EXPECT_TRUE(text_lines.at(13).starts_with("      IF 10.7, step 6.25        RX"))
-      << text_lines.at(13);
+  // The row that gives no step has the raster's, and says so.
+  EXPECT_EQ(text_lines.at(8), "      step 5 kHz: the raster that holds its frequencies");
+  EXPECT_EQ(text_lines.at(10).substr(0, 32), std::string(32, ' '));  // HighBand: the mode says
+  EXPECT_TRUE(text_lines.at(14).starts_with("      IF 10.7, step 6.25        RX"))
+      << text_lines.at(14);
   lines = lines_of(run_program({"plan", mixed, "--format", "sheet"}).out);
   EXPECT_EQ(lines.at(2), "mode, IF and step per channel: IF and step under the name");
   EXPECT_TRUE(lines.at(7).starts_with("  IF 21.4 5k     RX")) << lines.at(7);
@@ -351,9 +358,23 @@ TEST_F(PlanRun, EveryRowEqualsTheChartOfTheSameEntries) {
     EXPECT_EQ(row["name"], "ch " + std::to_string(i) + ", test");
     row.erase("location");
     row.erase("name");
-    const ProgramEnd chart = run_program(chart_args(channels[i]));
+    // A row that gives no step has the plan's by its rule (the raster of its
+    // frequencies), which the chart is then given; where each came from differs.
+    Entries entries = channels[i];
+    const json step_from = row["step_from"];
+    if (entries.step.empty() && step_from == "raster") entries.step = row["step_khz"];
+    if (!row["step_khz"].is_null()) {
+      EXPECT_EQ(step_from, channels[i].step.empty()
+                               ? (step_from == "raster" ? "raster" : "default")
+                               : (channels[i].step == "0" ? "default" : "step_khz"))
+          << "row " << i + 1;
+    }
+    row.erase("step_from");
+    const ProgramEnd chart = run_program(chart_args(entries));
     ASSERT_EQ(chart.status, 0) << chart.err;
-    EXPECT_EQ(row, json::parse(chart.out)) << "row " << i + 1;
+    json charted = json::parse(chart.out);
+    charted.erase("step_from");
+    EXPECT_EQ(row, charted) << "row " << i + 1;
     if (!row["warnings"].empty()) ++with_warnings;
   }
   EXPECT_GT(with_warnings, 10U) << "the channels no longer bring warnings along";
