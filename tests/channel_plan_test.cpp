@@ -17,14 +17,15 @@ class RecordingWriter : public PlanWriter {
  public:
   explicit RecordingWriter(std::vector<std::string>& calls)
       : PlanWriter([&calls](std::string_view text) { calls.emplace_back(text); }) {}
-  void channel(const PlanRow& row, const Channel& /*channel*/,
+  void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
+    if (!channel.transmits) {
+      out_ += "receive-only " + std::to_string(row.location);
+      for (const ChannelWarning& warning : warnings) out_ += " " + std::string(warning.code);
+      out_ += ";";
+      return;
+    }
     out_ += "channel " + std::to_string(row.location) + " " + std::to_string(warnings.size()) + ";";
-  }
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    out_ += "receive-only " + std::to_string(row.location);
-    for (const ChannelWarning& warning : warnings) out_ += " " + std::string(warning.code);
-    out_ += ";";
   }
   void comment(const PlanRow& row) override { out_ += "comment " + row.comment_fields[0] + ";"; }
   void finish(const PlanSummary& summary) override {
@@ -42,9 +43,10 @@ std::string codes(const std::vector<ChannelWarning>& warnings) {
 class WarningsWriter : public RecordingWriter {
  public:
   using RecordingWriter::RecordingWriter;
-  void channel(const PlanRow& row, const Channel& /*channel*/,
+  void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    out_ += std::to_string(row.location) + codes(warnings) + ";";
+    out_ += (channel.transmits ? "" : "receive-only ") + std::to_string(row.location) +
+            codes(warnings) + ";";
     for (const ChannelWarning& warning : warnings) {
       if (warning.code == plan_warning_code::duplicate_location) texts.push_back(warning.text);
     }
@@ -150,7 +152,8 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0], "channel 1 0;channel 2 1;channel 3 2;finish 3;");
 
-  // A receive-only channel (CHIRP Duplex off) receives for real: its band holds too.
+  // A receive-only channel (CHIRP Duplex off) receives for real: its band holds too,
+  // and the transmit band is none of its business.
   calls.clear();
   const PlanOutcome receive_only =
       run_plan("Location,Name,Frequency,Duplex,Offset\n1,in,145,off,0\n2,out,162.55,off,0\n",
@@ -160,7 +163,7 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   ASSERT_EQ(receive_only.summary.receive_only().size(), 2U);
   EXPECT_EQ(std::next(receive_only.summary.receive_only().begin())->warnings.size(), 2U);
   ASSERT_EQ(calls.size(), 1U);
-  EXPECT_EQ(calls[0], "receive-only 1 receive-only;receive-only 2 receive-only band;finish 0;");
+  EXPECT_EQ(calls[0], "receive-only 1 receive-only;receive-only 2 receive-only band;finish 2;");
 }
 
 TEST(ChannelPlan, TheCheckNamesEveryBadRowAndAWritingPassStopsAtOne) {
@@ -233,10 +236,12 @@ TEST(ChannelPlan, RowsLeftOutRepeatedLocationsAndComments) {
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0],
             "comment # first;3 duplicate-location;3 duplicate-location;comment # second, quoted;"
-            "4;receive-only 3 receive-only duplicate-location;finish 3;");
+            "4;receive-only 3 receive-only duplicate-location;finish 4;");
   EXPECT_EQ(writer.texts,
             (std::vector<std::string>{"Location 3 is given to 3 rows: CHIRP keeps only the last",
-                                      "Location 3 is given to 3 rows: CHIRP keeps only the last"}));
+                                      "Location 3 is given to 3 rows: CHIRP keeps only the last",
+                                      "Location 3 is given to 3 rows: CHIRP keeps this one, the "
+                                      "last"}));
   EXPECT_EQ(outcome.summary.warning_counts().at("duplicate-location"), 3U);
 
   // With --strict a row left out is a bad row.

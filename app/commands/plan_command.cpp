@@ -61,11 +61,13 @@ constexpr std::string_view plan_help =
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
     "      --print-option NAME=VALUE\n"
     "                        a job option for the print service (repeatable)\n"
-    "      --strict          exit with status 1 when there is any warning\n"
+    "      --strict          exit with status 1 when there is any warning (but\n"
+    "                        receive-only); a row left out is then a bad row\n"
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted), duplicate-location.\n"
+    "band, receive-only (CHIRP Duplex off: the receive side charted alone; not\n"
+    "counted by --strict), duplicate-location.\n"
     "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
     "printer or the memory fails, or when the print service lost the job; 2 for\n"
     "bad input or a usage error.\n";
@@ -307,7 +309,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  return finished(!lost.empty() || (args.strict && summary.warning_total() > 0) ? 1 : 0);
+  return finished(!lost.empty() || (args.strict && summary.strict_warning_total() > 0) ? 1 : 0);
 }
 
 }  // namespace

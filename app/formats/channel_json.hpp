@@ -4,7 +4,8 @@
 // format, as strings; null for the IF and the step at 200 MHz and above), step_from
 // (where the step came from, step_source_name(); null at 200 MHz and above), transmit
 // and receive (synth_khz, n, a, n_bits, a_bits, open, report_open, achieved_mhz) and
-// warnings (side, code, text).
+// warnings (side, code, text). A channel that does not transmit has the tx_mhz
+// "no transmit" and a null transmit.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -42,10 +42,6 @@ class JsonWriter : public PlanWriter {
     first_ = false;
   }
 
-  // Not a channel of the chart: the summary lists it.
-  void receive_only(const PlanRow& /*row*/,
-                    const std::vector<ChannelWarning>& /*warnings*/) override {}
-
   void finish(const PlanSummary& summary) override {
     out_ += first_ ? "],\n" : "\n],\n";
     // The summary's object written as the library would write it whole, but with its

@@ -139,8 +139,12 @@ class TextWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    out_ +=
-        side_line(lead(row, names_.cell(row.name), mode_name(channel.pass.mode)), channel.transmit);
+    const std::string head = lead(row, names_.cell(row.name), mode_name(channel.pass.mode));
+    if (channel.transmits) {
+      out_ += side_line(head, channel.transmit);
+    } else {
+      out_ += head + "TX " + right_cell(no_transmit, mhz_width) + "\n";
+    }
     // The receive line's lead holds the channel's setting, under the name and mode.
     const std::string setting = per_channel_ && channel.pass.mode != Mode::HighBand
                                     ? setting_cell(channel.pass, side_column - location_width - 2)
@@ -148,17 +152,9 @@ class TextWriter : public PlanWriter {
     out_ += side_line(
         std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
         channel.receive);
-    out_ += links_lines(channel.transmit);
+    if (channel.transmits) out_ += links_lines(channel.transmit);
     out_ += links_lines(channel.receive);
     out_ += step_line(channel);
-    add_warnings(out_, warnings);
-  }
-
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    out_ += trimmed(lead(row, names_.cell(row.name), "-") + "RX " +
-                    right_cell(ExactDecimal::from_shortest(row.rx_mhz).to_string(), mhz_width) +
-                    "  receive only") +
-            "\n";
     add_warnings(out_, warnings);
   }
 

@@ -136,14 +136,15 @@ PdfPlanWriter::PdfPlanWriter(PaperSize paper, const PaperHeading& heading,
 
 void PdfPlanWriter::channel(const PlanRow& row, const Channel& channel,
                             const std::vector<ChannelWarning>& warnings) {
-  sheet_.add_channel(std::to_string(row.location), names_.cell(row.name),
-                     {side_row(channel.transmit, codes(warnings, Side::Transmit)),
-                      side_row(channel.receive, codes(warnings, Side::Receive))},
-                     per_channel_ ? setting_cell(channel.pass, setting_width) : std::string());
-  note(row, warnings);
-}
-
-void PdfPlanWriter::receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
+  // A channel that does not transmit: no pads for its transmit side.
+  PadRow transmit = channel.transmits
+                        ? side_row(channel.transmit, codes(warnings, Side::Transmit))
+                        : PadRow{side_label(channel.transmit), "", SideLinks{}, "", false,
+                                 std::string(no_transmit)};
+  sheet_.add_channel(
+      std::to_string(row.location), names_.cell(row.name),
+      {std::move(transmit), side_row(channel.receive, codes(warnings, Side::Receive))},
+      per_channel_ ? setting_cell(channel.pass, setting_width) : std::string());
   note(row, warnings);
 }
 

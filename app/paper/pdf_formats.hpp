@@ -26,7 +26,6 @@ class PdfPlanWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override;
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override;
   void finish(const PlanSummary& summary) override;
 
   [[nodiscard]] std::size_t pages() const noexcept { return sheet_.pages(); }

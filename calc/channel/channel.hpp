@@ -31,6 +31,9 @@ struct ChannelRequest {
   bool if_given = false;    // an IF was given at all (it is not used in HighBand)
   bool step_given = false;  // a step was given at all
   StepSource step_from = StepSource::Default;
+  // No transmit side (CHIRP's Duplex off): the receive frequency alone, which then
+  // chooses the mode as a transmit frequency would (typed.tx_mhz is not read).
+  bool receive_only = false;
 };
 
 struct Channel {
@@ -40,6 +43,9 @@ struct Channel {
   ChannelSide receive;
   std::vector<ChannelWarning> warnings;        // entries first, then transmit, then receive
   StepSource step_from = StepSource::Default;  // below 200 MHz
+  // False for a receive-only channel: `transmit` then is no side of it (worked out on
+  // the receive frequency, never shown), and no warning is about it.
+  bool transmits = true;
 };
 
 // Fails like the dialogue's arithmetic: RunFailure "Overflow" for values it cannot hold.

@@ -47,12 +47,15 @@ void choose_step(const PlanRow& row, ChannelRequest& request) {
 
 ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   ChannelRequest request;
-  request.typed = PassInputs{row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
+  // A receive-only channel is worked on its receive frequency, which chooses its mode.
+  const double mode_mhz = row.receive_only ? row.rx_mhz : row.tx_mhz;
+  request.typed = PassInputs{mode_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
   request.if_given = row.if_given;
   request.step_given = row.step_given;
+  request.receive_only = row.receive_only;
   // The plan's defaults are for the rows that use an IF and a step; a HighBand row
   // that gives none has none, as `varn chart` without --if and --step.
-  if (!is_high_band(row.tx_mhz)) {
+  if (!is_high_band(mode_mhz)) {
     if (!row.if_given && settings.if_mhz) {
       request.typed.if_mhz = *settings.if_mhz;
       request.if_given = true;
@@ -78,6 +81,7 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
   std::vector<Found> found;
   const SettledPass pass = settle_pass(request.typed);
   for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (side == Side::Transmit && request.receive_only) continue;
     if (auto fault = reach_fault(pass, side)) {
       found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
     }
@@ -104,24 +108,14 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
 std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
   std::vector<ChannelWarning> warnings = channel.warnings;
   const PassInputs& inputs = channel.pass.inputs;
-  if (settings.tx_band) {
+  if (!channel.transmits) warnings.push_back(receive_only_warning(inputs.rx_mhz));
+  if (settings.tx_band && channel.transmits) {
     if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
       warnings.push_back(std::move(*warning));
     }
   }
   if (settings.rx_band) {
     if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  return warnings;
-}
-
-std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
-  // The receive side is real though nothing is charted: it is held to its band too.
-  if (settings.rx_band) {
-    if (auto warning = band_warning(Side::Receive, rx_mhz, *settings.rx_band)) {
       warnings.push_back(std::move(*warning));
     }
   }
@@ -136,13 +130,13 @@ void PlanWriter::drain(bool all) {
 
 namespace {
 
-// The row's request, unless it is receive-only; a frequency beyond the links' reach
-// joins its problems.
+// The request of a channel's row; a frequency beyond the links' reach joins its
+// problems.
 std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
   if (row.problems.empty() && row.kind == PlanRow::Kind::Skipped && settings.strict) {
     row.problems.push_back(row.note + ": with --strict a bad row");
   }
-  if (!row.problems.empty() || row.receive_only || row.kind != PlanRow::Kind::Channel) {
+  if (!row.problems.empty() || row.kind != PlanRow::Kind::Channel) {
     return std::nullopt;
   }
   ChannelRequest request = plan_request(row, settings);
@@ -207,19 +201,13 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
       for (PlanWriter* writer : writers) writer->comment(row);
       continue;
     }
+    if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    if (!request) {
-      const std::vector<ChannelWarning> warnings =
-          with_location(row, receive_only_warnings(row.rx_mhz, settings));
-      outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
-      for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
-    } else {
-      const Channel channel = make_channel(*request);
-      const std::vector<ChannelWarning> warnings =
-          with_location(row, plan_warnings(channel, settings));
-      outcome.summary.add_channel(name, channel, warnings);
-      for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
-    }
+    const Channel channel = make_channel(*request);
+    const std::vector<ChannelWarning> warnings =
+        with_location(row, plan_warnings(channel, settings));
+    outcome.summary.add_channel(name, channel, warnings);
+    for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
     for (PlanWriter* writer : writers) writer->drain(false);
   }
   outcome.read_error = input.read_error();

@@ -42,7 +42,8 @@ struct PlanSettings {
 [[nodiscard]] std::vector<std::string> reach_problems(const PlanRow& row,
                                                       const ChannelRequest& request);
 
-// The channel's own warnings, then `band` for each side outside its band.
+// The channel's own warnings, then `receive-only` for a channel that does not transmit,
+// then `band` for each side outside its band.
 [[nodiscard]] std::vector<ChannelWarning> plan_warnings(const Channel& channel,
                                                         const PlanSettings& settings);
 
@@ -58,7 +59,6 @@ class PlanWriter {
 
   virtual void channel(const PlanRow& row, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) = 0;
-  virtual void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) = 0;
   // A comment in its place among the channels; only a writer of the plan's own format
   // keeps it.
   virtual void comment(const PlanRow& /*row*/) {}

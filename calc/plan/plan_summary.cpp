@@ -91,7 +91,9 @@ void ReceiveOnlyCodec::decode(std::string_view record, ReceiveOnlyChannel& chann
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
   setting_.add(channel.pass);
-  if (links_give_synth(Side::Transmit, warnings)) {
+  if (!channel.transmits) {
+    receive_only_.push_back(ReceiveOnlyChannel{name, channel.pass.inputs.rx_mhz, warnings});
+  } else if (links_give_synth(Side::Transmit, warnings)) {
     note_side(transmit_, channel.transmit.synth_khz, name);
   }
   if (links_give_synth(Side::Receive, warnings)) {
@@ -114,10 +116,9 @@ bool same_setting(const SettledPass& a, const SettledPass& b) {
          a.inputs.step_khz == b.inputs.step_khz;
 }
 
-void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz,
-                                   const std::vector<ChannelWarning>& warnings) {
-  receive_only_.push_back(ReceiveOnlyChannel{name, rx_mhz, warnings});
-  for (const ChannelWarning& warning : warnings) count(warning.code);
+std::size_t PlanSummary::strict_warning_total() const noexcept {
+  const auto receive_only = warning_counts_.find(std::string(plan_warning_code::receive_only));
+  return warning_total_ - (receive_only == warning_counts_.end() ? 0 : receive_only->second);
 }
 
 void PlanSummary::count(std::string_view code) {

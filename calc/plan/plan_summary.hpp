@@ -3,9 +3,9 @@
 // synthesizer frequency with every channel that has it (where a technician checks the
 // lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
 // (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
-// was given, and the receive-only channels that have no chart. It keeps only that, and its
-// lists of channels in a bounded memory with the rest in a spill (see spilled_list.hpp),
-// so that a plan of any length is summed up in the memory of a short one.
+// was given, and the receive-only channels, charted on their receive side alone. It keeps only
+// that, and its lists of channels in a bounded memory with the rest in a spill (see
+// spilled_list.hpp), so that a plan of any length is summed up in the memory of a short one.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,11 +80,10 @@ class PlanSummary {
   // they are held whole.
   explicit PlanSummary(const SpillMaker& spill = {}) : spill_(spill), receive_only_(spill) {}
 
-  // A charted channel; `warnings` are all of its warnings, the plan's own included.
+  // A charted channel; `warnings` are all of its warnings, the plan's own included. One
+  // that does not transmit has its receive side only in the extremes, and is listed.
   void add_channel(const PlanChannelName& name, const Channel& channel,
                    const std::vector<ChannelWarning>& warnings);
-  void add_receive_only(const PlanChannelName& name, double rx_mhz,
-                        const std::vector<ChannelWarning>& warnings);
 
   [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
@@ -95,6 +94,9 @@ class PlanSummary {
     return warning_counts_;
   }
   [[nodiscard]] std::size_t warning_total() const noexcept { return warning_total_; }
+  // The warnings that --strict counts: all but `receive-only`, which is what the
+  // channel is, not something wrong with it.
+  [[nodiscard]] std::size_t strict_warning_total() const noexcept;
   [[nodiscard]] const PlanSetting& setting() const noexcept { return setting_; }
 
  private:
