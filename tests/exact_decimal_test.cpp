@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -99,6 +103,43 @@ TEST(ExactDecimal, KeepsWhatBinaryFractionsLose) {
   EXPECT_EQ((number("1D+20") + number("1D-20")).to_string(),
             "100000000000000000000.00000000000000000001");
   EXPECT_EQ(ExactDecimal::from_integer(INT64_MIN).to_string(), "-9223372036854775808");
+}
+
+// Against the library's shortest text of each double: values as typed (few decimals,
+// near and beyond a million), their neighbours one bit away, and doubles of any bits.
+TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
+  std::mt19937_64 random(20240502);
+  const auto library = [](double value) {
+    std::array<char, 32> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
+    return *ExactDecimal::from_text(std::string_view(text.data(), written.ptr));
+  };
+  for (int round = 0; round < 200000; ++round) {
+    double value = 0;
+    switch (round % 4) {
+      case 0: {  // up to six decimals, below and around a million
+        const auto whole = static_cast<double>(random() % 2000000000000);
+        value = whole / std::pow(10.0, static_cast<double>(random() % 7));
+        break;
+      }
+      case 1:
+        value = std::nextafter(static_cast<double>(random() % 1000000) / 8000.0,
+                               random() % 2 == 0 ? 0.0 : 1e7);
+        break;
+      case 2:
+        value = static_cast<double>(random() % 10000000) * 0.00625;
+        break;
+      default: {
+        const std::uint64_t bits = random();
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        break;
+      }
+    }
+    if (random() % 2 == 0) value = -value;
+    EXPECT_EQ(ExactDecimal::from_shortest(value), library(value)) << std::hexfloat << value;
+  }
 }
 
 // An exact oracle of its own: a value as sign, whole digits and a power of ten, summed

@@ -1,5 +1,8 @@
 #include "app/formats/channel_json.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "app/formats/channel_text.hpp"
 #include "app/formats/number_text.hpp"
 
@@ -119,5 +122,115 @@ Json channel_json(const Channel& channel) {
 }
 
 std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
+
+namespace {
+
+// Printable ASCII without a quote or a backslash stands in JSON as it is.
+bool is_plain_json(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 0x20 && code < 0x7F && c != '"' && c != '\\';
+  });
+}
+
+void append_names(std::string& out, const std::vector<std::string_view>& names) {
+  out += '[';
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ',';
+    append_json_string(out, names[i]);
+  }
+  out += ']';
+}
+
+void append_entry(std::string& out, Mode mode, double value) {
+  if (mode == Mode::HighBand) {
+    out += "null";
+  } else {
+    append_json_string(out, number_text(value));
+  }
+}
+
+void append_side(std::string& out, const ChannelSide& side) {
+  out += "{\"synth_khz\":";
+  append_json_string(out, side.synth_khz.to_string());
+  out += ",\"n\":";
+  out += std::to_string(side.n);
+  out += ",\"a\":";
+  out += side.links.has_a() ? std::to_string(side.a) : "null";
+  out += ",\"n_bits\":";
+  append_json_string(out, side.links.n().digits.view());
+  out += ",\"a_bits\":";
+  if (side.links.has_a()) {
+    append_json_string(out, side.links.a().digits.view());
+  } else {
+    out += "null";
+  }
+  out += ",\"open\":";
+  append_names(out, side.open);
+  out += ",\"report_open\":";
+  append_names(out, side.report_open);
+  out += ",\"achieved_mhz\":";
+  append_json_string(out, side.achieved_mhz.to_string());
+  out += '}';
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  if (!is_plain_json(text)) {
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void append_channel_json(std::string& out, const Channel& channel,
+                         const std::vector<ChannelWarning>& warnings) {
+  const PassInputs& inputs = channel.pass.inputs;
+  const Mode mode = channel.pass.mode;
+  out += "{\"mode\":";
+  append_json_string(out, mode_name(mode));
+  out += ",\"tx_mhz\":";
+  append_json_string(out, channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
+  out += ",\"rx_mhz\":";
+  append_json_string(out, number_text(inputs.rx_mhz));
+  out += ",\"if_mhz\":";
+  append_entry(out, mode, inputs.if_mhz);
+  out += ",\"step_khz\":";
+  append_entry(out, mode, inputs.step_khz);
+  out += ",\"step_from\":";
+  if (mode == Mode::HighBand) {
+    out += "null";
+  } else {
+    append_json_string(out, step_source_name(channel.step_from));
+  }
+  out += ",\"transmit\":";
+  if (channel.transmits) {
+    append_side(out, channel.transmit);
+  } else {
+    out += "null";
+  }
+  out += ",\"receive\":";
+  append_side(out, channel.receive);
+  out += ",\"warnings\":[";
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const ChannelWarning& warning = warnings[i];
+    if (i > 0) out += ',';
+    out += "{\"side\":";
+    if (warning.side) {
+      append_json_string(out, side_name(*warning.side));
+    } else {
+      out += "null";
+    }
+    out += ",\"code\":";
+    append_json_string(out, warning.code);
+    out += ",\"text\":";
+    append_json_string(out, warning.text);
+    out += '}';
+  }
+  out += "]}";
+}
 
 }  // namespace varn

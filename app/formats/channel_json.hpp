@@ -28,6 +28,14 @@ void fill_channel_json(Json& out, const Channel& channel,
 // The IF or the step as the object shows it: null where the mode does not use it.
 [[nodiscard]] Json entry_json(Mode mode, double value);
 
+// The same object as compact text at the end of `out`, byte for byte what the library
+// writes of fill_channel_json()'s tree (strings that need it escaped by the library,
+// bytes that are not UTF-8 replaced), without building the tree: for long plans.
+void append_channel_json(std::string& out, const Channel& channel,
+                         const std::vector<ChannelWarning>& warnings);
+// A string as compact JSON at the end of `out`, as the library writes it.
+void append_json_string(std::string& out, std::string_view text);
+
 // The object as the subcommands write it: indented, one line end at the end.
 [[nodiscard]] std::string json_text(const Json& object);
 

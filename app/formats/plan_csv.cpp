@@ -17,18 +17,32 @@ const char* const side_fields[] = {"synth_khz", "n",    "a",           "n_bits",
 
 void add_field(std::string& out, std::string_view field, bool first = false) {
   if (!first) out += ',';
-  out += csv_field(field);
+  append_csv_field(out, field);
+}
+
+// A field that never needs quotes: a number, digits, link names.
+void add_plain(std::string& out, std::string_view field) {
+  out += ',';
+  out += field;
+}
+
+void add_names(std::string& out, const std::vector<std::string_view>& names) {
+  out += ',';
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += names[i];
+  }
 }
 
 void add_side(std::string& out, const ChannelSide& side) {
-  add_field(out, side.synth_khz.to_string());
-  add_field(out, std::to_string(side.n));
-  add_field(out, std::to_string(side.a));
-  add_field(out, side.links.n().digits.view());
-  add_field(out, side.links.a().digits.view());
-  add_field(out, blank_separated(side.open));
-  add_field(out, blank_separated(side.report_open));
-  add_field(out, side.achieved_mhz.to_string());
+  add_plain(out, side.synth_khz.to_string());
+  add_plain(out, std::to_string(side.n));
+  add_plain(out, std::to_string(side.a));
+  add_plain(out, side.links.n().digits.view());
+  add_plain(out, side.links.a().digits.view());
+  add_names(out, side.open);
+  add_names(out, side.report_open);
+  add_plain(out, side.achieved_mhz.to_string());
 }
 
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
@@ -60,12 +74,12 @@ class CsvWriter : public PlanWriter {
     const bool high_band = channel.pass.mode == Mode::HighBand;
     add_field(out_, std::to_string(row.location), true);
     add_field(out_, row.name);
-    add_field(out_, mode_name(channel.pass.mode));
+    add_plain(out_, mode_name(channel.pass.mode));
     add_field(out_, channel.transmits ? number_text(inputs.tx_mhz) : std::string(no_transmit));
-    add_field(out_, number_text(inputs.rx_mhz));
-    add_field(out_, high_band ? "" : number_text(inputs.if_mhz));
-    add_field(out_, high_band ? "" : number_text(inputs.step_khz));
-    add_field(out_, high_band ? "" : step_source_name(channel.step_from));
+    add_plain(out_, number_text(inputs.rx_mhz));
+    add_plain(out_, high_band ? "" : number_text(inputs.if_mhz));
+    add_plain(out_, high_band ? "" : number_text(inputs.step_khz));
+    add_plain(out_, high_band ? "" : step_source_name(channel.step_from));
     if (channel.transmits) {
       add_side(out_, channel.transmit);
     } else {

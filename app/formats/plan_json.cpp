@@ -28,17 +28,16 @@ class JsonWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    // The plan's warnings: the channel's own, then the band warnings.
-    fill_channel_json(chart_, channel, warnings);
-    // Location and name first, then the chart's object: spliced as text, which spares
-    // building the object a second time.
-    head_["location"] = row.location;
-    head_["name"] = row.name;
-    std::string head = dumped(head_);
-    head.back() = ',';
-    out_ += first_ ? "\n" : ",\n";
-    out_ += head;
-    out_ += std::string_view(dumped(chart_)).substr(1);
+    // Location and name first, then the chart's object (with the plan's warnings: the
+    // channel's own, then the band warnings), written straight into the text.
+    out_ += first_ ? "\n{\"location\":" : ",\n{\"location\":";
+    out_ += std::to_string(row.location);
+    out_ += ",\"name\":";
+    append_json_string(out_, row.name);
+    out_ += ',';
+    const std::size_t chart_at = out_.size();
+    append_channel_json(out_, channel, warnings);
+    out_.erase(chart_at, 1);  // its '{': the object goes on from the name
     first_ = false;
   }
 
@@ -92,9 +91,6 @@ class JsonWriter : public PlanWriter {
   }
 
   bool first_ = true;
-  // Kept from one channel to the next, their nodes reused.
-  Json chart_;
-  Json head_;
 };
 
 }  // namespace

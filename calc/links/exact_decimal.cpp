@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -219,7 +221,40 @@ std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The shortest decimal of a double with at most six decimals below a million (every
+// frequency, IF and step as typed): the fewest decimals whose whole number of units
+// divides back into the double. Below a million a unit of the sixth decimal is far
+// wider than a double's spacing, so that at most one such number exists for each count
+// of decimals, and it is the one the general conversion finds. Nothing otherwise.
+std::optional<std::pair<std::uint64_t, int>> shortest_of_few_decimals(double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e6)) return std::nullopt;
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    const auto unit = static_cast<double>(powers_of_ten[static_cast<std::size_t>(decimals)]);
+    const double units = std::nearbyint(magnitude * unit);
+    for (const double whole : {units - 1, units, units + 1}) {
+      if (whole >= 0 && whole / unit == magnitude) {
+        return std::pair{static_cast<std::uint64_t>(whole), -decimals};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ExactDecimal> ExactDecimal::from_few_decimals(double value) {
+  const auto few = shortest_of_few_decimals(value);
+  if (!few) return std::nullopt;
+  ExactDecimal out;
+  out.set_small(few->first, few->second, std::signbit(value));
+  return out;
+}
+
 ExactDecimal ExactDecimal::from_shortest(double value) {
+  if (std::optional<ExactDecimal> few = from_few_decimals(value)) return *std::move(few);
   std::array<char, 32> text{};  // "-d.ddddddddddddddddde-ddd" at most
   const std::to_chars_result written =
       std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);

@@ -26,6 +26,10 @@ class ExactDecimal {
   // double nearest 94.5375, which is the text an operator types, not the binary
   // fraction behind it (94.5374999999999943...).
   [[nodiscard]] static ExactDecimal from_shortest(double value);
+  // The same for a double of at most six decimals below a million in magnitude (every
+  // frequency, IF and step as typed): found without the general conversion. Nothing for
+  // any other double.
+  [[nodiscard]] static std::optional<ExactDecimal> from_few_decimals(double value);
 
   // The value times 10^power.
   [[nodiscard]] ExactDecimal shifted(int power) const;

@@ -87,6 +87,7 @@ std::string_view a_link_name(std::size_t index) { return a_names.at(index); }
 
 std::vector<std::string_view> open_links(const BitString& n_bits, const BitString& a_bits) {
   std::vector<std::string_view> out;
+  out.reserve(n_bits.size() + a_bits.size());
   for (std::size_t i = 0; i < n_bits.size() && i < n_link_count; ++i)
     if (n_bits[i] == '1') out.push_back(n_names[i]);
   for (std::size_t i = 0; i < a_bits.size() && i < a_link_count; ++i)
@@ -96,6 +97,7 @@ std::vector<std::string_view> open_links(const BitString& n_bits, const BitStrin
 
 std::string blank_separated(const std::vector<std::string_view>& names) {
   std::string out;
+  out.reserve(names.size() * 4);
   for (std::string_view name : names) {
     if (!out.empty()) out += ' ';
     out += name;
