@@ -35,20 +35,28 @@ std::string trimmed(std::string line) {
 // Where the side columns start: after location, name and mode.
 constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
 
-std::string side_line(std::string_view lead, const ChannelSide& side) {
-  return trimmed(std::string(lead) + (side.side == Side::Transmit ? "TX" : "RX") + ' ' +
-                 right_cell(side.asked_mhz.to_string(), mhz_width) + "  " +
-                 std::string(side.links.n().digits.view()) + ' ' +
-                 std::string(side.links.a().digits.view())) +
-         "\n";
+// Each line of a channel straight into the text, without its trailing blanks: a
+// plan's text is written at the speed of its pieces.
+void add_side_line(std::string& out, std::string_view lead, const ChannelSide& side) {
+  const std::size_t start = out.size();
+  out += lead;
+  out += side.side == Side::Transmit ? "TX " : "RX ";
+  out += right_cell(side.asked_mhz.to_string(), mhz_width);
+  out += "  ";
+  out += side.links.n().digits.view();
+  out += ' ';
+  out += side.links.a().digits.view();
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+  out += '\n';
 }
 
 // What the links give, and which they are.
-std::string links_lines(const ChannelSide& side) {
-  return wrapped_text(std::string(warning_indent, ' '),
-                      std::string(side.side == Side::Transmit ? "TX" : "RX") + " gives " +
-                          side.achieved_mhz.to_string() + " MHz, open " + names_text(side.open),
-                      warning_indent + 3);
+void add_links_lines(std::string& out, const ChannelSide& side) {
+  std::string text = side.side == Side::Transmit ? "TX gives " : "RX gives ";
+  text += side.achieved_mhz.to_string();
+  text += " MHz, open ";
+  text += names_text(side.open);
+  out += wrapped_text(std::string(warning_indent, ' '), text, warning_indent + 3);
 }
 
 // Where the step came from, when the plan chose it by its rule: the row's TStep, or the
@@ -141,7 +149,7 @@ class TextWriter : public PlanWriter {
                const std::vector<ChannelWarning>& warnings) override {
     const std::string head = lead(row, names_.cell(row.name), mode_name(channel.pass.mode));
     if (channel.transmits) {
-      out_ += side_line(head, channel.transmit);
+      add_side_line(out_, head, channel.transmit);
     } else {
       out_ += head + "TX " + right_cell(no_transmit, mhz_width) + "\n";
     }
@@ -149,11 +157,12 @@ class TextWriter : public PlanWriter {
     const std::string setting = per_channel_ && channel.pass.mode != Mode::HighBand
                                     ? setting_cell(channel.pass, side_column - location_width - 2)
                                     : std::string();
-    out_ += side_line(
+    add_side_line(
+        out_,
         std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
         channel.receive);
-    if (channel.transmits) out_ += links_lines(channel.transmit);
-    out_ += links_lines(channel.receive);
+    if (channel.transmits) add_links_lines(out_, channel.transmit);
+    add_links_lines(out_, channel.receive);
     out_ += step_line(channel);
     add_warnings(out_, warnings);
   }
