@@ -57,6 +57,77 @@ Digits combine(const Digits& a, int a_exp, const Digits& b, int b_exp, bool subt
   return out;
 }
 
+// ---- Whole numbers as digits, least significant first, no zero at the top --------------
+
+void trim_top(Digits& digits) {
+  while (!digits.empty() && digits.back() == 0) digits.pop_back();
+}
+
+// The digits times 10^zeros.
+Digits with_low_zeros(const Digits& digits, int zeros) {
+  Digits out(static_cast<std::size_t>(zeros), 0);
+  out.insert(out.end(), digits.begin(), digits.end());
+  return out;
+}
+
+std::strong_ordering compare_whole(const Digits& a, const Digits& b) {
+  if (a.size() != b.size()) return a.size() <=> b.size();
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return a[i] <=> b[i];
+  return std::strong_ordering::equal;
+}
+
+// a -= b, for a >= b.
+void subtract_whole(Digits& a, const Digits& b) {
+  int borrow = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    int d = a[i] - (i < b.size() ? b[i] : 0) - borrow;
+    borrow = d < 0 ? 1 : 0;
+    a[i] = static_cast<std::uint8_t>(d + 10 * borrow);
+  }
+  trim_top(a);
+}
+
+// 19 decimal digits always fit in 64 bits (10^19 < 2^64).
+constexpr std::size_t native_digits = 19;
+
+std::uint64_t native(const Digits& digits) {
+  std::uint64_t out = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) out = out * 10 + digits[i];
+  return out;
+}
+
+Digits from_native(std::uint64_t value) {
+  Digits out;
+  for (; value != 0; value /= 10) out.push_back(static_cast<std::uint8_t>(value % 10));
+  return out;
+}
+
+// The quotient of a / b (b not zero), and the remainder into `remainder`: in 64 bits
+// where both fit, else by long division one digit at a time.
+Digits divide_whole(const Digits& a, const Digits& b, Digits& remainder) {
+  if (a.size() <= native_digits && b.size() <= native_digits) {
+    const std::uint64_t x = native(a);
+    const std::uint64_t y = native(b);
+    remainder = from_native(x % y);
+    return from_native(x / y);
+  }
+  Digits quotient(a.size(), 0);
+  remainder.clear();
+  for (std::size_t i = a.size(); i-- > 0;) {
+    remainder.insert(remainder.begin(), a[i]);
+    trim_top(remainder);
+    std::uint8_t times = 0;
+    while (std::is_gteq(compare_whole(remainder, b))) {
+      subtract_whole(remainder, b);
+      ++times;
+    }
+    quotient[i] = times;
+  }
+  trim_top(quotient);
+  return quotient;
+}
+
 }  // namespace
 
 void ExactDecimal::normalise() {
@@ -152,6 +223,63 @@ ExactDecimal ExactDecimal::times(std::uint32_t factor) const {
     out.digits_.push_back(static_cast<std::uint8_t>(carry % 10));
     carry /= 10;
   }
+  out.normalise();
+  return out;
+}
+
+std::optional<std::int64_t> ExactDecimal::to_int64() const {
+  if (exponent_ < 0) return std::nullopt;  // normalised: no fraction digit is zero
+  const Digits whole = with_low_zeros(digits_, exponent_);
+  if (whole.size() > native_digits) return std::nullopt;
+  const std::uint64_t value = native(whole);
+  // The most negative value has a magnitude one above the most positive.
+  const std::uint64_t limit = std::uint64_t{1} << 63;
+  if (value > limit || (value == limit && !negative_)) return std::nullopt;
+  return negative_ ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+}
+
+ExactDecimal ExactDecimal::floor_quotient(const ExactDecimal& a, const ExactDecimal& b) {
+  ExactDecimal out;
+  if (a.digits_.empty() || b.digits_.empty()) return out;
+  // Both as whole numbers of the smaller power of ten: a / b is their quotient.
+  const int exponent = std::min(a.exponent_, b.exponent_);
+  Digits remainder;
+  out.digits_ = divide_whole(with_low_zeros(a.digits_, a.exponent_ - exponent),
+                             with_low_zeros(b.digits_, b.exponent_ - exponent), remainder);
+  const bool negative = a.negative_ != b.negative_;
+  out.negative_ = negative;
+  out.normalise();
+  // A negative quotient with a remainder lies below the truncated one.
+  if (negative && !remainder.empty()) out = out - ExactDecimal::from_integer(1);
+  return out;
+}
+
+ExactDecimal ExactDecimal::rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
+                                            int fraction_digits) {
+  // floor((2 |a| 10^k + |b|) / (2 |b|)) is |a| / |b| 10^k rounded, halves up.
+  const ExactDecimal denominator = b.magnitude().times(2);
+  const ExactDecimal numerator = a.magnitude().shifted(fraction_digits).times(2) + b.magnitude();
+  const ExactDecimal rounded = floor_quotient(numerator, denominator).shifted(-fraction_digits);
+  return a.negative_ != b.negative_ ? -rounded : rounded;
+}
+
+ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
+  ExactDecimal out;
+  if (a.digits_.empty() || b.digits_.empty()) return out;
+  std::vector<std::uint32_t> sums(a.digits_.size() + b.digits_.size(), 0);
+  for (std::size_t i = 0; i < a.digits_.size(); ++i)
+    for (std::size_t j = 0; j < b.digits_.size(); ++j)
+      sums[i + j] += std::uint32_t{a.digits_[i]} * b.digits_[j];
+  std::uint32_t carry = 0;
+  out.digits_.reserve(sums.size());
+  for (std::uint32_t sum : sums) {
+    sum += carry;
+    out.digits_.push_back(static_cast<std::uint8_t>(sum % 10));
+    carry = sum / 10;
+  }
+  for (; carry != 0; carry /= 10) out.digits_.push_back(static_cast<std::uint8_t>(carry % 10));
+  out.exponent_ = a.exponent_ + b.exponent_;
+  out.negative_ = a.negative_ != b.negative_;
   out.normalise();
   return out;
 }

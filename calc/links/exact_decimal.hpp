@@ -33,9 +33,21 @@ class ExactDecimal {
   [[nodiscard]] ExactDecimal magnitude() const;
   [[nodiscard]] bool is_negative() const { return negative_; }
   [[nodiscard]] bool is_zero() const { return digits_.empty(); }
+  [[nodiscard]] bool is_integer() const { return exponent_ >= 0; }
+  // The value when it is a whole number within the 64-bit range.
+  [[nodiscard]] std::optional<std::int64_t> to_int64() const;
+
+  // The whole number floor(a / b), rounded toward minus infinity: 7 / 2 is 3, -7 / 2
+  // is -4. `b` must not be zero (zero then).
+  [[nodiscard]] static ExactDecimal floor_quotient(const ExactDecimal& a, const ExactDecimal& b);
+  // a / b rounded to the nearest multiple of 10^-fraction_digits, halves away from
+  // zero: for a quotient that has no finite decimal (146.525 / 3). `b` must not be zero.
+  [[nodiscard]] static ExactDecimal rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
+                                                     int fraction_digits);
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a);
   friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
   friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) = default;
