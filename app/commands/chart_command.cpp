@@ -1,7 +1,9 @@
-// varn chart TX [RX] [--if MHZ] [--step KHZ] [--format text|csv|json] [--strict]
+// varn chart TX [RX] [--if MHZ] [--step KHZ] [--board FILE|NAME] [--format text|csv|json]
+//            [--strict]
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "app/cli/board_option.hpp"
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/commands/subcommand_table.hpp"
@@ -20,22 +22,28 @@ constexpr std::string_view chart_help =
     "\n"
     "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
+    "      --board BOARD   work the channel out on a board file, or a board by\n"
+    "                      its name (varn boards lists them)\n"
     "      --format FMT    text (the default; warnings on standard error),\n"
     "                      csv (a row per side) or json (one object)\n"
     "      --strict        exit with status 1 when there is any warning\n"
     "      --help          display this help and exit\n"
     "\n"
-    "Warnings: off-raster, saturated, negative, step, report-differs, ignored.\n"
+    "Warnings: off-raster, saturated, negative, step, report-differs, ignored;\n"
+    "on a board: off-raster, saturated, negative, swallow, ignored.\n"
     "Exit status: 0; 1 with --strict after a warning; 2 for a usage error.\n";
 
 struct ChartArguments {
   ChannelArguments channel;
+  BoardOption board;
   bool strict = false;
 };
 
 CommandResult run_chart(const ChartArguments& args) {
   const OutputFormat format = read_output_format("chart", args.channel.entries.format);
-  const Channel channel = make_channel(read_channel_request("chart", args.channel));
+  const ChannelRequest request = read_channel_request("chart", args.channel);
+  const std::optional<Board> board = read_board_option("chart", args.board);
+  const Channel channel = channel_on("chart", board, request);
   const int status = args.strict && !channel.warnings.empty() ? 1 : 0;
   return answer_in_format(
       format,
@@ -49,6 +57,7 @@ CommandResult run_chart(const ChartArguments& args) {
 Subcommand add_chart_command(CLI::App& parser) {
   auto args = std::make_shared<ChartArguments>();
   add_channel_arguments(parser, args->channel);
+  add_board_option(parser, args->board);
   parser.add_flag("--strict", args->strict);
   return Subcommand{chart_help, [args] { return run_chart(*args); }};
 }

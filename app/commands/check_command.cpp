@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/cli/board_option.hpp"
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/commands/subcommand_table.hpp"
@@ -24,6 +25,8 @@ constexpr std::string_view check_help =
     "      --rx LINKS      the links open now on the receive side\n"
     "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
+    "      --board BOARD   check a board file, or a board by its name, whose links\n"
+    "                      LINKS names as that board does\n"
     "      --format FMT    text (the default; warnings on standard error),\n"
     "                      csv (a row per side checked) or json (one object)\n"
     "      --help          display this help and exit\n"
@@ -33,6 +36,7 @@ constexpr std::string_view check_help =
 
 struct CheckArguments {
   ChannelArguments channel;
+  BoardOption board;
   std::string tx_links;
   std::string rx_links;
   CLI::Option* rx_links_option = nullptr;
@@ -41,16 +45,22 @@ struct CheckArguments {
 CommandResult run_check(const CheckArguments& args) {
   const OutputFormat format = read_output_format("check", args.channel.entries.format);
   const ChannelRequest request = read_channel_request("check", args.channel);
-  const LinkDigits tx = read_links_argument("check", "--tx", args.tx_links);
+  const std::optional<Board> board = read_board_option("check", args.board);
+  // On a board the links are named as the mode the channel takes names them, so the
+  // channel comes first; else the links are read first, as they always were.
+  std::optional<Channel> on_board;
+  if (board) on_board = channel_on("check", board, request);
+  const BoardMode* mode = on_board ? find_mode(*board, on_board->board->mode) : nullptr;
+  const auto links = [&](std::string_view what, const std::string& text) {
+    if (mode != nullptr) return read_board_links_argument("check", what, *mode, text);
+    const LinkDigits digits = read_links_argument("check", what, text);
+    return SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+  };
+  const SideLinks tx = links("--tx", args.tx_links);
   std::optional<SideLinks> rx;
-  if (args.rx_links_option->count() > 0) {
-    const LinkDigits digits = read_links_argument("check", "--rx", args.rx_links);
-    rx = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
-  }
-
-  const Channel channel = make_channel(request);
-  const ChannelCheck check =
-      check_channel(channel, SideLinks::of_dialogue(tx.n_bits, tx.a_bits), rx);
+  if (args.rx_links_option->count() > 0) rx = links("--rx", args.rx_links);
+  const Channel channel = on_board ? std::move(*on_board) : make_channel(request);
+  const ChannelCheck check = check_channel(channel, tx, rx);
   return answer_in_format(
       format,
       {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },
@@ -63,6 +73,7 @@ CommandResult run_check(const CheckArguments& args) {
 Subcommand add_check_command(CLI::App& parser) {
   auto args = std::make_shared<CheckArguments>();
   add_channel_arguments(parser, args->channel);
+  add_board_option(parser, args->board);
   parser.add_option("--tx", args->tx_links)->required();
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
   return Subcommand{check_help, [args] { return run_check(*args); }};

@@ -11,6 +11,9 @@ namespace varn {
 
 // "mode Step5k, IF 10.7 MHz (the default), step 5 kHz", without a line end.
 [[nodiscard]] std::string mode_line(Mode mode, const PassInputs& inputs);
+// "board default, mode Step5k, IF 10.7 MHz (the default), step 5 kHz", the same for a
+// channel worked out on a board.
+[[nodiscard]] std::string board_line(const BoardWorking& board);
 
 [[nodiscard]] std::string channel_text(const Channel& channel);
 
