@@ -68,7 +68,7 @@ Channel channel_on(std::string_view command, const std::optional<Board>& board,
   std::optional<Channel> channel = make_board_channel(*board, request);
   if (!channel) {
     throw UsageError(std::string(program_name) + ": " + std::string(command) + ": " +
-                     no_mode_warning(*board, request.typed).text + "\n");
+                     no_mode_text(*board, request.typed) + "\n");
   }
   return std::move(*channel);
 }

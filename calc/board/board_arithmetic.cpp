@@ -8,6 +8,9 @@ constexpr int khz_per_mhz_power = 3;  // 1 MHz = 10^3 kHz
 constexpr int synth_fraction_digits = 9;
 
 const ExactDecimal one = ExactDecimal::from_integer(1);
+// Counts beyond this are far outside every field, and their difference with a base
+// stays within 64 bits.
+constexpr std::int64_t far_count = std::int64_t{1} << 62;
 
 // T of rule 1: what the IF adds on the way to the synthesizer.
 ExactDecimal if_term_mhz(const SideConversion& conversion, const ExactDecimal& given_if_mhz) {
@@ -64,16 +67,20 @@ BitString coded(const BoardField& field, std::int64_t value) {
 FieldSetting set_field(const BoardField& field, const ExactDecimal& count, bool below_zero) {
   FieldSetting out;
   out.asked_count = count;
-  const ExactDecimal value = count - ExactDecimal::from_integer(field.base);
   const std::int64_t largest = largest_value(field);
   std::int64_t held = 0;
-  if (below_zero || value.is_negative()) {
+  // Within 64 bits the count is compared as a whole number; beyond, it is far outside
+  // any field (at most 32 digits, a base of at most 2^32).
+  std::optional<std::int64_t> whole = count.to_int64();
+  if (whole && (*whole > far_count || *whole < -far_count)) whole.reset();
+  const bool beyond = whole ? *whole - field.base > largest : !count.is_negative();
+  if (below_zero || (whole ? *whole - field.base < 0 : count.is_negative())) {
     out.negative = true;
-  } else if (value > ExactDecimal::from_integer(largest)) {
+  } else if (beyond) {
     out.saturated = true;
     held = largest;
   } else {
-    held = value.to_int64().value_or(0);  // within the field, so within 64 bits
+    held = *whole - field.base;
   }
   out.digits = coded(field, held);
   out.count = held + field.base;
@@ -81,12 +88,11 @@ FieldSetting set_field(const BoardField& field, const ExactDecimal& count, bool 
 }
 
 // The count's frequency on that side (rule 7): count x reference x multiplier, less
-// the offset and T.
-ExactDecimal frequency_of(const BoardMode& mode, Side side, const ExactDecimal& count,
-                          const ExactDecimal& given_if_mhz) {
-  const SideConversion& conversion = conversion_of(mode, side);
-  return (count * mode.reference_khz * conversion.multiplier).shifted(-khz_per_mhz_power) -
-         conversion.offset_mhz - if_term_mhz(conversion, given_if_mhz);
+// the offset and T. `count_khz` is what one count stands for: reference x multiplier.
+ExactDecimal frequency_of(const SideConversion& conversion, const ExactDecimal& count_khz,
+                          const ExactDecimal& count, const ExactDecimal& given_if_mhz) {
+  return (count * count_khz).shifted(-khz_per_mhz_power) - conversion.offset_mhz -
+         if_term_mhz(conversion, given_if_mhz);
 }
 
 ExactDecimal whole_count(const BoardMode& mode, std::int64_t n, std::int64_t a) {
@@ -124,6 +130,7 @@ ExactDecimal side_if_mhz(const SideConversion& conversion, const ExactDecimal& g
 SideSetting set_side(const BoardMode& mode, Side side, const ExactDecimal& asked_mhz,
                      const ExactDecimal& given_if_mhz) {
   const SideConversion& conversion = conversion_of(mode, side);
+  const ExactDecimal count_khz = conversion.multiplier * mode.reference_khz;
   SideSetting out;
   const ExactDecimal before_multiplier_khz =
       (asked_mhz + conversion.offset_mhz + if_term_mhz(conversion, given_if_mhz))
@@ -133,11 +140,14 @@ SideSetting set_side(const BoardMode& mode, Side side, const ExactDecimal& asked
                       : ExactDecimal::rounded_quotient(before_multiplier_khz, conversion.multiplier,
                                                        synth_fraction_digits);
   // The multiplier is above 0, so f_s and the count are below zero together.
-  const ExactDecimal count = ExactDecimal::floor_quotient(
-      before_multiplier_khz, conversion.multiplier * mode.reference_khz);
+  const ExactDecimal count = ExactDecimal::floor_quotient(before_multiplier_khz, count_khz);
   out.synth_negative = count.is_negative();
   if (mode.modulus == 0) {
     out.n = set_field(mode.n, count, out.synth_negative);
+  } else if (const std::optional<std::int64_t> whole = count.to_int64(); whole && *whole >= 0) {
+    const std::int64_t modulus = mode.modulus;
+    out.n = set_field(mode.n, ExactDecimal::from_integer(*whole / modulus), false);
+    out.a = set_field(*mode.a, ExactDecimal::from_integer(*whole % modulus), false);
   } else {
     const ExactDecimal modulus = ExactDecimal::from_integer(mode.modulus);
     const ExactDecimal n = ExactDecimal::floor_quotient(count, modulus);
@@ -145,7 +155,7 @@ SideSetting set_side(const BoardMode& mode, Side side, const ExactDecimal& asked
     out.a = set_field(*mode.a, count - n * modulus, out.synth_negative);
   }
   out.count = whole_count(mode, out.n.count, out.a ? out.a->count : 0);
-  out.achieved_mhz = frequency_of(mode, side, out.count, given_if_mhz);
+  out.achieved_mhz = frequency_of(conversion, count_khz, out.count, given_if_mhz);
   return out;
 }
 
@@ -156,7 +166,9 @@ SideReading read_side(const BoardMode& mode, Side side, const BitString& n_digit
   if (mode.a) out.a = read_field(*mode.a, a_digits, out.error);
   out.count = whole_count(mode, out.n, out.a);
   out.synth_khz = out.count * mode.reference_khz;
-  out.achieved_mhz = frequency_of(mode, side, out.count, given_if_mhz);
+  const SideConversion& conversion = conversion_of(mode, side);
+  out.achieved_mhz = frequency_of(conversion, conversion.multiplier * mode.reference_khz,
+                                  out.count, given_if_mhz);
   return out;
 }
 

@@ -184,13 +184,15 @@ std::optional<Channel> make_board_channel(const Board& board, const ChannelReque
   return channel;
 }
 
-ChannelWarning no_mode_warning(const Board& board, const PassInputs& typed) {
+std::string no_mode_text(const Board& board, const PassInputs& typed) {
   const PassInputs settled = settle_board_entries(typed);
+  return "no mode of board " + board.name + " takes transmit " + mhz_text(settled.tx_mhz) +
+         " at step " + ExactDecimal::from_shortest(settled.step_khz).to_string() + " kHz";
+}
+
+ChannelWarning no_mode_warning(const Board& board, const PassInputs& typed) {
   return ChannelWarning{std::nullopt, warning_code::no_mode,
-                        "no mode of board " + board.name + " takes transmit " +
-                            mhz_text(settled.tx_mhz) + " at step " +
-                            ExactDecimal::from_shortest(settled.step_khz).to_string() +
-                            " kHz: not charted"};
+                        no_mode_text(board, typed) + ": not charted"};
 }
 
 BoardLinksReading read_board_links(const BoardMode& mode, std::string_view text) {

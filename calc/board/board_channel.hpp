@@ -25,7 +25,9 @@ namespace varn {
 [[nodiscard]] std::optional<Channel> make_board_channel(const Board& board,
                                                         const ChannelRequest& request);
 
-// `no-mode`, about the entries: no mode of the board takes them.
+// "no mode of board B takes transmit 450 MHz at step 5 kHz", and the same as the
+// warning `no-mode` about the entries, for a channel that is then not charted.
+[[nodiscard]] std::string no_mode_text(const Board& board, const PassInputs& typed);
 [[nodiscard]] ChannelWarning no_mode_warning(const Board& board, const PassInputs& typed);
 
 struct BoardLinksReading {
