@@ -111,11 +111,25 @@ const HandCase hand_cases[] = {
      0,
      "VHF",
      // 73.26 MHz / 2.5 kHz = 29304, programmed 29302 = 0x7276.
-     {"0111001001110110", "", 29304, 29304, 0, "N14 N13 N12 N9 N6 N5 N4 N2 N1", "146.52",
-      "73260", {}},
+     {"0111001001110110",
+      "",
+      29304,
+      29304,
+      0,
+      "N14 N13 N12 N9 N6 N5 N4 N2 N1",
+      "146.52",
+      "73260",
+      {}},
      // 146.5225 + 10.7 = 157.2225 MHz: 62889, programmed 62887 = 0xF5A7.
-     {"1111010110100111", "", 62889, 62889, 0, "N15 N14 N13 N12 N10 N8 N7 N5 N2 N1 N0",
-      "146.5225", "157222.5", {}}},
+     {"1111010110100111",
+      "",
+      62889,
+      62889,
+      0,
+      "N15 N14 N13 N12 N10 N8 N7 N5 N2 N1 N0",
+      "146.5225",
+      "157222.5",
+      {}}},
     {"reversed DIP switches, open for 0, the IF given",
      "reversed-dip-open-zero",
      40.0125,
@@ -123,10 +137,25 @@ const HandCase hand_cases[] = {
      21.4,
      "LowBand",
      // 3201 = 00110010000001: open where 0.
-     {"00110010000001", "", 3201, 3201, 0, "S14 S13 S10 S9 S7 S6 S5 S4 S3 S2", "40.0125",
-      "40012.5", {}},
+     {"00110010000001",
+      "",
+      3201,
+      3201,
+      0,
+      "S14 S13 S10 S9 S7 S6 S5 S4 S3 S2",
+      "40.0125",
+      "40012.5",
+      {}},
      // (40.0125 - 21.4) MHz / 12.5 kHz = 1489.
-     {"00010111010001", "", 1489, 1489, 0, "S14 S13 S12 S10 S6 S4 S3 S2", "40.0125", "18612.5", {}}},
+     {"00010111010001",
+      "",
+      1489,
+      1489,
+      0,
+      "S14 S13 S12 S10 S6 S4 S3 S2",
+      "40.0125",
+      "18612.5",
+      {}}},
     {"a tripler off its raster",
      tripler_board,
      146.525,
@@ -134,9 +163,23 @@ const HandCase hand_cases[] = {
      0,
      "T",
      // 146.525 / 3 = 48.841666... MHz: 9768 counts of 5 kHz, back 146.52 MHz.
-     {"010011000101000", "", 9768, 9768, 0, "N13 N10 N9 N5 N3", "146.52", "48841.666666667",
+     {"010011000101000",
+      "",
+      9768,
+      9768,
+      0,
+      "N13 N10 N9 N5 N3",
+      "146.52",
+      "48841.666666667",
       {"off-raster"}},
-     {"111001001111000", "", 29304, 29304, 0, "N14 N13 N12 N9 N6 N5 N4 N3", "146.52", "146520",
+     {"111001001111000",
+      "",
+      29304,
+      29304,
+      0,
+      "N14 N13 N12 N9 N6 N5 N4 N3",
+      "146.52",
+      "146520",
       {}}},
     {"default: the N field saturates on its own, A as counted",
      "default",
@@ -145,7 +188,14 @@ const HandCase hand_cases[] = {
      0,
      "HighBand",
      // 65536 = 64 x 1024: N all ones (1023), A 0; back 1023 x 64 x 12.5 kHz.
-     {"1111111111", "000000", 65472, 1023, 0, "N9 N8 N7 N6 N5 N4 N3 N2 N1 N0", "818.4", "819200",
+     {"1111111111",
+      "000000",
+      65472,
+      1023,
+      0,
+      "N9 N8 N7 N6 N5 N4 N3 N2 N1 N0",
+      "818.4",
+      "819200",
       {"saturated", "off-raster"}},
      // 12.5 kHz above the IF: count 1 = N 0, A 1, which a dual-modulus counter cannot divide.
      {"0000000000", "000001", 1, 0, 1, "A0", "21.4125", "12.5", {"swallow"}}},
@@ -268,8 +318,8 @@ TEST(Board, TheFirstModeThatFitsIsUsed) {
 }
 
 TEST(Board, EveryShippedBoardReadsAndNamesItselfAfterItsFile) {
-  for (const char* name : {"default", "dual-modulus-63-64-mixer", "bcd-diodes",
-                           "high-side-doubler", "reversed-dip-open-zero"}) {
+  for (const char* name : {"default", "dual-modulus-63-64-mixer", "bcd-diodes", "high-side-doubler",
+                           "reversed-dip-open-zero"}) {
     EXPECT_EQ(shipped_board(name).name, name);
   }
 }
@@ -306,7 +356,8 @@ std::string random_field(std::mt19937_64& random, char letter, std::uint32_t at_
   if (random() % 2 == 0) {
     out += ", \"links\": [";
     for (int i = 0; i < bits; ++i)
-      out += std::string(i == 0 ? "" : ", ") + "\"" + letter + "L" + std::to_string(bits - i) + "\"";
+      out +=
+          std::string(i == 0 ? "" : ", ") + "\"" + letter + "L" + std::to_string(bits - i) + "\"";
     out += "]";
   }
   return out + "}";
@@ -354,8 +405,8 @@ std::optional<ExactDecimal> random_count(const BoardMode& mode, std::mt19937_64&
   };
   const std::int64_t n = draw(largest_value(mode.n)) + mode.n.base;
   if (!mode.a) return n < 0 ? std::nullopt : std::optional(ExactDecimal::from_integer(n));
-  const std::int64_t a = draw(std::min<std::int64_t>(largest_value(*mode.a), mode.modulus - 1)) +
-                         mode.a->base;
+  const std::int64_t a =
+      draw(std::min<std::int64_t>(largest_value(*mode.a), mode.modulus - 1)) + mode.a->base;
   if (n < 0 || a < 0 || a >= mode.modulus) return std::nullopt;
   return ExactDecimal::from_integer(n).times(mode.modulus) + ExactDecimal::from_integer(a);
 }
@@ -394,7 +445,8 @@ TEST(Board, RandomBoardsGiveBackEveryChannelOfTheirRaster) {
       const std::optional<double> rx = typed_frequency(mode, Side::Receive, *rx_count, if_mhz);
       if (!tx || !rx) continue;
       ++channels;
-      const std::string where = made.text + " at " + std::to_string(*tx) + "/" + std::to_string(*rx);
+      const std::string where =
+          made.text + " at " + std::to_string(*tx) + "/" + std::to_string(*rx);
       const std::optional<Channel> channel =
           make_board_channel(board, request(*tx, *rx, default_if ? 0 : 21.4));
       ASSERT_TRUE(channel.has_value()) << where;
@@ -422,7 +474,12 @@ TEST(Board, RandomBoardsGiveBackEveryChannelOfTheirRaster) {
 
       // Check of the chart's links matches; with one link flipped it differs, naming it.
       const SideLinks& needed = channel->transmit.links;
-      EXPECT_TRUE(check_channel(*channel, needed, channel->receive.links).matches) << where;
+      const BoardChecking same =
+          check_board_channel(board, *channel, needed, channel->receive.links);
+      EXPECT_TRUE(same.check.matches) << where;
+      ASSERT_EQ(same.error, "") << where;
+      EXPECT_EQ(same.check.sides.at(0).board_gives_mhz, channel->transmit.achieved_mhz) << where;
+      EXPECT_EQ(same.check.sides.at(1).board_gives_mhz, channel->receive.achieved_mhz) << where;
       const std::size_t flip = random() % needed.size();
       std::string digits;
       for (std::size_t i = 0; i < needed.size(); ++i) {
@@ -434,7 +491,7 @@ TEST(Board, RandomBoardsGiveBackEveryChannelOfTheirRaster) {
           LinkField{BitString(std::string_view(digits).substr(0, n_size)), needed.n().names},
           LinkField{BitString(std::string_view(digits).substr(n_size)), needed.a().names},
           needed.open_digit());
-      const ChannelCheck check = check_channel(*channel, flipped, std::nullopt);
+      const ChannelCheck check = check_board_channel(board, *channel, flipped, std::nullopt).check;
       const SideCheck& side = check.sides.front().check;
       const std::vector<std::string_view> named{needed[flip].name};
       EXPECT_FALSE(check.matches) << where;

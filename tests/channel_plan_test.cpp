@@ -1,12 +1,11 @@
 #include "calc/plan/channel_plan.hpp"
 
-#include "app/formats/plan_input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/formats/plan_input.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace varn {
@@ -31,13 +30,17 @@ class RecordingWriter : public PlanWriter {
   }
 };
 
+// A writing pass over the text; its problems into `problems`.
 PlanOutcome run_plan(const std::string& text, const PlanSettings& settings,
-                     std::vector<std::string>& calls) {
+                     std::vector<std::string>& calls,
+                     std::vector<PlanProblem>* problems = nullptr) {
   MemoryFile file(text);
   ChannelPlanInput input(file.get());
   RecordingWriter writer(calls);
   PlanWriter* writers[] = {&writer};
-  return run_channel_plan(input, settings, writers);
+  return write_channel_plan(input, settings, writers, [&](const PlanProblem& problem) {
+    if (problems != nullptr) problems->push_back(problem);
+  });
 }
 
 TEST(ChannelPlan, ThePlansDefaultsServeTheLowBandRowsThatGiveNone) {
@@ -69,7 +72,7 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   std::vector<std::string> calls;
   const PlanOutcome outcome =
       run_plan("tx_mhz,rx_mhz\n145,146\n146.5,145\n147,143\n", settings, calls);
-  ASSERT_TRUE(outcome.problems.empty());
+  ASSERT_TRUE(outcome.whole());
   EXPECT_EQ(outcome.summary.warning_counts().at("band"), 3U);
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0], "channel 1 0;channel 2 1;channel 3 2;finish 3;");
@@ -79,7 +82,7 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   const PlanOutcome receive_only =
       run_plan("Location,Name,Frequency,Duplex,Offset\n1,in,145,off,0\n2,out,162.55,off,0\n",
                settings, calls);
-  ASSERT_TRUE(receive_only.problems.empty());
+  ASSERT_TRUE(receive_only.whole());
   EXPECT_EQ(receive_only.summary.warning_counts().at("band"), 1U);
   ASSERT_EQ(receive_only.summary.receive_only().size(), 2U);
   EXPECT_EQ(receive_only.summary.receive_only()[1].warnings.size(), 2U);
@@ -87,13 +90,29 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   EXPECT_EQ(calls[0], "receive-only 1 receive-only;receive-only 2 receive-only band;finish 0;");
 }
 
-TEST(ChannelPlan, AProblemStopsTheWritingButNotTheChecking) {
+TEST(ChannelPlan, TheCheckNamesEveryBadRowAndAWritingPassStopsAtOne) {
+  const std::string text = "tx_mhz,name\n146.5,a\nx,b\n147,c\n,d\n";
+  MemoryFile file(text);
+  ChannelPlanInput input(file.get());
+  std::vector<PlanProblem> problems;
+  const PlanCheck check = check_channel_plan(
+      input, PlanSettings{}, [&](const PlanProblem& problem) { problems.push_back(problem); });
+  EXPECT_EQ(check.problems, 2U);
+  EXPECT_EQ(check.read_error, 0);
+  ASSERT_EQ(problems.size(), 2U);
+  EXPECT_EQ(problems[0].line, 3U);
+  EXPECT_EQ(problems[0].text, "column 'tx_mhz': 'x' is not a number");
+  EXPECT_EQ(problems[1].line, 5U);
+  EXPECT_EQ(check.setting.charted(), 2U) << "the good rows' setting is found all the same";
+
+  // A writing pass that meets a bad row (the input changed since the check) stops there.
   std::vector<std::string> calls;
-  const PlanOutcome outcome =
-      run_plan("tx_mhz,name\n146.5,a\nx,b\n147,c\n,d\n", PlanSettings{}, calls);
-  ASSERT_EQ(outcome.problems.size(), 2U);
-  EXPECT_EQ(outcome.problems[0].line, 3U);
-  EXPECT_EQ(outcome.problems[1].line, 5U);
+  problems.clear();
+  const PlanOutcome outcome = run_plan(text, PlanSettings{}, calls, &problems);
+  EXPECT_FALSE(outcome.whole());
+  EXPECT_EQ(outcome.problems, 1U);
+  ASSERT_EQ(problems.size(), 1U);
+  EXPECT_EQ(problems[0].line, 3U);
   EXPECT_EQ(outcome.summary.charted(), 1U) << "nothing is worked out after the first problem";
   for (const std::string& call : calls) EXPECT_EQ(call.find("finish"), std::string::npos);
 }

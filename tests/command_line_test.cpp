@@ -35,7 +35,7 @@ TEST(CommandLine, NoArgumentsRunsTheDialogueAndWritesNothing) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
-  for (const char* option : {"--help", "--he", "--h"}) {
+  for (const char* option : {"--help", "--he", "--h", "-h"}) {
     const CommandResult help = read({option});
     EXPECT_FALSE(help.run_dialogue) << option;
     EXPECT_EQ(help.exit_status, 0) << option;
@@ -71,6 +71,27 @@ TEST(CommandLine, TheFirstArgumentDecides) {
   EXPECT_EQ(read({"450", "--help"}).exit_status, 2);
   EXPECT_TRUE(read({"chart", "--help"}).out.starts_with("Usage: varn chart"));
   EXPECT_TRUE(read({"chart", "450", "--help"}).out.starts_with("Usage: varn chart"));
+  // -h is --help everywhere, answering before an operand is missed.
+  for (const SubcommandEntry& entry : subcommand_table()) {
+    for (const char* option : {"-h", "--help"}) {
+      const CommandResult help = read({entry.name.data(), option});
+      EXPECT_EQ(help.exit_status, 0) << entry.name << " " << option;
+      EXPECT_TRUE(help.out.starts_with("Usage: varn " + std::string(entry.name)))
+          << entry.name << " " << option << ": " << help.err;
+    }
+  }
+}
+
+TEST(CommandLine, AMistypedOptionIsNamedBeforeAMissingOperand) {
+  const CommandResult bogus = read({"chart", "--bogus"});
+  EXPECT_EQ(bogus.exit_status, 2);
+  EXPECT_EQ(bogus.err,
+            "varn: chart: unrecognized option '--bogus'\n"
+            "Try 'varn chart --help' for more information.\n");
+  const CommandResult missing = read({"chart", "--strict"});
+  EXPECT_EQ(missing.exit_status, 2);
+  EXPECT_EQ(missing.err,
+            "varn: chart: missing operand TX\nTry 'varn chart --help' for more information.\n");
 }
 
 TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
@@ -84,7 +105,7 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
       {{"--=x"}, "varn: unrecognized option '--=x'"},
       {{"--help=yes"}, "varn: option '--help' doesn't allow an argument"},
       {{"--vers=1"}, "varn: option '--version' doesn't allow an argument"},
-      {{"-h"}, "varn: invalid option -- 'h'"},
+      {{"-x"}, "varn: invalid option -- 'x'"},
       {{"-V"}, "varn: invalid option -- 'V'"},
       {{"450.0125"}, "varn: extra operand '450.0125'"},
       {{"-"}, "varn: extra operand '-'"},
@@ -92,6 +113,14 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
       {{"--", "--help"}, "varn: extra operand '--help'"},
       {{"--", "chart", "450"}, "varn: extra operand 'chart'"},
       {{"--ch"}, "varn: unrecognized option '--ch'"},
+      // A word where the subcommand stands is a subcommand mistyped or unknown.
+      {{"chrt", "146.52"}, "varn: unknown subcommand 'chrt'; did you mean 'chart'?"},
+      {{"cahrt"}, "varn: unknown subcommand 'cahrt'; did you mean 'chart'?"},
+      {{"Plan", "x.csv"}, "varn: unknown subcommand 'Plan'; did you mean 'plan'?"},
+      {{"decod"}, "varn: unknown subcommand 'decod'; did you mean 'decode'?"},
+      {{"chek", "450"}, "varn: unknown subcommand 'chek'; did you mean 'check'?"},
+      {{"help"}, "varn: unknown subcommand 'help' (chart, decode, check, plan)"},
+      {{"x"}, "varn: unknown subcommand 'x' (chart, decode, check, plan)"},
   };
   for (const Case& c : cases) {
     const CommandResult result = read(c.args);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,62 @@ TEST(CsvRecords, AReadErrorEndsTheInputWithItsErrno) {
   EXPECT_FALSE(reader.next(record));
   EXPECT_EQ(reader.error(), EISDIR);
   std::fclose(directory);
+}
+
+// A record beyond a bound is the last one read, whatever follows it.
+TEST(CsvRecords, ARecordBeyondABoundIsAFaultAndTheEnd) {
+  const std::string long_line(csv_record_bytes + 1, 'x');
+  const std::string long_field(csv_field_bytes + 1, 'y');
+  std::string many_fields = "1";
+  for (std::size_t i = 1; i <= csv_record_fields; ++i) many_fields += ",1";
+  std::string long_record = "\"";
+  for (int i = 0; i < 20; ++i) long_record += std::string(4000, 'z') + "\n";
+  const std::string after = "\na,b\nc\n";
+  const Case cases[] = {
+      {"a line of a field at the bound is whole",
+       "a\n" + std::string(csv_field_bytes, 'y') + "\n",
+       {{1, {"a"}, ""}, {2, {std::string(csv_field_bytes, 'y')}, ""}}},
+      {"one line too long",
+       "a\n" + long_line + after,
+       {{1, {"a"}, ""}, {2, {}, "the row is longer than 65536 bytes"}}},
+      {"a comment line too long",
+       "# " + long_line + after,
+       {{1, {}, "the row is longer than 65536 bytes"}}},
+      {"a field too long",
+       "a\nb," + long_field + ",c" + after,
+       {{1, {"a"}, ""}, {2, {"b"}, "a field is longer than 4096 bytes"}}},
+      {"too many fields",
+       many_fields + after,
+       {{1, std::vector<std::string>(csv_record_fields, "1"), "the row has more than 256 fields"}}},
+      {"a quoted record over many lines, too long in all",
+       "a\n" + long_record + "\"" + after,
+       {{1, {"a"}, ""}, {2, {}, "the row is longer than 65536 bytes"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_all(c.text), c.records) << c.what;
+  }
+}
+
+// An input without end (/dev/zero through a pipe) is read no further than one bound.
+TEST(CsvRecords, AnEndlessInputIsReadOnlyToTheBound) {
+  std::size_t given = 0;
+  const cookie_io_functions_t zeros{[](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+                                      *static_cast<std::size_t*>(cookie) += size;
+                                      std::fill_n(buffer, size, '\0');
+                                      return static_cast<ssize_t>(size);
+                                    },
+                                    nullptr, nullptr, nullptr};
+  std::FILE* endless = fopencookie(&given, "r", zeros);
+  ASSERT_NE(endless, nullptr);
+  CsvReader reader(endless);
+  CsvRecord record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.line, 1U);
+  EXPECT_EQ(record.fault, "the row is longer than 65536 bytes");
+  EXPECT_FALSE(reader.next(record));
+  EXPECT_EQ(reader.error(), 0);
+  EXPECT_LE(given, 4 * csv_record_bytes);
+  std::fclose(endless);
 }
 
 }  // namespace

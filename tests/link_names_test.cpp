@@ -32,6 +32,11 @@ TEST(LinkNames, ReadsListsAndDigitTexts) {
       {" , ", "0000000000", "000000"},
       {"1000110010:100001", "1000110010", "100001"},
       {"0000000000:000000", "0000000000", "000000"},
+      // As the chart spells them, copied from its lines.
+      {"N 9, N 5, A 0", "1000100000", "000001"},
+      {"OPEN N 9\nOPEN N 5\r\nOPEN A 0\n", "1000100000", "000001"},
+      {"open n 9 Open a 5 OPEN N0", "1000000001", "100000"},
+      {"OPEN N9,OPEN A5", "1000000000", "100000"},
   };
   for (const Case& c : cases) {
     const LinksReading reading = read_links(c.text);
@@ -53,6 +58,12 @@ TEST(LinkNames, SaysWhatItDidNotUnderstand) {
       {"B1", "'B1' is not a link (N9 to N0, A5 to A0)"},
       {"N9,N9", "'N9' is named twice"},
       {"N9,n9", "'n9' is named twice"},
+      {"N9 OPEN N 9", "'OPEN N 9' is named twice"},
+      {"N 10", "'N 10' is not a link (N9 to N0, A5 to A0)"},
+      {"OPEN X 1", "'OPEN X 1' is not a link (N9 to N0, A5 to A0)"},
+      {"N9 OPEN", "'OPEN' names no link"},
+      {"N9 N", "'N' is not a link (N9 to N0, A5 to A0)"},
+      {"OPENN9", "'OPENN9' is not a link (N9 to N0, A5 to A0)"},
       {"100011001:100001",
        "'100011001:100001' is not ten N digits and six A digits of 0 and 1 (1000110010:100001)"},
       {"1000110010:10000x",

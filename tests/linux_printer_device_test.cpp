@@ -26,6 +26,7 @@
 #include "console/printer/printer_line_settings.hpp"
 #include "console/run_failure.hpp"
 #include "tests/support/failure_of.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
@@ -43,17 +44,8 @@ std::string contents(const fs::path& path) {
 
 class LinuxPrinterDeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "varn-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
-  fs::path dir;
+  ScratchDir scratch_{"varn-printer"};
+  const fs::path dir = scratch_.path();
 };
 
 TEST_F(LinuxPrinterDeviceTest, AFileIsAppendedToAndEarlierPrintoutsStay) {

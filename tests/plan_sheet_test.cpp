@@ -26,6 +26,10 @@ std::string marks_as_bits(const std::string& line, std::size_t first, std::size_
 constexpr std::size_t n_column = 32;  // from 0: where the N9 mark stands
 constexpr std::size_t a_column = 53;
 
+SheetHead head(const std::string& source) {
+  return {{source, "/bench/" + source, "2024-05-01"}, "mode Step5k"};
+}
+
 SheetSide side(std::string_view name, std::string_view n, std::string_view a,
                std::string notes = "") {
   return {name, "146.52", SideLinks::of_dialogue(BitString(n), BitString(a)), std::move(notes)};
@@ -33,7 +37,7 @@ SheetSide side(std::string_view name, std::string_view n, std::string_view a,
 
 TEST(PlanSheet, PagesOf66LinesWithTheirHeadersAndChannelsKeptWhole) {
   std::string out;
-  PlanSheet sheet("radio.csv", out);
+  PlanSheet sheet(head("radio.csv"), out);
   const int channels = 70;  // three pages of channels
   for (int i = 0; i < channels; ++i) {
     sheet.add_channel(i + 1, "a name much too long", side("TX", "1000110010", "100001"),
@@ -75,17 +79,17 @@ TEST(PlanSheet, MarksStandUnderTheirLinks) {
                                {"0000000001", "100000"}};
   for (const auto& pattern : patterns) {
     std::string out;
-    PlanSheet sheet("t", out);
+    PlanSheet sheet(head("t"), out);
     sheet.add_channel(7, "x", side("TX", pattern[0], pattern[1], "off-raster step"),
                       side("RX", pattern[1] + std::string("0000"), pattern[1]));
     sheet.finish();
     const std::vector<std::string> lines = lines_of(out);
-    const std::string& tx = lines.at(5);
+    const std::string& tx = lines.at(6);
     EXPECT_EQ(marks_as_bits(tx, n_column, 10), pattern[0]) << tx;
     EXPECT_EQ(marks_as_bits(tx, a_column, 6), pattern[1]) << tx;
     // The column titles stand over the marks.
-    EXPECT_EQ(lines.at(3).substr(n_column, 19), "9 8 7 6 5 4 3 2 1 0");
-    EXPECT_EQ(lines.at(3).substr(a_column, 11), "5 4 3 2 1 0");
+    EXPECT_EQ(lines.at(4).substr(n_column, 19), "9 8 7 6 5 4 3 2 1 0");
+    EXPECT_EQ(lines.at(4).substr(a_column, 11), "5 4 3 2 1 0");
     EXPECT_TRUE(tx.ends_with("[ ] off-raster+")) << tx;
   }
 }
@@ -94,19 +98,19 @@ TEST(PlanSheet, MarksStandUnderTheirLinks) {
 // links stand for 0 where present, X stands over every 0.
 TEST(PlanSheet, MarksFollowTheOpenDigitOfTheLinks) {
   std::string out;
-  PlanSheet sheet("t", out);
+  PlanSheet sheet(head("t"), out);
   const SideLinks links(LinkField{BitString("1000110010"), dialogue_n_names()},
                         LinkField{BitString("100001"), dialogue_a_names()}, '0');
   sheet.add_channel(1, "x", {"TX", "146.52", links, ""}, {"RX", "146.52", links, ""});
   sheet.finish();
-  const std::string& tx = lines_of(out).at(5);
+  const std::string& tx = lines_of(out).at(6);
   EXPECT_EQ(marks_as_bits(tx, n_column, 10), "0111001101") << tx;
   EXPECT_EQ(marks_as_bits(tx, a_column, 6), "011110") << tx;
 }
 
 TEST(PlanSheet, AnEmptyPlanIsOneHeadedPage) {
   std::string out;
-  PlanSheet sheet("empty.csv", out);
+  PlanSheet sheet(head("empty.csv"), out);
   sheet.finish();
   const std::vector<std::string> lines = lines_of(out);
   ASSERT_EQ(lines.size(), PlanSheet::page_lines);

@@ -7,23 +7,19 @@
 #include <fstream>
 
 #include "tests/support/child_output.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
 
 class ReplacedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/varn-replaced-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::size_t entries() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_),
                                                   std::filesystem::directory_iterator()));
   }
-  std::filesystem::path dir_;
+  ScratchDir scratch_{"varn-replaced"};
+  const std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(ReplacedFileTest, TheOldFileStaysUntilTheCommit) {

@@ -30,11 +30,13 @@ void refuse_choice(std::string_view command, std::string_view option, const std:
                                               ")"));
 }
 
-OutputFormat read_output_format(std::string_view command, const std::string& text) {
+OutputFormat read_output_format(std::string_view command, const std::string& text, bool sheets) {
   if (text == "text") return OutputFormat::Text;
   if (text == "csv") return OutputFormat::Csv;
   if (text == "json") return OutputFormat::Json;
-  refuse_choice(command, "--format", text, "text, csv or json");
+  if (sheets && text == "sheet") return OutputFormat::Sheet;
+  refuse_choice(command, "--format", text,
+                sheets ? "text, csv, json or sheet" : "text, csv or json");
 }
 
 }  // namespace varn

@@ -10,14 +10,16 @@
 
 namespace varn {
 
-enum class OutputFormat { Text, Csv, Json };
+enum class OutputFormat { Text, Csv, Json, Sheet };
 
 // `command` names the subcommand for the message; `what` the argument ("TX", "--if").
 [[nodiscard]] double read_number_argument(std::string_view command, std::string_view what,
                                           const std::string& text);
 [[nodiscard]] LinkDigits read_links_argument(std::string_view command, std::string_view what,
                                              const std::string& text);
-[[nodiscard]] OutputFormat read_output_format(std::string_view command, const std::string& text);
+// `sheets`: the subcommand also gives the bench sheet.
+[[nodiscard]] OutputFormat read_output_format(std::string_view command, const std::string& text,
+                                              bool sheets = false);
 
 // A value outside a list of names, in the words of GNU programs.
 [[noreturn]] void refuse_choice(std::string_view command, std::string_view option,

@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "calc/board/board_channel.hpp"
+#include "calc/channel/channel_reach.hpp"
 
 namespace varn {
 
@@ -23,14 +26,16 @@ GivenEntries read_entry_options(std::string_view command, const EntryOptions& op
 }
 
 void add_channel_arguments(CLI::App& parser, ChannelArguments& args) {
-  parser.add_option("TX", args.tx)->required();
+  args.tx_option = parser.add_option("TX", args.tx);
   args.rx_option = parser.add_option("RX", args.rx);
   add_entry_options(parser, args.entries);
 }
 
-ChannelRequest read_channel_request(std::string_view command, const ChannelArguments& args) {
+ChannelRequest read_channel_request(std::string_view command, const ChannelArguments& args,
+                                    const Board* board) {
   ChannelRequest request;
   PassInputs& typed = request.typed;
+  require_given(command, args.tx_option, "TX");
   typed.tx_mhz = read_number_argument(command, "TX", args.tx);
   if (typed.tx_mhz == 0)
     throw UsageError(usage_message(command, "TX: 0 is not a transmit frequency"));
@@ -40,6 +45,20 @@ ChannelRequest read_channel_request(std::string_view command, const ChannelArgum
   typed.step_khz = given.step_khz;
   request.if_given = given.if_given;
   request.step_given = given.step_given;
+  // A frequency far beyond the links is a slip of typing: named, never charted.
+  const SettledPass pass = settle_pass(typed);
+  const bool rx_typed = args.rx_option->count() > 0 && typed.rx_mhz != 0;
+  for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (side == Side::Receive && !rx_typed) break;  // the transmit frequency again
+    const std::optional<ReachFault> fault =
+        board != nullptr ? board_reach_fault(*board, typed, side) : reach_fault(pass, side);
+    if (fault) {
+      const bool transmit = side == Side::Transmit;
+      throw UsageError(
+          usage_message(command, std::string(transmit ? "TX" : "RX") + ": " +
+                                     reach_fault_text(*fault, transmit ? args.tx : args.rx)));
+    }
+  }
   return request;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/cli/argument_values.hpp"
+#include "calc/board/board.hpp"
 #include "calc/channel/channel.hpp"
 
 namespace CLI {
@@ -41,6 +42,7 @@ void add_entry_options(CLI::App& parser, EntryOptions& options);
 struct ChannelArguments {
   std::string tx;
   std::string rx;
+  CLI::Option* tx_option = nullptr;
   CLI::Option* rx_option = nullptr;
   EntryOptions entries;
 };
@@ -48,8 +50,11 @@ struct ChannelArguments {
 // TX [RX] and the entry options; `args` must outlive the parse.
 void add_channel_arguments(CLI::App& parser, ChannelArguments& args);
 
-// The channel the arguments ask for; a TX of 0, which ends the dialogue, is refused.
+// The channel the arguments ask for; a TX missing, or of 0, which ends the dialogue, is
+// refused, and so is a frequency far beyond what the links reach: in the dialogue's
+// modes, or on `board` (when not null) in the mode that takes the channel.
 [[nodiscard]] ChannelRequest read_channel_request(std::string_view command,
-                                                  const ChannelArguments& args);
+                                                  const ChannelArguments& args,
+                                                  const Board* board = nullptr);
 
 }  // namespace varn

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -33,7 +34,7 @@ constexpr std::string_view help_about =
 constexpr std::string_view help_options =
     "'varn SUBCOMMAND --help' tells more about each.\n"
     "\n"
-    "      --help     display this help and exit\n"
+    "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
     "Environment:\n"
@@ -160,6 +161,48 @@ std::optional<std::string> left_over(const std::vector<std::string>& line,
   return std::nullopt;
 }
 
+// Edits (a letter added, dropped, changed, or two swapped) from one word to the other.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// A first operand that reads as a word is a subcommand mistyped or unknown: named with
+// the nearest one when it is a slip away (two edits at most), else with all of them.
+std::string unknown_subcommand(const std::string& word, std::span<const SubcommandEntry> table) {
+  const SubcommandEntry* nearest = nullptr;
+  std::size_t distance = 0;
+  std::string names;
+  for (const SubcommandEntry& entry : table) {
+    const std::size_t d = edit_distance(word, entry.name);
+    if (nearest == nullptr || d < distance) {
+      nearest = &entry;
+      distance = d;
+    }
+    names += (names.empty() ? "" : ", ") + std::string(entry.name);
+  }
+  std::string out = "unknown subcommand '" + word + "'";
+  if (nearest != nullptr && distance <= 2 && distance < word.size())
+    return out + "; did you mean '" + std::string(nearest->name) + "'?";
+  return out + " (" + names + ")";
+}
+
+bool is_help(const std::string& word) { return word == "--help" || word == "-h"; }
+
+bool starts_with_letter(const std::string& word) {
+  return !word.empty() && std::isalpha(static_cast<unsigned char>(word.front())) != 0;
+}
+
 // The program itself takes no operand and no option but --help and --version, and
 // the parser would take a subcommand's name even after "--": so the words before the
 // subcommand are looked at here, in order, as getopt would. Nothing when --help or
@@ -168,7 +211,7 @@ std::optional<std::string> program_words_refused(const std::vector<std::string>&
                                                  std::span<const SubcommandEntry> table) {
   bool operands = false;
   for (const std::string& word : line) {
-    if (!operands && (word == "--help" || word == "--version")) return std::nullopt;
+    if (!operands && (is_help(word) || word == "--version")) return std::nullopt;
     if (!operands && word == "--") {
       operands = true;
       continue;
@@ -178,6 +221,7 @@ std::optional<std::string> program_words_refused(const std::vector<std::string>&
     if (!operands) {
       for (const SubcommandEntry& entry : table)
         if (entry.name == word) return std::nullopt;
+      if (starts_with_letter(word)) return usage_message("", unknown_subcommand(word, table));
     }
     return usage_message("", unrecognised(word, true));
   }
@@ -194,7 +238,7 @@ struct ParsedSubcommand {
 };
 
 CommandResult run_command_line(std::span<const char* const> args,
-                               std::span<const SubcommandEntry> table) {
+                               std::span<const SubcommandEntry> table, CommandStreams& streams) {
   std::vector<std::string> words;
   for (const char* raw : args) words.emplace_back(raw == nullptr ? "" : raw);
   if (words.empty()) return CommandResult{};
@@ -202,7 +246,7 @@ CommandResult run_command_line(std::span<const char* const> args,
   CLI::App program("", std::string(program_name));
   program.set_help_flag();
   program.allow_extras();
-  add_answer_flag(program, "--help", help_text(table));
+  add_answer_flag(program, "-h,--help", help_text(table));
   add_answer_flag(program, "--version", version_text());
   std::vector<ParsedSubcommand> subcommands;
   for (const SubcommandEntry& entry : table) {
@@ -211,7 +255,7 @@ CommandResult run_command_line(std::span<const char* const> args,
     parser->set_help_flag();
     parser->allow_extras();
     add_answer_flag(
-        *parser, "--help",
+        *parser, "-h,--help",
         "Usage: " + usage_of(entry) + "\n" + std::string(subcommands.back().added.help));
   }
 
@@ -246,17 +290,51 @@ CommandResult run_command_line(std::span<const char* const> args,
     return usage_error(*message);
   if (chosen == nullptr) return CommandResult{};  // "--" alone: the dialogue, as ever
   try {
-    return chosen->added.run();
+    return chosen->added.run(streams);
   } catch (const UsageError& error) {
     return usage_error(error.what());
   }
 }
 
+namespace {
+
+// What a subcommand writes as it goes, kept for its result.
+class GatheredStreams final : public CommandStreams {
+ public:
+  void out(std::string_view text) override { out_ += text; }
+  void err(std::string_view text) override { err_ += text; }
+  std::string out_;
+  std::string err_;
+};
+
+}  // namespace
+
+CommandResult run_command_line(std::span<const char* const> args,
+                               std::span<const SubcommandEntry> table) {
+  GatheredStreams gathered;
+  CommandResult result = run_command_line(args, table, gathered);
+  result.out = std::move(gathered.out_) + result.out;
+  result.err = std::move(gathered.err_) + result.err;
+  return result;
+}
+
+namespace {
+
+std::span<const char* const> arguments_of(int argc, const char* const* argv) {
+  if (argc <= 1 || argv == nullptr) return {};
+  return {argv + 1, static_cast<std::size_t>(argc - 1)};
+}
+
+}  // namespace
+
+CommandResult run_command_line(int argc, const char* const* argv,
+                               std::span<const SubcommandEntry> table, CommandStreams& streams) {
+  return run_command_line(arguments_of(argc, argv), table, streams);
+}
+
 CommandResult run_command_line(int argc, const char* const* argv,
                                std::span<const SubcommandEntry> table) {
-  if (argc <= 1 || argv == nullptr) return CommandResult{};
-  return run_command_line(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), table);
+  return run_command_line(arguments_of(argc, argv), table);
 }
 
 }  // namespace varn

@@ -1,4 +1,4 @@
-// varn check TX [RX] [--if MHZ] [--step KHZ] --tx LINKS [--rx LINKS] [--format ...]
+// varn check TX [RX] [--if MHZ] [--step KHZ] [--tx LINKS] [--rx LINKS] [--format ...]
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
@@ -6,9 +6,15 @@
 #include "app/cli/board_option.hpp"
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
+#include "app/cli/usage_error.hpp"
+#include "app/cli/usage_message.hpp"
+#include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
+#include "app/formats/bench_sheet.hpp"
 #include "app/formats/channel_json.hpp"
 #include "app/formats/check_output.hpp"
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/channel_check.hpp"
 
 namespace varn {
@@ -16,10 +22,11 @@ namespace {
 
 constexpr std::string_view check_help =
     "A board as it is against the channel it should be set to: for each side\n"
-    "given, the links to open, the links to close again and whether it matches.\n"
-    "TX, RX, --if and --step are read as by 'varn chart'; LINKS names the links\n"
-    "open now, separated by commas or blanks (\"N9,N5,N4,N1,A5,A0\"; an empty text\n"
-    "for none), or gives the two digit texts (\"1000110010:100001\").\n"
+    "given (either alone, or both), what the board gives now, the links to open,\n"
+    "the links to close again and whether it matches. TX, RX, --if and --step are\n"
+    "read as by 'varn chart'; LINKS names the links open now as the chart does,\n"
+    "separated by commas or blanks (\"N9,N5,A0\", \"OPEN N 9\"; an empty text for\n"
+    "none), or gives the two digit texts (\"1000110010:100001\").\n"
     "\n"
     "      --tx LINKS      the links open now on the transmit side\n"
     "      --rx LINKS      the links open now on the receive side\n"
@@ -27,25 +34,32 @@ constexpr std::string_view check_help =
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
     "      --board BOARD   check a board file, or a board by its name, whose links\n"
     "                      LINKS names as that board does\n"
-    "      --format FMT    text (the default; warnings on standard error),\n"
-    "                      csv (a row per side checked) or json (one object)\n"
-    "      --help          display this help and exit\n"
+    "      --format FMT    text (the default; warnings after the answer),\n"
+    "                      csv (a row per side checked; warnings on standard\n"
+    "                      error), json (one object, warnings inside) or sheet\n"
+    "                      (the bench sheet: the links as a grid, and per link\n"
+    "                      O to open or C to close)\n"
+    "      --print         print the bench sheet on the printer (VARN_PRINTER)\n"
+    "  -h, --help          display this help and exit\n"
     "\n"
-    "Exit status: 0 when every side given matches; 1 when any differs;\n"
-    "2 for a usage error.\n";
+    "Exit status: 0 when every side given matches; 1 when any differs, or when\n"
+    "the printer fails; 2 for a usage error.\n";
 
 struct CheckArguments {
   ChannelArguments channel;
   BoardOption board;
   std::string tx_links;
   std::string rx_links;
+  CLI::Option* tx_links_option = nullptr;
   CLI::Option* rx_links_option = nullptr;
+  bool print = false;
 };
 
 CommandResult run_check(const CheckArguments& args) {
-  const OutputFormat format = read_output_format("check", args.channel.entries.format);
-  const ChannelRequest request = read_channel_request("check", args.channel);
+  const OutputFormat format = read_output_format("check", args.channel.entries.format, true);
   const std::optional<Board> board = read_board_option("check", args.board);
+  const ChannelRequest request =
+      read_channel_request("check", args.channel, board ? &*board : nullptr);
   // On a board the links are named as the mode the channel takes names them, so the
   // channel comes first; else the links are read first, as they always were.
   std::optional<Channel> on_board;
@@ -56,15 +70,33 @@ CommandResult run_check(const CheckArguments& args) {
     const LinkDigits digits = read_links_argument("check", what, text);
     return SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
   };
-  const SideLinks tx = links("--tx", args.tx_links);
+  std::optional<SideLinks> tx;
   std::optional<SideLinks> rx;
+  if (args.tx_links_option->count() > 0) tx = links("--tx", args.tx_links);
   if (args.rx_links_option->count() > 0) rx = links("--rx", args.rx_links);
+  if (!tx && !rx) {
+    throw UsageError(usage_message("check", "option '--tx' or '--rx' is required"));
+  }
+
   const Channel channel = on_board ? std::move(*on_board) : make_channel(request);
-  const ChannelCheck check = check_channel(channel, tx, rx);
+  ChannelCheck check;
+  if (board) {
+    BoardChecking checking = check_board_channel(*board, channel, tx, rx);
+    if (!checking.error.empty()) throw UsageError(usage_message("check", checking.error));
+    check = std::move(checking.check);
+  } else {
+    check = check_channel(channel, tx, rx);
+  }
+  const std::string date = paper_date();
+  if (args.print) {
+    print_sheet(check_sheet(channel, check, date),
+                PrintJobSettings{"varn check " + channel_subject(channel), {}, true});
+  }
   return answer_in_format(
       format,
       {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },
-       [&] { return json_text(check_json(channel, check)); }},
+       [&] { return json_text(check_json(channel, check)); },
+       [&] { return check_sheet(channel, check, date); }},
       channel.warnings, check.matches ? 0 : 1);
 }
 
@@ -74,9 +106,10 @@ Subcommand add_check_command(CLI::App& parser) {
   auto args = std::make_shared<CheckArguments>();
   add_channel_arguments(parser, args->channel);
   add_board_option(parser, args->board);
-  parser.add_option("--tx", args->tx_links)->required();
+  args->tx_links_option = parser.add_option("--tx", args->tx_links);
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
-  return Subcommand{check_help, [args] { return run_check(*args); }};
+  parser.add_flag("--print", args->print);
+  return Subcommand{check_help, [args](CommandStreams& /*streams*/) { return run_check(*args); }};
 }
 
 }  // namespace varn

@@ -13,12 +13,14 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "app/commands/paper_source.hpp"
+#include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
+#include "app/files/pass_input.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
-#include "console/printer/printer_channel.hpp"
 
 namespace varn {
 namespace {
@@ -32,7 +34,9 @@ constexpr std::string_view plan_help =
     "(Location,Name,Frequency,Duplex,Offset,...) or a plain list with the column\n"
     "tx_mhz and, if wanted, rx_mhz, if_mhz, step_khz and name, in any order.\n"
     "Every number is read as the dialogue reads it. A bad row is reported as\n"
-    "FILE:LINE: and nothing is written.\n"
+    "FILE:LINE: and nothing is written. A row holds at most 65536 bytes (over all\n"
+    "its lines), a field 4096 bytes, a row 256 fields; a plan beyond these is a bad\n"
+    "row, and nothing after it is read.\n"
     "\n"
     "      --if MHZ          IF of the rows below 200 MHz that give none\n"
     "      --step KHZ        step of the rows below 200 MHz that give none\n"
@@ -44,12 +48,12 @@ constexpr std::string_view plan_help =
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
     "      --strict          exit with status 1 when there is any warning\n"
-    "      --help            display this help and exit\n"
+    "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: not charted).\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output or the\n"
-    "printer fails; 2 for bad input or a usage error.\n";
+    "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
+    "printer or the memory fails; 2 for bad input or a usage error.\n";
 
 enum class PlanFormat { Text, Csv, Json, Sheet };
 
@@ -117,114 +121,133 @@ CommandResult finished(int status, std::string err = {}) {
   return result;
 }
 
-// The input file, closed again at the end unless it is standard input.
-struct InputFile {
-  std::FILE* file = nullptr;
-  bool owned = false;
-  InputFile() = default;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() {
-    if (owned) std::fclose(file);
-  }
+// What the writers of the text and the sheet head their paper with.
+struct PlanPaper {
+  PaperHeading heading;
+  PlanSetting checked;  // the setting the first pass found
 };
 
-// The sheet, line by line through the printer channel as one report. A line of the
-// full 80 columns ends by itself at the printer, so it asks for no line end of its own.
-void print_sheet(std::string_view sheet) {
-  PrinterChannel printer;
-  printer.begin_report();
-  while (!sheet.empty()) {
-    const std::size_t end = sheet.find('\n');
-    const std::string_view line = sheet.substr(0, end);
-    printer.printer_text(line, line.size() < PrinterChannel::line_width);
-    sheet.remove_prefix(end == std::string_view::npos ? sheet.size() : end + 1);
+// The writer of a format, into the sink.
+std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& paper,
+                                        PlanWriter::Sink sink) {
+  switch (format) {
+    case PlanFormat::Text:
+      return make_text_writer(paper.heading, paper.checked, std::move(sink));
+    case PlanFormat::Csv:
+      return make_csv_writer(std::move(sink));
+    case PlanFormat::Json:
+      return make_json_writer(std::move(sink));
+    case PlanFormat::Sheet:
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
   }
-  printer.end_report();
-  printer.close_printer();
+  return nullptr;
 }
 
-CommandResult run_plan(const PlanArguments& args) {
+// The plan's input and what a pass reports: every problem on standard error as
+// FILE:LINE: TEXT, and a failed read as the run's result.
+class PlanPasses {
+ public:
+  PlanPasses(PassInput& input, std::string name, CommandStreams& streams)
+      : input_(input), name_(std::move(name)), streams_(streams) {}
+
+  // The first pass: the setting the rows share, or the run's end when any row is
+  // bad or the input fails.
+  std::optional<CommandResult> check(const PlanSettings& settings, PlanSetting& setting) {
+    std::FILE* stream = input_.next_pass();
+    if (stream == nullptr) return input_failure(errno);
+    ChannelPlanInput rows(stream);
+    const PlanCheck check = check_channel_plan(rows, settings, report());
+    if (check.read_error != 0) return input_failure(check.read_error);
+    if (check.problems > 0) return finished(usage_error_status);
+    setting = check.setting;
+    return std::nullopt;
+  }
+
+  // A writing pass through `writers`: the outcome, or the run's end.
+  std::optional<CommandResult> write(const PlanSettings& settings,
+                                     std::span<PlanWriter* const> writers, PlanSummary& summary) {
+    std::FILE* stream = input_.next_pass();
+    if (stream == nullptr) return input_failure(errno);
+    ChannelPlanInput rows(stream);
+    PlanOutcome outcome = write_channel_plan(rows, settings, writers, report());
+    if (outcome.read_error != 0) return input_failure(outcome.read_error);
+    if (outcome.problems > 0) return finished(usage_error_status);
+    summary = std::move(outcome.summary);
+    return std::nullopt;
+  }
+
+ private:
+  ProblemReport report() {
+    return [this](const PlanProblem& problem) {
+      streams_.err(name_ + ":" + std::to_string(problem.line) + ": " + problem.text + "\n");
+    };
+  }
+  CommandResult input_failure(int error) const {
+    // The copy of a pipe failed (a full disk): the input itself is not at fault.
+    if (input_.copy_error() != 0) {
+      return finished(1, failure_line("temporary copy of " + name_, input_.copy_error()));
+    }
+    // Memory ran out while reading: not the plan's fault either.
+    return finished(error == ENOMEM ? 1 : usage_error_status, failure_line(name_, error));
+  }
+
+  PassInput& input_;
+  std::string name_;
+  CommandStreams& streams_;
+};
+
+CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const PlanFormat format = read_plan_format(args.format);
   const PlanSettings settings = read_settings(args);
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
-  const bool from_standard_input = args.file == "-";
-  const std::string input_name = from_standard_input ? "standard input" : args.file;
+  const std::string input_name = args.file == "-" ? "standard input" : args.file;
 
-  InputFile input;
-  if (from_standard_input) {
-    input.file = stdin;
-  } else {
-    input.file = std::fopen(args.file.c_str(), "r");
-    if (input.file == nullptr) return finished(usage_error_status, failure_line(args.file, errno));
-    input.owned = true;
+  PassInput input(args.file);
+  if (input.open_error() != 0) {
+    return finished(usage_error_status, failure_line(args.file, input.open_error()));
   }
-
-  CommandResult result = finished(0);
-  std::unique_ptr<ReplacedFile> output_file;
   // Written over its own input, the plan would be lost, whatever link or name led there.
-  if (!to_standard_output && names_open_file(args.output, fileno(input.file))) {
+  if (!to_standard_output && names_open_file(args.output, input.fd())) {
     return finished(usage_error_status,
                     usage_message("plan", "-o: '" + args.output + "' is the plan being read"));
   }
+  std::unique_ptr<ReplacedFile> output_file;
   if (!to_standard_output) {
     output_file = std::make_unique<ReplacedFile>(args.output);
     if (output_file->open_error() != 0) {
       return finished(1, failure_line(args.output, output_file->open_error()));
     }
   }
-  PlanWriter::Sink sink = [&](std::string_view text) {
+
+  PlanPasses passes(input, input_name, streams);
+  PlanPaper paper;
+  if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
+  paper.heading = plan_heading(args.file);
+  PlanSummary summary;
+  // The printer first: when it fails, the run ends there and no output is published.
+  if (args.print) {
+    SheetPrinter printer({});
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
+    PlanWriter* const writers[] = {sheet.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    printer.finish();
+  }
+  const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
     } else {
-      result.out += text;
+      streams.out(text);
     }
-  };
-  std::vector<std::unique_ptr<PlanWriter>> writers;
-  switch (format) {
-    case PlanFormat::Text:
-      writers.push_back(make_text_writer(sink));
-      break;
-    case PlanFormat::Csv:
-      writers.push_back(make_csv_writer(sink));
-      break;
-    case PlanFormat::Json:
-      writers.push_back(make_json_writer(sink));
-      break;
-    case PlanFormat::Sheet:
-      writers.push_back(make_sheet_writer(input_name, sink));
-      break;
-  }
-  std::string printed;
-  if (args.print) {
-    writers.push_back(
-        make_sheet_writer(input_name, [&](std::string_view text) { printed += text; }));
-  }
-  std::vector<PlanWriter*> plain;
-  plain.reserve(writers.size());
-  for (const auto& writer : writers) plain.push_back(writer.get());
-
-  ChannelPlanInput plan(input.file);
-  const PlanOutcome outcome = run_channel_plan(plan, settings, plain);
-  if (outcome.read_error != 0) {
-    return finished(usage_error_status, failure_line(input_name, outcome.read_error));
-  }
-  if (!outcome.problems.empty()) {
-    std::string err;
-    for (const PlanProblem& problem : outcome.problems) {
-      err += input_name + ":" + std::to_string(problem.line) + ": " + problem.text + "\n";
-    }
-    return finished(usage_error_status, std::move(err));
-  }
-  // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) print_sheet(printed);
+  });
+  PlanWriter* const writers[] = {writer.get()};
+  if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
   if (output_file) {
     if (const int error = output_file->commit(); error != 0) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  result.exit_status = args.strict && outcome.summary.warning_total() > 0 ? 1 : 0;
-  return result;
+  return finished(args.strict && summary.warning_total() > 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -240,7 +263,8 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->output_option = parser.add_option("-o,--output", args->output);
   parser.add_flag("--print", args->print);
   parser.add_flag("--strict", args->strict);
-  return Subcommand{plan_help, [args] { return run_plan(*args); }};
+  return Subcommand{plan_help,
+                    [args](CommandStreams& streams) { return run_plan(*args, streams); }};
 }
 
 }  // namespace varn

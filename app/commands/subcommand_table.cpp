@@ -12,7 +12,7 @@ constexpr std::array table{
                     add_chart_command},
     SubcommandEntry{"decode", "--mode MODE --tx LINKS [--rx LINKS] [OPTION]...",
                     "the frequency that the links open on a board give", add_decode_command},
-    SubcommandEntry{"check", "TX [RX] --tx LINKS [--rx LINKS] [OPTION]...",
+    SubcommandEntry{"check", "TX [RX] [--tx LINKS] [--rx LINKS] [OPTION]...",
                     "a board against a channel: the links to open and to close", add_check_command},
     SubcommandEntry{"plan", "[FILE|-] [OPTION]...",
                     "every channel of a channel plan (CSV, CHIRP's too) and its summary",

@@ -93,6 +93,14 @@ std::string warning_text(const ChannelWarning& warning) {
   return out + ": " + warning.text;
 }
 
+std::string warning_block(const std::vector<ChannelWarning>& warnings) {
+  if (warnings.empty()) return {};
+  std::string out = "\n";
+  for (const ChannelWarning& warning : warnings)
+    out += wrapped_text("! ", warning_text(warning), 2);
+  return out;
+}
+
 std::string warning_lines(const std::vector<ChannelWarning>& warnings) {
   std::string out;
   for (const ChannelWarning& warning : warnings) {

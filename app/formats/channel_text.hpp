@@ -17,12 +17,15 @@ namespace varn {
 
 [[nodiscard]] std::string channel_text(const Channel& channel);
 
-// "varn: transmit: the links give ... (off-raster)", a line each.
+// "varn: transmit: the links give ... (off-raster)", a line each, for standard error.
 [[nodiscard]] std::string warning_lines(const std::vector<ChannelWarning>& warnings);
+// The warnings as a text answer ends: a blank line, then "! off-raster, transmit: the
+// links give ..." a warning each, wrapped within 80 columns; "" for none.
+[[nodiscard]] std::string warning_block(const std::vector<ChannelWarning>& warnings);
 
-// "N9 N5 A0", or "none".
 // A warning as a line of text: "off-raster, transmit: the links give ...".
 [[nodiscard]] std::string warning_text(const ChannelWarning& warning);
+// "N9 N5 A0", or "none".
 [[nodiscard]] std::string names_text(const std::vector<std::string_view>& names);
 
 }  // namespace varn

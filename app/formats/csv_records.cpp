@@ -11,6 +11,14 @@ namespace varn {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+// Read at a time; the buffer holds a line of the longest and one such block.
+constexpr std::size_t block_bytes = 64 * 1024;
+
+constexpr std::string_view long_record = "the row is longer than 65536 bytes";
+constexpr std::string_view long_field = "a field is longer than 4096 bytes";
+constexpr std::string_view many_fields = "the row has more than 256 fields";
+static_assert(csv_record_bytes == 65536 && csv_field_bytes == 4096 && csv_record_fields == 256,
+              "the faults name the bounds");
 
 // CR, LF and CR LF each end a record (the LF of a CR LF then ends an empty one, which
 // the parser skips); inside quotes either stays part of the field.
@@ -38,10 +46,7 @@ CsvReader::CsvReader(std::FILE* in) : in_(in), parser_(std::make_unique<csv_pars
   restart_parser();
 }
 
-CsvReader::~CsvReader() {
-  csv_free(parser_.get());
-  std::free(chunk_);  // getline allocates its buffer with malloc
-}
+CsvReader::~CsvReader() { csv_free(parser_.get()); }
 
 void CsvReader::restart_parser() {
   csv_free(parser_.get());
@@ -57,53 +62,107 @@ bool CsvReader::next(CsvRecord& record) {
   complete_ = false;
   while (!complete_) {
     if (at_end_) return false;
-    if (!read_line()) {
+    const Line got = read_line();
+    if (got == Line::End) {
       finish_input();
+      continue;
+    }
+    if (!open_) {
+      record.line = line_number_;
+      record.fault.clear();
+      field_count_ = 0;
+      record_bytes_ = 0;
+      bound_fault_ = {};
+    }
+    if (got == Line::TooLong) {
+      end_with_fault(std::string(long_record));
       continue;
     }
     std::string_view line = line_;
     if (line_number_ == 1 && line.starts_with(byte_order_mark)) line.remove_prefix(3);
     if (!open_) {
       if (is_blank_line(line) || line.starts_with('#')) continue;
-      record.line = line_number_;
-      record.fault.clear();
-      field_count_ = 0;
       open_ = true;
+    }
+    record_bytes_ += line.size();
+    if (record_bytes_ > csv_record_bytes) {
+      end_with_fault(std::string(long_record));
+      continue;
     }
     feed(line.data(), line.size());
   }
   return true;
 }
 
-bool CsvReader::read_line() {
-  if (chunk_pos_ == chunk_size_) {
-    errno = 0;
-    const ssize_t size = getline(&chunk_, &chunk_capacity_, in_);
-    if (size < 0) {
-      if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
-      return false;
-    }
-    chunk_size_ = static_cast<std::size_t>(size);
-    chunk_pos_ = 0;
+bool CsvReader::fill() {
+  if (input_ended_) return false;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const std::size_t kept = buffer_.size();
+  buffer_.resize(kept + block_bytes);
+  const std::size_t got = std::fread(buffer_.data() + kept, 1, block_bytes, in_);
+  buffer_.resize(kept + got);
+  if (got == 0) {
+    input_ended_ = true;
+    if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
   }
-  // getline stops only at LF: a bare CR inside its chunk ends a line too. The LF of a
-  // CR LF is in the same chunk, since getline reads through to it.
-  std::size_t end = chunk_pos_;
-  while (end < chunk_size_ && !is_line_end(chunk_[end])) ++end;
-  if (end < chunk_size_) ++end;
-  if (end < chunk_size_ && chunk_[end - 1] == '\r' && chunk_[end] == '\n') ++end;
-  line_ = std::string_view(chunk_ + chunk_pos_, end - chunk_pos_);
-  chunk_pos_ = end;
+  return got > 0;
+}
+
+CsvReader::Line CsvReader::read_line() {
+  // A line ends at a CR, a LF or a CR LF. A CR at the end of what has been read may
+  // have its LF in the next block.
+  std::size_t end = pos_;
+  for (;;) {
+    while (end < buffer_.size() && !is_line_end(buffer_[end])) ++end;
+    const bool cr_at_end = end + 1 == buffer_.size() && buffer_[end] == '\r';
+    if (end < buffer_.size() && !cr_at_end) break;
+    if (end - pos_ > csv_record_bytes) break;
+    const std::size_t scanned = end - pos_;
+    const bool more = fill();  // moves the unused bytes to the buffer's start
+    end = pos_ + scanned;
+    if (!more) break;
+  }
+  if (error_ != 0) return Line::End;
+  if (end - pos_ > csv_record_bytes) {
+    ++line_number_;
+    return Line::TooLong;
+  }
+  if (end == pos_ && end == buffer_.size()) return Line::End;
+  if (end < buffer_.size()) ++end;
+  if (end < buffer_.size() && buffer_[end - 1] == '\r' && buffer_[end] == '\n') ++end;
+  line_ = std::string_view(buffer_).substr(pos_, end - pos_);
+  pos_ = end;
   ++line_number_;
-  return true;
+  return Line::Read;
 }
 
 void CsvReader::feed(const char* data, std::size_t size) {
-  if (csv_parse(parser_.get(), data, size, on_field, on_record_end, this) == size) return;
+  const bool parsed = csv_parse(parser_.get(), data, size, on_field, on_record_end, this) == size;
+  if (!bound_fault_.empty()) {
+    end_with_fault(std::string(bound_fault_));
+    return;
+  }
+  if (parsed) return;
+  if (csv_error(parser_.get()) != CSV_EPARSE) {
+    // The library's own failure, not the input's: its buffer could not grow.
+    error_ = ENOMEM;
+    at_end_ = true;
+    open_ = false;
+    return;
+  }
   // The rest of this line is lost with the broken record; the next begins on a new line.
   restart_parser();
   record_->fault = "badly quoted field";
   end_record();
+}
+
+void CsvReader::end_with_fault(std::string fault) {
+  // Nothing past a bound is read: the input might not end at all (/dev/zero).
+  record_->fault = std::move(fault);
+  if (record_->line == 0) record_->line = line_number_;
+  end_record();
+  at_end_ = true;
 }
 
 void CsvReader::finish_input() {
@@ -119,6 +178,11 @@ void CsvReader::finish_input() {
 }
 
 void CsvReader::take_field(const char* data, std::size_t size) {
+  if (!bound_fault_.empty()) return;
+  if (size > csv_field_bytes || field_count_ == csv_record_fields) {
+    bound_fault_ = size > csv_field_bytes ? long_field : many_fields;
+    return;
+  }
   std::vector<std::string>& fields = record_->fields;
   if (field_count_ < fields.size()) {
     fields[field_count_].assign(data, size);

@@ -5,6 +5,12 @@
 // mark are ordinary input; a line that begins with
 // '#' between records is a comment, and blank lines are skipped.
 // Example: "# plan\n\"a,b\",2\r\n" gives one record on line 2: {"a,b", "2"}.
+//
+// What is read is bounded, so that no input can take more memory than a few records'
+// worth: a line (a comment or a blank one too) and a record of at most 64 KiB, a field of
+// at most 4 KiB, at most 256 fields. A record beyond any of them comes with a fault that
+// says which, and nothing more is read. A failure of the CSV library (out of memory) is
+// a read error.
 
 #include <cstddef>
 #include <cstdio>
@@ -17,10 +23,16 @@ struct csv_parser;
 
 namespace varn {
 
+// The bounds of what a record may hold; generous for any real channel list.
+inline constexpr std::size_t csv_record_bytes = 64 * 1024;  // a line, or a record over lines
+inline constexpr std::size_t csv_field_bytes = 4 * 1024;
+inline constexpr std::size_t csv_record_fields = 256;
+
 struct CsvRecord {
   std::size_t line = 0;  // counted from 1
   std::vector<std::string> fields;
-  // Empty, or why the record's quoting is broken; its fields are then incomplete.
+  // Empty, or why the record's quoting is broken or its size beyond the bounds; its
+  // fields are then incomplete.
   std::string fault;
 };
 
@@ -35,7 +47,7 @@ class CsvReader {
   // The next record into `record` (its buffers are reused), or false at the end of
   // the input. A read error ends the input too: see error().
   bool next(CsvRecord& record);
-  // The errno of a failed read, else 0.
+  // The errno of a failed read (ENOMEM when the CSV library ran out of memory), else 0.
   [[nodiscard]] int error() const noexcept { return error_; }
 
   // Called by the parser's callbacks.
@@ -43,20 +55,22 @@ class CsvReader {
   void end_record();
 
  private:
-  bool read_line();
+  enum class Line { Read, End, TooLong };
+  Line read_line();
+  bool fill();
   void feed(const char* data, std::size_t size);
   void restart_parser();
   void finish_input();
+  void end_with_fault(std::string fault);
 
   std::FILE* in_;
   std::unique_ptr<csv_parser> parser_;
-  // getline's buffer, reused: what it read up to a LF, which may hold several lines
-  // that end in a bare CR.
-  char* chunk_ = nullptr;
-  std::size_t chunk_capacity_ = 0;
-  std::size_t chunk_size_ = 0;
-  std::size_t chunk_pos_ = 0;
-  std::string_view line_;  // the current line in chunk_, with its line end
+  // What has been read and not yet used, from buffer_[pos_] to the end; a line stays
+  // whole in it until it has been fed, so it holds at most one line and a block more.
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool input_ended_ = false;
+  std::string_view line_;  // the current line in buffer_, with its line end
   std::size_t line_number_ = 0;
   bool at_end_ = false;
   int error_ = 0;
@@ -65,6 +79,8 @@ class CsvReader {
   bool open_ = false;
   bool complete_ = false;
   std::size_t field_count_ = 0;
+  std::size_t record_bytes_ = 0;
+  std::string_view bound_fault_;  // the bound a field of this record went beyond
 };
 
 // Writing: a field as CSV has it, quoted (by the CSV library) only where it must be.

@@ -96,6 +96,7 @@ bool ChannelPlanInput::next(PlanRow& row) {
   row.receive_only = false;
   row.tx_mhz = row.rx_mhz = row.if_mhz = row.step_khz = 0;
   row.if_given = row.step_given = false;
+  row.tx_source = row.rx_source = {};
   if (!record_.fault.empty()) {
     row.problems.push_back(record_.fault);
     return true;
@@ -197,6 +198,12 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
                                                  : quoted(text) + " is no transmit frequency"));
   }
   (void)read_number(rx_, row, row.rx_mhz);
+  row.tx_source = {tx_.title, record_.fields[tx_.index]};
+  if (row.rx_mhz != 0) {
+    row.rx_source = {rx_.title, record_.fields[rx_.index]};
+  } else {
+    row.rx_source = {tx_.title, {}};
+  }
   // A blank field gives no IF or step, so the plan's own default stands for it.
   row.if_given = read_number(if_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
   row.step_given = read_number(step_, row, row.step_khz, Quantity::StepKhz) &&
@@ -216,6 +223,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   }
   if (const std::string* name = field(name_, row)) row.name = *name;
   const bool have_frequency = read_number(frequency_, row, row.rx_mhz);
+  if (have_frequency) row.rx_source = {frequency_.title, record_.fields[frequency_.index]};
   if (have_frequency && row.rx_mhz == 0) {
     const std::string& text = record_.fields[frequency_.index];
     row.problems.push_back(column_problem(
@@ -234,11 +242,13 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       return;
     case Duplex::Simplex:
       row.tx_mhz = row.rx_mhz;
+      row.tx_source = {frequency_.title, {}};
       return;
     case Duplex::Split: {
       if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
+      row.tx_source = {offset_.title, record_.fields[offset_.index]};
       return;
     }
     case Duplex::Plus:
@@ -254,6 +264,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
                                                                  " Offset comes to 0"));
       } else {
         row.tx_mhz = sum.value;
+        row.tx_source = {offset_.title, {}};
       }
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
 
@@ -18,20 +19,12 @@ constexpr std::size_t location_width = 5;
 constexpr std::size_t name_width = 10;
 constexpr std::size_t mhz_width = 11;
 constexpr std::size_t notes_width = 11;
-constexpr std::size_t header_lines = 5;  // title, blank, two column headers, rule
+// Title, file, setting, two column headers, rule.
+constexpr std::size_t header_lines = 6;
 // The last lines of every page are left blank, over the perforation.
-constexpr std::size_t bottom_margin = 5;
+constexpr std::size_t bottom_margin = 4;
 constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
 static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
-
-std::string marks(const LinkField& field, char open_digit) {
-  std::string out;
-  for (std::size_t i = 0; i < field.digits.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += field.digits[i] == open_digit ? 'X' : '.';
-  }
-  return out;
-}
 
 // The notes column: the codes that fit, and "+" where some had to be left out (the
 // warnings in full follow the channels).
@@ -44,18 +37,28 @@ std::string notes_cell(std::string_view notes) {
   return std::string(kept) + "+";
 }
 
+// `location` and `name` lead the transmit line; the receive line leads with the
+// channel's setting under the name, when it has one of its own.
 std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
-  std::string out = right_cell(location, location_width) + ' ' + left_cell(name, name_width) + ' ' +
-                    left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
-                    marks(side.links.n(), side.links.open_digit()) + "  " +
-                    marks(side.links.a(), side.links.open_digit()) + " [ ] " +
-                    notes_cell(side.notes);
-  return out;
+  const std::string lead =
+      location.empty() && !name.empty()
+          ? "  " + left_cell(name, PlanSheet::setting_width)
+          : right_cell(location, location_width) + ' ' + left_cell(name, name_width);
+  return lead + ' ' + left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
+         grid_marks(side.links) + " [ ] " + notes_cell(side.notes);
+}
+
+// A path too long for the line keeps its end, where the file's name is.
+std::string path_line(std::string_view path) {
+  std::string line = "FILE " + std::string(path);
+  if (line.size() <= PlanSheet::width) return line;
+  return "FILE ~" + std::string(path.substr(path.size() - (PlanSheet::width - 6)));
 }
 
 }  // namespace
 
-PlanSheet::PlanSheet(std::string_view title, std::string& out) : title_(title), out_(out) {}
+PlanSheet::PlanSheet(SheetHead head, std::string& out)
+    : head_(std::move(head)), out_(out), names_(name_width) {}
 
 void PlanSheet::line(std::string text) {
   if (text.size() > width) text.resize(width);
@@ -70,18 +73,18 @@ void PlanSheet::start_page(bool channel_columns) {
   ++page_;
   line_on_page_ = 0;
   channel_columns_ = channel_columns;
-  const std::string page = "PAGE " + std::to_string(page_);
-  const std::string head = "VARN CHANNEL PLAN  " + title_;
-  const std::size_t room = width - page.size() - 1;
-  line(left_cell(head, room) + ' ' + page);
-  line("");
+  names_.new_page();
+  line(page_title_line("VARN CHANNEL PLAN  " + head_.paper.source, head_.paper.date, page_, width));
+  line(head_.paper.source_path.empty() ? "" : path_line(head_.paper.source_path));
+  line(head_.setting);
   if (channel_columns) {
     // The same cells as a channel line, so that every title stands over its column.
     const std::string lead =
         right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
-    line(lead + right_cell("MHZ", mhz_width) + ' ' + left_cell("N", 19) + "  " +
-         left_cell("A", 11) + "  OK " + "NOTES");
-    line(std::string(lead.size() + mhz_width + 1, ' ') + "9 8 7 6 5 4 3 2 1 0  5 4 3 2 1 0");
+    const SideLinks links = SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"));
+    line(lead + right_cell("MHZ", mhz_width) + ' ' +
+         left_cell(grid_titles(links), grid_width(links)) + "  OK " + "NOTES");
+    line(std::string(lead.size() + mhz_width + 1, ' ') + grid_digits(links));
     line(std::string(width, '-'));
   } else {
     line("");
@@ -91,10 +94,10 @@ void PlanSheet::start_page(bool channel_columns) {
 }
 
 void PlanSheet::add_channel(std::int64_t location, std::string_view name, const SheetSide& transmit,
-                            const SheetSide& receive) {
+                            const SheetSide& receive, std::string_view setting) {
   if (page_ == 0 || line_on_page_ + 2 > header_lines + body_lines) start_page(true);
-  line(side_line(std::to_string(location), name, transmit));
-  line(side_line("", "", receive));
+  line(side_line(std::to_string(location), names_.cell(name), transmit));
+  line(side_line("", setting, receive));
 }
 
 void PlanSheet::add_text(std::string_view text) {
@@ -131,13 +134,17 @@ SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>&
 
 class SheetWriter : public PlanWriter {
  public:
-  SheetWriter(std::string_view title, Sink sink)
-      : PlanWriter(std::move(sink)), sheet_(title, out_) {}
+  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
+      : PlanWriter(std::move(sink)),
+        per_channel_(!checked.shared_setting()),
+        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    sheet_.add_channel(row.location, row.name, sheet_side(channel.transmit, warnings),
-                       sheet_side(channel.receive, warnings));
+    sheet_.add_channel(
+        row.location, row.name, sheet_side(channel.transmit, warnings),
+        sheet_side(channel.receive, warnings),
+        per_channel_ ? setting_cell(channel.pass, PlanSheet::setting_width) : std::string());
     note(row, warnings);
   }
 
@@ -174,14 +181,16 @@ class SheetWriter : public PlanWriter {
     }
   }
 
+  bool per_channel_;
   PlanSheet sheet_;
   std::string notes_;  // lines, each ended by a line feed
 };
 
 }  // namespace
 
-std::unique_ptr<PlanWriter> make_sheet_writer(std::string_view title, PlanWriter::Sink sink) {
-  return std::make_unique<SheetWriter>(title, std::move(sink));
+std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
+                                              PlanWriter::Sink sink) {
+  return std::make_unique<SheetWriter>(paper, checked, std::move(sink));
 }
 
 }  // namespace varn

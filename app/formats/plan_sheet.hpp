@@ -1,15 +1,19 @@
 #pragma once
 // The bench worksheet of a channel plan: 80 columns, one line per channel side with a
 // column per link, N9 to N0 and A5 to A0, marked X where the link is open and . where
-// it stays closed (as the side's links say), a box to tick and the side's warning codes. It is
-// paged for continuous paper: every page is exactly 66 lines, headed by the plan's title and its
-// page number, and a channel's two lines never part at a page break.
+// it stays closed (as the side's links say), a box to tick and the side's warning
+// codes. It is paged for continuous paper: every page is exactly 66 lines, headed by
+// the plan's file, the date, the page number and the setting the channels were worked
+// out with, and a channel's two lines never part at a page break. Names too long for
+// their column are cut with a mark, and no two print alike on one page.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/formats/name_cells.hpp"
+#include "app/formats/paper_heading.hpp"
 #include "calc/links/side_links.hpp"
 
 namespace varn {
@@ -21,16 +25,25 @@ struct SheetSide {
   std::string notes;      // warning codes, blank-separated
 };
 
+struct SheetHead {
+  PaperHeading paper;
+  std::string setting;  // setting_line(): shared, or given per channel
+};
+
 class PlanSheet {
  public:
   static constexpr std::size_t width = 80;
   static constexpr std::size_t page_lines = 66;
+  // What a channel's setting gets, under its location and name.
+  static constexpr std::size_t setting_width = 14;
 
   // Appends to `out`, LF line ends.
-  PlanSheet(std::string_view title, std::string& out);
+  PlanSheet(SheetHead head, std::string& out);
 
+  // `setting` (setting_cell(), or empty when the plan shares one) stands on the
+  // receive line, under the location and the name.
   void add_channel(std::int64_t location, std::string_view name, const SheetSide& transmit,
-                   const SheetSide& receive);
+                   const SheetSide& receive, std::string_view setting = {});
   // A line of text after the channels (the summary), cut at the width.
   void add_text(std::string_view text);
   // Fills the last page; the sheet takes nothing after this.
@@ -40,8 +53,9 @@ class PlanSheet {
   void start_page(bool channel_columns);
   void line(std::string text);
 
-  std::string title_;
+  SheetHead head_;
   std::string& out_;
+  NameCells names_;
   std::size_t page_ = 0;
   std::size_t line_on_page_ = 0;  // lines of the current page written so far
   bool channel_columns_ = true;

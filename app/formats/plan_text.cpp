@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/formats/channel_text.hpp"
+#include "app/formats/name_cells.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
@@ -50,9 +51,20 @@ std::string links_lines(const ChannelSide& side) {
                       warning_indent + 3);
 }
 
-std::string lead(const PlanRow& row, std::string_view mode) {
-  return right(std::to_string(row.location), location_width) + ' ' + left(row.name, name_width) +
-         ' ' + left(mode, mode_width) + ' ';
+std::string lead(const PlanRow& row, std::string_view name, std::string_view mode) {
+  return right(std::to_string(row.location), location_width) + ' ' + left(name, name_width) + ' ' +
+         left(mode, mode_width) + ' ';
+}
+
+// Where the channels came from, when and how they were worked out.
+std::string heading_lines(const PaperHeading& paper, const PlanSetting& checked) {
+  std::string source = paper.source;
+  if (!paper.source_path.empty() && paper.source_path != paper.source) {
+    source += " (" + paper.source_path + ")";
+  }
+  std::string out = wrapped_text("", source + ", " + paper.date, 2);
+  out += wrapped_text("", plan_setting_line(checked), 5);
+  return out + "\n";
 }
 
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
@@ -70,7 +82,8 @@ std::string channel_list(const std::vector<PlanChannelName>& channels) {
     if (!out.empty()) out += ", ";
     out += std::to_string(channel.location);
     // Cut as in the table, so that no name runs past the line.
-    if (!channel.name.empty()) out += " " + trimmed(left_cell(channel.name, name_width));
+    if (!channel.name.empty())
+      out += " " + trimmed(left_cell(cut_name(channel.name, name_width), name_width));
   }
   return out;
 }
@@ -95,7 +108,9 @@ void add_extremes(std::vector<std::string>& lines, std::string_view side,
 
 class TextWriter : public PlanWriter {
  public:
-  explicit TextWriter(Sink sink) : PlanWriter(std::move(sink)) {
+  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
+      : PlanWriter(std::move(sink)), per_channel_(!checked.shared_setting()), names_(name_width) {
+    out_ += heading_lines(paper, checked);
     out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
             left("MODE", mode_width) + ' ' + "SIDE" + right("MHZ", mhz_width - 1) + "  " +
             "N9..N0     A5..A0\n";
@@ -103,15 +118,22 @@ class TextWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    out_ += side_line(lead(row, mode_name(channel.pass.mode)), channel.transmit);
-    out_ += side_line(std::string(side_column, ' '), channel.receive);
+    out_ +=
+        side_line(lead(row, names_.cell(row.name), mode_name(channel.pass.mode)), channel.transmit);
+    // The receive line's lead holds the channel's setting, under the name and mode.
+    const std::string setting = per_channel_ && channel.pass.mode != Mode::HighBand
+                                    ? setting_cell(channel.pass, side_column - location_width - 2)
+                                    : std::string();
+    out_ += side_line(
+        std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
+        channel.receive);
     out_ += links_lines(channel.transmit);
     out_ += links_lines(channel.receive);
     add_warnings(out_, warnings);
   }
 
   void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    out_ += trimmed(lead(row, "-") + "RX " +
+    out_ += trimmed(lead(row, names_.cell(row.name), "-") + "RX " +
                     right_cell(ExactDecimal::from_shortest(row.rx_mhz).to_string(), mhz_width) +
                     "  receive only") +
             "\n";
@@ -122,9 +144,19 @@ class TextWriter : public PlanWriter {
     out_ += "\n";
     for (const std::string& line : summary_lines(summary)) out_ += line + "\n";
   }
+
+ private:
+  bool per_channel_;
+  NameCells names_;
 };
 
 }  // namespace
+
+std::string plan_setting_line(const PlanSetting& checked) {
+  if (checked.charted() == 0) return "no channel charted";
+  const std::optional<SettledPass>& shared = checked.shared_setting();
+  return setting_line(shared) + (shared ? "" : ": IF and step under the name");
+}
 
 std::vector<std::string> summary_lines(const PlanSummary& summary) {
   std::vector<std::string> lines;
@@ -150,8 +182,9 @@ std::vector<std::string> summary_lines(const PlanSummary& summary) {
   return lines;
 }
 
-std::unique_ptr<PlanWriter> make_text_writer(PlanWriter::Sink sink) {
-  return std::make_unique<TextWriter>(std::move(sink));
+std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSetting& checked,
+                                             PlanWriter::Sink sink) {
+  return std::make_unique<TextWriter>(paper, checked, std::move(sink));
 }
 
 }  // namespace varn

@@ -159,6 +159,14 @@ SideSetting set_side(const BoardMode& mode, Side side, const ExactDecimal& asked
   return out;
 }
 
+ExactDecimal highest_reach_mhz(const BoardMode& mode, Side side, const ExactDecimal& given_if_mhz) {
+  const SideConversion& conversion = conversion_of(mode, side);
+  const std::int64_t n = largest_value(mode.n) + mode.n.base;
+  const std::int64_t a = mode.a ? largest_value(*mode.a) + mode.a->base : 0;
+  return frequency_of(conversion, conversion.multiplier * mode.reference_khz,
+                      whole_count(mode, n, a), given_if_mhz);
+}
+
 SideReading read_side(const BoardMode& mode, Side side, const BitString& n_digits,
                       const BitString& a_digits, const ExactDecimal& given_if_mhz) {
   SideReading out;
@@ -167,8 +175,8 @@ SideReading read_side(const BoardMode& mode, Side side, const BitString& n_digit
   out.count = whole_count(mode, out.n, out.a);
   out.synth_khz = out.count * mode.reference_khz;
   const SideConversion& conversion = conversion_of(mode, side);
-  out.achieved_mhz = frequency_of(conversion, conversion.multiplier * mode.reference_khz,
-                                  out.count, given_if_mhz);
+  out.achieved_mhz =
+      frequency_of(conversion, conversion.multiplier * mode.reference_khz, out.count, given_if_mhz);
   return out;
 }
 

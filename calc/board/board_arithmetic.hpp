@@ -42,6 +42,11 @@ struct SideSetting {
 [[nodiscard]] SideSetting set_side(const BoardMode& mode, Side side, const ExactDecimal& asked_mhz,
                                    const ExactDecimal& given_if_mhz);
 
+// The highest frequency a side's links give in the mode: every field at the largest
+// value it holds, plus its base.
+[[nodiscard]] ExactDecimal highest_reach_mhz(const BoardMode& mode, Side side,
+                                             const ExactDecimal& given_if_mhz);
+
 // What a board's digits give (rule 7).
 struct SideReading {
   std::string error;  // not empty: a BCD digit above 9, naming its links

@@ -184,6 +184,17 @@ std::optional<Channel> make_board_channel(const Board& board, const ChannelReque
   return channel;
 }
 
+std::optional<ReachFault> board_reach_fault(const Board& board, const PassInputs& typed,
+                                            Side side) {
+  const PassInputs settled = settle_board_entries(typed);
+  const BoardMode* mode = choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),
+                                      ExactDecimal::from_shortest(settled.step_khz));
+  if (mode == nullptr) return std::nullopt;
+  const ExactDecimal asked =
+      ExactDecimal::from_shortest(side == Side::Transmit ? settled.tx_mhz : settled.rx_mhz);
+  return reach_fault(side, asked, highest_reach_mhz(*mode, side, channel_terms(settled).if_mhz));
+}
+
 std::string no_mode_text(const Board& board, const PassInputs& typed) {
   const PassInputs settled = settle_board_entries(typed);
   return "no mode of board " + board.name + " takes transmit " + mhz_text(settled.tx_mhz) +
@@ -275,6 +286,23 @@ BoardDecoding decode_board_links(const Board& board, const BoardMode& mode,
   };
   decoded.transmit = decode(Side::Transmit, request.transmit);
   if (request.receive) decoded.receive = decode(Side::Receive, *request.receive);
+  return out;
+}
+
+BoardChecking check_board_channel(const Board& board, const Channel& channel,
+                                  const std::optional<SideLinks>& transmit,
+                                  const std::optional<SideLinks>& receive) {
+  BoardChecking out;
+  const BoardMode* mode = channel.board ? find_mode(board, channel.board->mode) : nullptr;
+  if (mode == nullptr) return out;  // not a channel of this board
+  const ExactDecimal given_if = channel_terms(channel.pass.inputs).if_mhz;
+  out.check = check_channel(channel, transmit, receive, [&](Side side, const SideLinks& links) {
+    const SideReading reading =
+        read_side(*mode, side, links.n().digits, links.a().digits, given_if);
+    if (out.error.empty() && !reading.error.empty())
+      out.error = std::string(side == Side::Transmit ? "--tx" : "--rx") + ": " + reading.error;
+    return reading.achieved_mhz;
+  });
   return out;
 }
 

@@ -10,6 +10,8 @@
 
 #include "calc/board/board.hpp"
 #include "calc/channel/channel.hpp"
+#include "calc/channel/channel_check.hpp"
+#include "calc/channel/channel_reach.hpp"
 #include "calc/channel/link_decode.hpp"
 #include "calc/links/side_links.hpp"
 
@@ -24,6 +26,12 @@ namespace varn {
 // each side can be `negative`, `saturated`, `off-raster` and `swallow`.
 [[nodiscard]] std::optional<Channel> make_board_channel(const Board& board,
                                                         const ChannelRequest& request);
+
+// A frequency no link setting of the board comes near, as reach_fault() has it for the
+// dialogue's modes: beyond twice the highest the side's links give in the mode that
+// takes the channel, or a transmit frequency below zero. None when no mode takes it.
+[[nodiscard]] std::optional<ReachFault> board_reach_fault(const Board& board,
+                                                          const PassInputs& typed, Side side);
 
 // "no mode of board B takes transmit 450 MHz at step 5 kHz", and the same as the
 // warning `no-mode` about the entries, for a channel that is then not charted.
@@ -59,5 +67,16 @@ struct BoardDecoding {
 // `ignored` for an IF the mode does not use and for a step (which only chooses a mode).
 [[nodiscard]] BoardDecoding decode_board_links(const Board& board, const BoardMode& mode,
                                                const BoardDecodeRequest& request);
+
+struct BoardChecking {
+  ChannelCheck check;
+  std::string error;  // not empty: a side's links hold a BCD digit above 9, named
+};
+
+// A board's links against a channel worked out on that board (make_board_channel),
+// what they give now decoded in the channel's mode of the board.
+[[nodiscard]] BoardChecking check_board_channel(const Board& board, const Channel& channel,
+                                                const std::optional<SideLinks>& transmit,
+                                                const std::optional<SideLinks>& receive);
 
 }  // namespace varn

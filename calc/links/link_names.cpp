@@ -10,7 +10,40 @@ constexpr std::array<std::string_view, n_link_count> n_names{"N9", "N8", "N7", "
                                                              "N4", "N3", "N2", "N1", "N0"};
 constexpr std::array<std::string_view, a_link_count> a_names{"A5", "A4", "A3", "A2", "A1", "A0"};
 
-bool is_separator(char c) { return c == ',' || c == ' ' || c == '\t'; }
+// Commas, blanks and line ends, so that lines copied from the chart read as they stand.
+bool is_separator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where a word of the text begins and ends.
+struct Word {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+std::vector<Word> words_of(std::string_view text) {
+  std::vector<Word> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (is_separator(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !is_separator(text[end])) ++end;
+    words.push_back({i, end});
+    i = end;
+  }
+  return words;
+}
+
+bool is_open_word(std::string_view word) {
+  if (word.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const char c =
+        word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 'a' + 'A') : word[i];
+    if (c != "OPEN"[i]) return false;
+  }
+  return true;
+}
 
 bool is_digit_text(std::string_view text, std::size_t length) {
   if (text.size() != length) return false;
@@ -90,26 +123,31 @@ LinksReading read_links(std::string_view text) {
     return out;
   }
   LinksReading out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (is_separator(text[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && !is_separator(text[end])) ++end;
-    const std::string_view word = text.substr(i, end - i);
-    i = end;
+  const std::vector<Word> words = words_of(text);
+  const auto word = [&](std::size_t i) {
+    return text.substr(words[i].begin, words[i].end - words[i].begin);
+  };
+  for (std::size_t i = 0; i < words.size();) {
+    // The chart's own line "OPEN N 9" names the link N9; "OPEN" alone names none.
+    const bool open_word = is_open_word(word(i));
+    if (open_word && i + 1 == words.size())
+      return refused("'" + std::string(word(i)) + "' names no link");
+    const std::size_t first = open_word ? i + 1 : i;
+    // "N 9": the letter and the digit as two words.
+    const bool split = word(first).size() == 1 && first + 1 < words.size();
+    const std::size_t last = split ? first + 1 : first;
+    const std::string_view spelled = text.substr(words[i].begin, words[last].end - words[i].begin);
+    const std::string name = std::string(word(first)) + (split ? std::string(word(last)) : "");
+    i = last + 1;
     char letter = 0;
     std::size_t index = 0;
-    if (!read_link_name(word, letter, index))
-      return refused("'" + std::string(word) + "' is not a link (N9 to N0, A5 to A0)");
+    if (!read_link_name(name, letter, index))
+      return refused("'" + std::string(spelled) + "' is not a link (N9 to N0, A5 to A0)");
     BitString& bits = letter == 'N' ? out.digits.n_bits : out.digits.a_bits;
-    if (bits[index] == '1') return refused("'" + std::string(word) + "' is named twice");
+    if (bits[index] == '1') return refused("'" + std::string(spelled) + "' is named twice");
     bits = with_digit_set(bits, index);
   }
   out.accepted = true;
   return out;
 }
-
 }  // namespace varn

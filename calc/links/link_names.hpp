@@ -43,9 +43,10 @@ struct LinksReading {
   std::string error;  // when not: what was not understood
 };
 
-// Link names (N9 to N0, A5 to A0, either case) separated by commas or blanks, an empty
-// text for none open, or the two digit texts "NNNNNNNNNN:AAAAAA". A name given twice
-// is refused: a list that repeats a link has probably mistyped another.
+// Link names (N9 to N0, A5 to A0, either case) separated by commas, blanks or line ends,
+// each also as the chart spells it ("N 9", "OPEN N 9", "open a 0"); an empty text for
+// none open, or the two digit texts "NNNNNNNNNN:AAAAAA". A name given twice is refused:
+// a list that repeats a link has probably mistyped another.
 [[nodiscard]] LinksReading read_links(std::string_view text);
 
 }  // namespace varn

@@ -1,5 +1,6 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include "calc/channel/channel_reach.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -29,6 +30,37 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
     }
   }
   return request;
+}
+
+std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request) {
+  struct Found {
+    const PlanRow::Source* source;
+    ReachFault fault;
+  };
+  std::vector<Found> found;
+  const SettledPass pass = settle_pass(request.typed);
+  for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (auto fault = reach_fault(pass, side)) {
+      found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
+    }
+  }
+  // A frequency worked out from another is at fault because that one is: the other's
+  // column says what was typed. One text for one column.
+  if (found.size() == 2) {
+    if (found[0].source->text.empty()) {
+      found.erase(found.begin());
+    } else if (found[1].source->text.empty() ||
+               found[1].source->column == found[0].source->column) {
+      found.pop_back();
+    }
+  }
+  std::vector<std::string> out;
+  out.reserve(found.size());
+  for (const Found& f : found) {
+    out.push_back("column '" + f.source->column +
+                  "': " + reach_fault_text(f.fault, f.source->text));
+  }
+  return out;
 }
 
 std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
@@ -64,22 +96,55 @@ void PlanWriter::drain(bool all) {
   out_.clear();
 }
 
-PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
-                             std::span<PlanWriter* const> writers) {
+namespace {
+
+// The row's request, unless it is receive-only; a frequency beyond the links' reach
+// joins its problems.
+std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
+  if (!row.problems.empty() || row.receive_only) return std::nullopt;
+  ChannelRequest request = plan_request(row, settings);
+  for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
+  return request;
+}
+
+// The row's problems to the report; true when there were any.
+bool reported(PlanRow& row, const ProblemReport& report, std::size_t& count) {
+  for (std::string& text : row.problems) {
+    report(PlanProblem{row.line, std::move(text)});
+    ++count;
+  }
+  return !row.problems.empty();
+}
+
+}  // namespace
+
+PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
+                             const ProblemReport& report) {
+  PlanCheck check;
+  PlanRow row;
+  while (input.next(row)) {
+    const std::optional<ChannelRequest> request = row_request(row, settings);
+    if (reported(row, report, check.problems) || !request) continue;
+    check.setting.add(settle_pass(request->typed));
+  }
+  check.read_error = input.read_error();
+  return check;
+}
+
+PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                               std::span<PlanWriter* const> writers, const ProblemReport& report) {
   PlanOutcome outcome;
   PlanRow row;
   while (input.next(row)) {
-    for (std::string& text : row.problems) {
-      outcome.problems.push_back({row.line, std::move(text)});
-    }
-    if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
+    const std::optional<ChannelRequest> request = row_request(row, settings);
+    if (reported(row, report, outcome.problems)) break;
     const PlanChannelName name{row.location, row.name};
-    if (row.receive_only) {
+    if (!request) {
       const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
       outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
       for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
     } else {
-      const Channel channel = make_channel(plan_request(row, settings));
+      const Channel channel = make_channel(*request);
       const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
       outcome.summary.add_channel(name, channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
@@ -87,7 +152,7 @@ PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
     for (PlanWriter* writer : writers) writer->drain(false);
   }
   outcome.read_error = input.read_error();
-  if (outcome.problems.empty() && outcome.read_error == 0) {
+  if (outcome.whole()) {
     for (PlanWriter* writer : writers) {
       writer->finish(outcome.summary);
       writer->drain(true);

@@ -1,9 +1,9 @@
 #pragma once
-// A whole channel plan in one pass over its rows: each row is checked, worked out as
-// the dialogue would have worked it out (`make_channel`), given the plan's band
-// warnings, summed up and handed to the writers of the output. A row with a problem
-// stops the writing but not the checking, so that one run names every bad row; the
-// caller then publishes nothing.
+// A whole channel plan in passes over its rows, so that nothing is written unless every
+// row is good and nothing is held that grows with the rows. The first pass checks each
+// row and names every bad one, and works nothing out. A writing pass then works each
+// row out as the dialogue would have worked it out (`make_channel`), gives it the
+// plan's band warnings, sums it up and hands it to the writers of the output.
 
 #include <cstddef>
 #include <functional>
@@ -32,6 +32,11 @@ struct PlanSettings {
 // The channel a row asks for, as `varn chart` would be asked for it: the row's
 // entries, and the plan's IF and step for a low-band row that gives none.
 [[nodiscard]] ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings);
+
+// Why the row's frequencies are no channel: a frequency far beyond what the links reach
+// (a slip of typing, see channel_reach.hpp), each text naming the column it was read in.
+[[nodiscard]] std::vector<std::string> reach_problems(const PlanRow& row,
+                                                      const ChannelRequest& request);
 
 // The channel's own warnings, then `band` for each side outside its band.
 [[nodiscard]] std::vector<ChannelWarning> plan_warnings(const Channel& channel,
@@ -66,14 +71,32 @@ struct PlanProblem {
   std::size_t line = 0;
   std::string text;
 };
+// Takes each problem as it is found.
+using ProblemReport = std::function<void(const PlanProblem&)>;
 
-struct PlanOutcome {
-  std::vector<PlanProblem> problems;  // any: the writers' output must not be published
-  PlanSummary summary;
-  int read_error = 0;  // the errno of a failed read: nothing to publish either
+struct PlanCheck {
+  std::size_t problems = 0;  // problems reported; any: nothing may be written
+  int read_error = 0;        // the errno of a failed read: nothing to write either
+  PlanSetting setting;       // of the rows to be charted
 };
 
-PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
-                             std::span<PlanWriter* const> writers);
+// The first pass: every row read and checked, to the end of the input, and the
+// setting of each row to be charted settled (its entries, not its channel).
+[[nodiscard]] PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                           const ProblemReport& report);
+
+struct PlanOutcome {
+  PlanSummary summary;
+  // A problem the check did not see (the input changed since) is reported, and ends
+  // the pass before the writers finish: what they wrote must not be published.
+  std::size_t problems = 0;
+  int read_error = 0;  // the errno of a failed read: nothing to publish either
+  [[nodiscard]] bool whole() const noexcept { return problems == 0 && read_error == 0; }
+};
+
+// A writing pass over rows that passed the check, to the writers' finish.
+[[nodiscard]] PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                             std::span<PlanWriter* const> writers,
+                                             const ProblemReport& report);
 
 }  // namespace varn

@@ -20,6 +20,15 @@ struct PlanRow {
   double step_khz = 0;        // 0: the dialogue's default
   bool if_given = false;      // the row has an IF, even 0: the plan's --if does not apply
   bool step_given = false;
+  // Where each frequency was read, for the messages about it: the column, and the
+  // text as it stands there; no text for a frequency worked out from others (CHIRP's
+  // Frequency plus Offset, a plain row's transmit frequency standing for its receive).
+  struct Source {
+    std::string column;
+    std::string text;
+  };
+  Source tx_source;
+  Source rx_source;
   // Why the row cannot be used, one text per fault, without file and line; a row with
   // problems carries no usable entries. A bad header row comes out as such a row, and
   // ends the input.

@@ -39,7 +39,7 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
-  ++charted_;
+  setting_.add(channel.pass);
   if (links_give_synth(Side::Transmit, warnings)) {
     note_side(transmit_, channel.transmit.synth_khz, name);
   }
@@ -47,6 +47,20 @@ void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channe
     note_side(receive_, channel.receive.synth_khz, name);
   }
   for (const ChannelWarning& warning : warnings) count(warning.code);
+}
+
+void PlanSetting::add(const SettledPass& pass) {
+  ++charted_;
+  if (charted_ == 1) {
+    shared_setting_ = pass;
+  } else if (shared_setting_ && !same_setting(*shared_setting_, pass)) {
+    shared_setting_.reset();
+  }
+}
+
+bool same_setting(const SettledPass& a, const SettledPass& b) {
+  return a.mode == b.mode && a.inputs.if_mhz == b.inputs.if_mhz &&
+         a.inputs.step_khz == b.inputs.step_khz;
 }
 
 void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz,

@@ -41,6 +41,25 @@ struct ReceiveOnlyChannel {
   std::vector<ChannelWarning> warnings;  // receive-only, and band where it applies
 };
 
+// The setting the charted channels share, as they come: what the paper heads with. The
+// check finds it from the settled entries alone, without working the channels out.
+class PlanSetting {
+ public:
+  void add(const SettledPass& pass);
+
+  [[nodiscard]] std::size_t charted() const noexcept { return charted_; }
+  // The mode, IF and step that every charted channel shares (the first channel's
+  // settled entries, of which only those three count), or none when they differ or no
+  // channel was charted: the paper then gives them per channel.
+  [[nodiscard]] const std::optional<SettledPass>& shared_setting() const noexcept {
+    return shared_setting_;
+  }
+
+ private:
+  std::size_t charted_ = 0;
+  std::optional<SettledPass> shared_setting_;
+};
+
 class PlanSummary {
  public:
   // A charted channel; `warnings` are all of its warnings, the plan's own included.
@@ -49,7 +68,7 @@ class PlanSummary {
   void add_receive_only(const PlanChannelName& name, double rx_mhz,
                         const std::vector<ChannelWarning>& warnings);
 
-  [[nodiscard]] std::size_t charted() const noexcept { return charted_; }
+  [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
   [[nodiscard]] const SideExtremes& receive() const noexcept { return receive_; }
   [[nodiscard]] const std::vector<ReceiveOnlyChannel>& receive_only() const noexcept {
@@ -60,16 +79,20 @@ class PlanSummary {
     return warning_counts_;
   }
   [[nodiscard]] std::size_t warning_total() const noexcept { return warning_total_; }
+  [[nodiscard]] const PlanSetting& setting() const noexcept { return setting_; }
 
  private:
   void count(std::string_view code);
 
-  std::size_t charted_ = 0;
+  PlanSetting setting_;
   SideExtremes transmit_;
   SideExtremes receive_;
   std::vector<ReceiveOnlyChannel> receive_only_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
 };
+
+// Whether two passes are worked out alike: the same mode, IF and step.
+[[nodiscard]] bool same_setting(const SettledPass& a, const SettledPass& b);
 
 }  // namespace varn

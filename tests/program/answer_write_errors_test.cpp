@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace varn {
 namespace {
@@ -21,7 +21,7 @@ const std::vector<std::vector<std::string>> answers = {{"--help"},
 
 TEST(AnswerWriteErrors, AFullDiskIsAnError) {
   for (const std::vector<std::string>& args : answers) {
-    const VarnRun run = run_varn(args, StandardOutput::PathGiven, "/dev/full");
+    const ProgramEnd run = run_program(args, {.out = Output::path("/dev/full")});
     EXPECT_EQ(run.status, 1) << args.front();  // also where check's own status is 1
     // The warnings of a chart still reach standard error before the failure line.
     EXPECT_TRUE(run.err.ends_with("varn: standard output: No space left on device\n")) << run.err;
@@ -30,7 +30,7 @@ TEST(AnswerWriteErrors, AFullDiskIsAnError) {
 
 TEST(AnswerWriteErrors, AClosedStandardOutputIsAnError) {
   for (const std::vector<std::string>& args : answers) {
-    const VarnRun run = run_varn(args, StandardOutput::Closed);
+    const ProgramEnd run = run_program(args, {.out = Output::closed()});
     EXPECT_EQ(run.status, 1) << args.front();
     EXPECT_TRUE(run.err.ends_with("varn: standard output: Bad file descriptor\n")) << run.err;
   }
@@ -38,20 +38,21 @@ TEST(AnswerWriteErrors, AClosedStandardOutputIsAnError) {
 
 TEST(AnswerWriteErrors, AReaderGoneIsAnErrorWhenSigpipeIsIgnored) {
   for (const std::vector<std::string>& args : answers) {
-    const VarnRun run = run_varn(args, StandardOutput::ReaderGoneSignalIgnored);
+    const ProgramEnd run =
+        run_program(args, {.out = Output::reader_gone(), .ignored_signals = {SIGPIPE}});
     EXPECT_EQ(run.status, 1) << args.front();
     EXPECT_TRUE(run.err.ends_with("varn: standard output: Broken pipe\n")) << run.err;
   }
 }
 
 TEST(AnswerWriteErrors, TheDefaultSigpipeEndsAPipelineQuietly) {
-  const VarnRun run = run_varn({"--help"}, StandardOutput::ReaderGone);
+  const ProgramEnd run = run_program({"--help"}, {.out = Output::reader_gone()});
   EXPECT_EQ(run.status, 128 + SIGPIPE);
   EXPECT_EQ(run.err, "");
 }
 
 TEST(AnswerWriteErrors, UsageErrorsAreUnchangedByAFullStandardOutput) {
-  const VarnRun run = run_varn({"--bogus"}, StandardOutput::PathGiven, "/dev/full");
+  const ProgramEnd run = run_program({"--bogus"}, {.out = Output::path("/dev/full")});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
             "varn: unrecognized option '--bogus'\nTry 'varn --help' for more information.\n");

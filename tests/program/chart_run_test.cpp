@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace varn {
 namespace {
@@ -18,7 +18,7 @@ using json = nlohmann::ordered_json;  // keeps the keys in the order written
 json chart_json(std::vector<std::string> args) {
   args.insert(args.begin(), "chart");
   args.insert(args.end(), {"--format", "json"});
-  const VarnRun run = run_varn(args);
+  const ProgramEnd run = run_program(args);
   EXPECT_EQ(run.err, "");
   return json::parse(run.out);
 }
@@ -185,8 +185,8 @@ TEST(ChartRun, EachWarningWithItsSide) {
   EXPECT_EQ(off["warnings"][0]["text"], "the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz");
 }
 
-TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
-  const VarnRun run = run_varn({"chart", "450.0125", "460.0125"});
+TEST(ChartRun, TextIsAShortTableWithItsWarningsAfterIt) {
+  const ProgramEnd run = run_program({"chart", "450.0125", "460.0125"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -200,15 +200,25 @@ TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
             "open on receive   N9 N5 N2 A4 A0\n");
 
   // The text writes its numbers in one form, the warnings' form too.
-  const VarnRun small = run_varn({"chart", "0.1", "0.2", "--step", "0.3", "--if", "0.0001"});
+  const ProgramEnd small = run_program({"chart", "0.1", "0.2", "--step", "0.3", "--if", "0.0001"});
   EXPECT_EQ(small.out.substr(0, small.out.find('\n')), "mode Step5k, IF 0.0001 MHz, step 0.3 kHz");
-  EXPECT_NE(small.err.find("the step 0.3 kHz"), std::string::npos);
+  EXPECT_NE(small.out.find("! step: the step 0.3 kHz"), std::string::npos);
 
-  const VarnRun warned = run_varn({"chart", "148.0125", "--step", "10"});
+  // The warnings go with the answer, so that `> file` keeps them.
+  const ProgramEnd warned = run_program({"chart", "148.0125", "--step", "10"});
   EXPECT_EQ(warned.status, 0);
+  EXPECT_EQ(warned.err, "");
   EXPECT_NE(warned.out.find("printed report, transmit  N9 N7 N6 N5 N2\n"), std::string::npos);
-  EXPECT_EQ(warned.err.substr(0, warned.err.find('\n')),
-            "varn: the step 10 kHz is neither 5 nor 6.25 kHz (step)");
+  EXPECT_TRUE(warned.out.ends_with(
+      "printed report, receive   N9 N7 N5 N3 N2 N1 A0\n"
+      "\n"
+      "! step: the step 10 kHz is neither 5 nor 6.25 kHz\n"
+      "! off-raster, transmit: the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz\n"
+      "! report-differs, transmit: the printed report shows no A link, the screen A0\n"
+      "! off-raster, receive: the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz\n"
+      "! report-differs, receive: the printed report shows A links A0, the screen A3 A1\n"
+      "  A0\n"))
+      << warned.out;
   std::istringstream lines(warned.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
 }
@@ -219,7 +229,7 @@ TEST(ChartRun, TextIsAShortTableWithWarningsOnStandardError) {
 TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
   const std::vector<std::string> runs[] = {
       {"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"},
-      {"chart", "1E300"},
+      {"chart", "1638.123456789123456789"},
       {"chart", "1E-300"},
       {"chart", "0.1", "0.2", "--step", "0.000001", "--if", "1E-300"},
       {"check", "146.123456789", "155.987654321", "--if", "21.4", "--tx", ""},
@@ -228,7 +238,7 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
       {"decode", "--mode", "5k", "--if", "1E-300", "--tx", "N9,A0", "--rx", "N0"},
   };
   for (const std::vector<std::string>& args : runs) {
-    const VarnRun run = run_varn(args);
+    const ProgramEnd run = run_program(args);
     ASSERT_NE(run.out, "") << args[1] << run.err;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
@@ -236,8 +246,8 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
     }
   }
 
-  const VarnRun block =
-      run_varn({"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"});
+  const ProgramEnd block =
+      run_program({"chart", "146.123456789", "155.987654321", "--if", "21.4", "--step", "12.5"});
   EXPECT_EQ(block.out.substr(0, block.out.find("\nreceive\n")),
             "mode Step5k, IF 21.4 MHz, step 12.5 kHz\n"
             "\n"
@@ -251,16 +261,17 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
             "  achieved MHz  146.1125\n");
 
   // Every link to change: the check's row becomes a line per cell.
-  const VarnRun check = run_varn({"check", "546.125", "--tx", "N8,N6,N4,N2,N0,A4,A2,A0"});
+  const ProgramEnd check = run_program({"check", "546.125", "--tx", "N8,N6,N4,N2,N0,A4,A2,A0"});
   EXPECT_TRUE(
       check.out.ends_with("\nboard, transmit\n"
                           "  differs\n"
+                          "  gives 273.0625 MHz\n"
                           "  open N9 N7 N5 N3 N1 A5 A3 A1\n"
                           "  close N8 N6 N4 N2 N0 A4 A2 A0\n"))
       << check.out;
 
   // The wrapped digits put together again give the whole value.
-  const VarnRun tiny = run_varn({"chart", "1E-300"});
+  const ProgramEnd tiny = run_program({"chart", "1E-300"});
   std::istringstream lines(tiny.out);
   std::string asked;
   for (std::string line; std::getline(lines, line) && !line.starts_with("  synth");) {
@@ -273,7 +284,8 @@ TEST(ChartRun, TextFitsEightyColumnsWhateverTheValues) {
 }
 
 TEST(ChartRun, CsvIsAHeaderAndARowPerSide) {
-  const VarnRun run = run_varn({"chart", "148.0125", "152.5", "--if", "21.4", "--format", "csv"});
+  const ProgramEnd run =
+      run_program({"chart", "148.0125", "152.5", "--if", "21.4", "--format", "csv"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("(off-raster)"), std::string::npos);
   EXPECT_EQ(run.out,
@@ -285,18 +297,18 @@ TEST(ChartRun, CsvIsAHeaderAndARowPerSide) {
             "Step5k,148.0125,152.5,21.4,5,receive,131100,655,20,1010001111,010100,"
             "N9 N7 N3 N2 N1 N0 A4 A2,N9 N7 N3 N2 N1 N0 A4 A2,152.5,,\n");
   // A warning about the entries stands on both sides' rows, after the side's own.
-  const VarnRun step = run_varn({"chart", "450.0125", "--step", "5", "--format", "csv"});
+  const ProgramEnd step = run_program({"chart", "450.0125", "--step", "5", "--format", "csv"});
   EXPECT_NE(step.out.find(",ignored,ignored: the step is not used at 200 MHz and above\n"),
             std::string::npos)
       << step.out;
 }
 
 TEST(ChartRun, StrictTurnsAnyWarningIntoStatusOne) {
-  const VarnRun warned = run_varn({"chart", "148.0125", "--strict", "--format", "json"});
+  const ProgramEnd warned = run_program({"chart", "148.0125", "--strict", "--format", "json"});
   EXPECT_EQ(warned.status, 1);
   EXPECT_FALSE(json::parse(warned.out)["warnings"].empty());  // the output is still written
-  EXPECT_EQ(run_varn({"chart", "148.0125"}).status, 0);
-  EXPECT_EQ(run_varn({"chart", "450.0125", "--strict"}).status, 0);
+  EXPECT_EQ(run_program({"chart", "148.0125"}).status, 0);
+  EXPECT_EQ(run_program({"chart", "450.0125", "--strict"}).status, 0);
 }
 
 TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
@@ -314,7 +326,7 @@ TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
       {{"chart", "150", "--step", "1-2"}, "varn: chart: --step: '1-2' is not a number"},
       {{"chart", "0"}, "varn: chart: TX: 0 is not a transmit frequency"},
       {{"chart", "450", "--format", "xml"},
-       "varn: chart: invalid argument 'xml' for '--format' (text, csv or json)"},
+       "varn: chart: invalid argument 'xml' for '--format' (text, csv, json or sheet)"},
       {{"chart", "450", "--if"}, "varn: chart: option '--if' requires an argument"},
       {{"chart", "450", "--if", "1", "--if", "2"},
        "varn: chart: option '--if' given more than once"},
@@ -327,7 +339,7 @@ TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
       {{"chart", "450", "-x"}, "varn: chart: invalid option -- 'x'"},
   };
   for (const Case& c : cases) {
-    const VarnRun run = run_varn(c.args);
+    const ProgramEnd run = run_program(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err,
@@ -336,27 +348,31 @@ TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
 }
 
 TEST(ChartRun, PrefixesAndOperandsAfterTheOptionsEnd) {
-  EXPECT_EQ(json::parse(run_varn({"chart", "450", "--fo", "json"}).out)["mode"], "HighBand");
-  EXPECT_EQ(json::parse(run_varn({"chart", "150", "--format=json", "--", "-.5"}).out)["rx_mhz"],
+  EXPECT_EQ(json::parse(run_program({"chart", "450", "--fo", "json"}).out)["mode"], "HighBand");
+  EXPECT_EQ(json::parse(run_program({"chart", "150", "--format=json", "--", "-.5"}).out)["rx_mhz"],
             "-.5");
-  EXPECT_EQ(json::parse(run_varn({"chart", "150", "-5", "--format=json"}).out)["rx_mhz"], "-5");
-  EXPECT_EQ(json::parse(run_varn({"chart", "-5", "--format", "json"}).out)["tx_mhz"], "-5");
+  EXPECT_EQ(json::parse(run_program({"chart", "150", "-5", "--format=json"}).out)["rx_mhz"], "-5");
+  // A negative number is an operand, though no transmitter goes below zero.
+  EXPECT_EQ(run_program({"chart", "-5", "--format", "json"}).err,
+            "varn: chart: TX: -5 MHz is below zero: no link setting transmits there\n"
+            "Try 'varn chart --help' for more information.\n");
 }
 
+// Frequencies within the links' reach, but an IF the arithmetic cannot take away.
 TEST(ChartRun, AnArithmeticOverflowEndsWithStatusOne) {
-  const VarnRun run = run_varn({"chart", "1E308"});
+  const ProgramEnd run = run_program({"chart", "100", "100", "--if", "1E308"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "varn: Overflow\n");
 }
 
 TEST(ChartRun, HelpDescribesTheSubcommand) {
-  const VarnRun run = run_varn({"chart", "--help"});
+  const ProgramEnd run = run_program({"chart", "--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("Usage: varn chart TX [RX] [OPTION]...\n")) << run.out;
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << line;
-  EXPECT_NE(run_varn({"--help"}).out.find("\n  chart "), std::string::npos);
+  EXPECT_NE(run_program({"--help"}).out.find("\n  chart "), std::string::npos);
 }
 
 }  // namespace

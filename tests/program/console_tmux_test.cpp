@@ -17,17 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The console driver in a pane; "{dir}" in its arguments is the pane's directory.
+// The console driver in a pane, started as the program is; "{dir}" in its arguments is
+// the pane's directory.
 class DriverPane : public TmuxPane {
  public:
-  explicit DriverPane(std::vector<std::string> args, int columns = 80, int rows = 25)
-      : TmuxPane("varn-console-test", with_driver(std::move(args)), columns, rows) {}
-
- private:
-  static std::vector<std::string> with_driver(std::vector<std::string> args) {
-    args.insert(args.begin(), VARN_CONSOLE_DRIVER);
-    return args;
-  }
+  explicit DriverPane(const std::vector<std::string>& args, int columns = 80, int rows = 25)
+      : TmuxPane("varn-console-test", pane_command(args, {.program = VARN_CONSOLE_DRIVER}), columns,
+                 rows) {}
 };
 
 TEST(ConsoleInTmux, EditedEntryRejectedEntryAndKeyWait) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace varn {
 namespace {
@@ -18,7 +18,7 @@ using Codes = std::vector<std::string>;
 
 json run_json(Args args, int expected_status = 0) {
   args.insert(args.end(), {"--format", "json"});
-  const VarnRun run = run_varn(args);
+  const ProgramEnd run = run_program(args);
   EXPECT_EQ(run.status, expected_status) << args.front() << ": " << run.err;
   EXPECT_EQ(run.err, "");
   return json::parse(run.out);
@@ -105,8 +105,29 @@ TEST(DecodeRun, TheObjectAndItsWarnings) {
   }
 }
 
+// What the chart and the dialogue print is taken back as it stands: the mode's printed
+// name, and the links as the dialogue's chart lines name them.
+TEST(DecodeRun, TakesTheModeAndTheLinksAsThePrintedChartSpellsThem) {
+  const json plain = run_json({"decode", "--mode", "5k", "--tx", "N9,N7,N6,N5,N3,N2,N1,A3,A1"});
+  const Args spellings[] = {
+      {"--mode", "Step5k", "--tx", "N9 N7 N6 N5 N3 N2 N1 A3 A1"},
+      {"--mode", "step5k", "--tx", "N 9, N 7, N 6, N 5, N 3, N 2, N 1, A 3, A 1"},
+      {"--mode", "5K", "--tx",
+       "OPEN N 9\nOPEN N 7\nOPEN N 6\nOPEN N 5\nOPEN N 3\nOPEN N 2\nOPEN N 1\nOPEN A 3\n"
+       "OPEN A 1\n"},
+      {"--mode", "STEP5K", "--tx", "open n 9 open n7 N6 N 5 n3 N2 N1 A3 a 1"},
+  };
+  for (const Args& spelling : spellings) {
+    Args args{"decode"};
+    args.insert(args.end(), spelling.begin(), spelling.end());
+    EXPECT_EQ(run_json(args), plain) << spelling[1] << " " << spelling[3];
+  }
+  EXPECT_EQ(run_json({"decode", "--mode", "HighBand", "--tx", "N9"})["mode"], "HighBand");
+  EXPECT_EQ(run_json({"decode", "--mode", "Step6k25", "--tx", "N9"})["mode"], "Step6k25");
+}
+
 TEST(DecodeRun, TextAndCsv) {
-  const VarnRun text = run_varn({"decode", "--mode", "high", "--tx", "N9,N5,N4,N1,A5,A0"});
+  const ProgramEnd text = run_program({"decode", "--mode", "high", "--tx", "N9,N5,N4,N1,A5,A0"});
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out,
             "mode HighBand (200 MHz and above: no IF, no step)\n"
@@ -115,8 +136,8 @@ TEST(DecodeRun, TextAndCsv) {
             "transmit  562  1000110010  33  100001  450012.5   450.0125\n"
             "\n"
             "open on transmit  N9 N5 N4 N1 A5 A0\n");
-  const VarnRun csv =
-      run_varn({"decode", "--mode", "6.25k", "--tx", "A5,A3", "--rx", "", "--format", "csv"});
+  const ProgramEnd csv =
+      run_program({"decode", "--mode", "6.25k", "--tx", "A5,A3", "--rx", "", "--format", "csv"});
   EXPECT_EQ(csv.out,
             "mode,if_mhz,step_khz,side,open,n,a,n_bits,a_bits,synth_khz,achieved_mhz,warnings,"
             "warning_texts\n"
@@ -150,17 +171,31 @@ TEST(CheckRun, ABoardMatchesOrSaysWhatToOpenAndClose) {
   EXPECT_EQ(transmit_only["check"]["matches"], true);
   const json empty_board = run_json({"check", "150.05", "--tx", ""}, 1);
   EXPECT_EQ(empty_board["check"]["transmit"]["to_open"].size(), 9U);
+  EXPECT_EQ(empty_board["check"]["transmit"]["board_gives_mhz"], "0");
 
-  const VarnRun text = run_varn(
+  // Only the receiver reworked: its side alone, and what it gives now.
+  const json receive_only = run_json({"check", "450.0125", "460.0125", "--rx", "N9,N5,N3,A4"}, 1);
+  EXPECT_TRUE(receive_only["check"]["transmit"].is_null());
+  EXPECT_EQ(receive_only["check"]["receive"]["matches"], false);
+  EXPECT_EQ(receive_only["check"]["receive"]["board_gives_mhz"], "463.2");
+  EXPECT_EQ(run_json({"check", "450.0125", "460.0125", "--rx",
+                      "N9 N5 N2 A4 A0"})["check"]["receive"]["board_gives_mhz"],
+            "460.0125");
+  // The board's frequency is worked in the channel's mode, with its IF.
+  EXPECT_EQ(run_json({"check", "148.0125", "152.5", "--if", "21.4", "--rx",
+                      "1010001111:010100"})["check"]["receive"]["board_gives_mhz"],
+            "152.5");
+
+  const ProgramEnd text = run_program(
       {"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--rx", "N9,N5,N3,A4"});
   EXPECT_EQ(text.status, 1);
   EXPECT_TRUE(
-      text.out.ends_with("\nboard, transmit  matches\n"
-                         "board, receive   differs  open N2 A0  close N3\n"))
+      text.out.ends_with("\nboard, transmit  matches  gives 450.0125 MHz\n"
+                         "board, receive   differs  gives 463.2 MHz     open N2 A0  close N3\n"))
       << text.out;
-  const VarnRun csv = run_varn({"check", "450.0125", "--tx", "N9", "--format", "csv"});
+  const ProgramEnd csv = run_program({"check", "450.0125", "--tx", "N9", "--format", "csv"});
   EXPECT_EQ(csv.status, 1);
-  EXPECT_TRUE(csv.out.ends_with(",N9,N5 N4 N1 A5 A0,,no\n")) << csv.out;
+  EXPECT_TRUE(csv.out.ends_with(",N9,409.6,N5 N4 N1 A5 A0,,no\n")) << csv.out;
 }
 
 TEST(DecodeCheckRun, UsageErrorsSayWhatAndExitTwo) {
@@ -172,7 +207,16 @@ TEST(DecodeCheckRun, UsageErrorsSayWhatAndExitTwo) {
       {{"decode", "--tx", "N9"}, "varn: decode: option '--mode' is required"},
       {{"decode", "--mode", "high"}, "varn: decode: option '--tx' is required"},
       {{"decode", "--mode", "7k", "--tx", ""},
-       "varn: decode: invalid argument '7k' for '--mode' (high, 5k or 6.25k)"},
+       "varn: decode: invalid argument '7k' for '--mode' (high, 5k or 6.25k; HighBand, Step5k "
+       "or Step6k25)"},
+      {{"decode", "--mode", "5k", "--step", "6.25", "--tx", ""},
+       "varn: decode: --step 6.25 is not a step of the 5k mode: the 6.25 kHz step has its own "
+       "mode, --mode 6.25k"},
+      {{"decode", "--mode", "5k", "--tx", "N 9 OPEN"}, "varn: decode: --tx: 'OPEN' names no link"},
+      // A mistyped option is named before an operand or option left out.
+      {{"decode", "--tx", "N9", "--bogus"}, "varn: decode: unrecognized option '--bogus'"},
+      {{"check", "--tx", "N9", "-x"}, "varn: check: invalid option -- 'x'"},
+      {{"check", "--rxx", "N9"}, "varn: check: unrecognized option '--rxx'"},
       {{"decode", "--mode", "5k", "--tx", "N10"},
        "varn: decode: --tx: 'N10' is not a link (N9 to N0, A5 to A0)"},
       {{"decode", "--mode", "5k", "--tx", "", "--rx", "1:1"},
@@ -183,23 +227,26 @@ TEST(DecodeCheckRun, UsageErrorsSayWhatAndExitTwo) {
        "varn: decode: --if: 'x' is not a number"},
       {{"decode", "--mode", "5k", "--tx", "", "450"}, "varn: decode: extra operand '450'"},
       {{"check", "--tx", "N9"}, "varn: check: missing operand TX"},
-      {{"check", "450"}, "varn: check: option '--tx' is required"},
+      {{"check", "450"}, "varn: check: option '--tx' or '--rx' is required"},
       {{"check", "450", "--tx", "X1"},
        "varn: check: --tx: 'X1' is not a link (N9 to N0, A5 to A0)"},
       {{"check", "146,5", "--tx", ""}, "varn: check: TX: '146,5' is not a number"},
       {{"check", "450", "--tx", "", "--strict"}, "varn: check: unrecognized option '--strict'"},
   };
   for (const Case& c : cases) {
-    const VarnRun run = run_varn(c.args);
+    const ProgramEnd run = run_program(c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err, std::string(c.message) + "\nTry 'varn " + c.args.front() +
                            " --help' for more information.\n");
   }
   for (const char* command : {"decode", "check"}) {
-    const VarnRun help = run_varn({command, "--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with(std::string("Usage: varn ") + command)) << help.out;
+    for (const char* help_option : {"--help", "-h"}) {
+      // Help answers even where an operand or a required option is missing.
+      const ProgramEnd help = run_program({command, help_option});
+      EXPECT_EQ(help.status, 0);
+      EXPECT_TRUE(help.out.starts_with(std::string("Usage: varn ") + command)) << help.out;
+    }
   }
 }
 

@@ -17,7 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
@@ -37,21 +38,17 @@ std::string read_all(int fd) {
 class PlanOutputTarget : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/varn-output-target-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    plan_ = (dir_ / "plan.csv").string();
-    std::ofstream(plan_, std::ios::binary) << plan_text;
-    expected_ = run_varn({"plan", plan_}).out;
+    plan_ = scratch_.write("plan.csv", plan_text);
+    expected_ = run_program({"plan", plan_}).out;
     ASSERT_FALSE(expected_.empty());
   }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
+  // as_other_user: run by root, the program runs as nobody.
+  ProgramEnd plan_to(const std::string& out, bool as_other_user = false) const {
+    return run_program({"plan", plan_, "-o", out}, {.as_other_user = as_other_user});
   }
-  VarnRun plan_to(const std::string& out) const { return run_varn({"plan", plan_, "-o", out}); }
 
-  fs::path dir_;
+  ScratchDir scratch_{"varn-output-target"};
+  const fs::path dir_ = scratch_.path();
   std::string plan_;
   std::string expected_;
 };
@@ -133,7 +130,7 @@ TEST_F(PlanOutputTarget, FilesAndLinksAreReplacedAndTheirKindKept) {
     const fs::path folder = dir_ / "case";
     fs::create_directory(folder);
     const std::string out = c.make(folder);
-    const VarnRun run = plan_to(out);
+    const ProgramEnd run = plan_to(out);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
@@ -150,7 +147,7 @@ TEST_F(PlanOutputTarget, StandardOutputThroughALinkGetsTheTextInPlace) {
   // /dev/stdout's own kind of link, made here: /proc/self/fd/1 is whatever the
   // program's standard output is, here the file the test collects it in.
   fs::create_symlink("/proc/self/fd/1", dir_ / "stdout");
-  const VarnRun run = plan_to((dir_ / "stdout").string());
+  const ProgramEnd run = plan_to((dir_ / "stdout").string());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, expected_);
   EXPECT_EQ(fs::read_symlink(dir_ / "stdout"), "/proc/self/fd/1");
@@ -163,10 +160,10 @@ TEST_F(PlanOutputTarget, ADeviceIsWrittenIntoNeverReplaced) {
       mknod(full_device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
     GTEST_SKIP() << "making a device node needs root: " << std::strerror(errno);
   }
-  const VarnRun to_null = plan_to(null_device.string());
+  const ProgramEnd to_null = plan_to(null_device.string());
   EXPECT_EQ(to_null.status, 0) << to_null.err;
   // A full device takes nothing: the run says so, and the device stays a device.
-  const VarnRun to_full = plan_to(full_device.string());
+  const ProgramEnd to_full = plan_to(full_device.string());
   EXPECT_EQ(to_full.status, 1);
   EXPECT_EQ(to_full.err, "varn: " + full_device.string() + ": No space left on device\n");
   for (const fs::path& device : {null_device, full_device}) {
@@ -187,7 +184,7 @@ TEST_F(PlanOutputTarget, AFifoAndASocketGetTheTextFromTheirOwnEnd) {
     from_fifo = read_all(fd);
     close(fd);
   });
-  const VarnRun to_fifo = plan_to(fifo.string());
+  const ProgramEnd to_fifo = plan_to(fifo.string());
   reader.join();
   EXPECT_EQ(to_fifo.status, 0) << to_fifo.err;
   EXPECT_EQ(from_fifo, expected_);
@@ -207,7 +204,7 @@ TEST_F(PlanOutputTarget, AFifoAndASocketGetTheTextFromTheirOwnEnd) {
     from_socket = read_all(connection);
     close(connection);
   });
-  const VarnRun to_socket = plan_to(socket_path.string());
+  const ProgramEnd to_socket = plan_to(socket_path.string());
   server.join();
   close(listener);
   EXPECT_EQ(to_socket.status, 0) << to_socket.err;
@@ -219,7 +216,7 @@ TEST_F(PlanOutputTarget, TheInputAndAnUnwritableFolderAreRefusedAndNothingChange
   // The plan itself, by its name and through a link to it.
   fs::create_symlink("plan.csv", dir_ / "plan-link.csv");
   for (const std::string& out : {plan_, (dir_ / "plan-link.csv").string()}) {
-    const VarnRun run = plan_to(out);
+    const ProgramEnd run = plan_to(out);
     EXPECT_EQ(run.status, 2) << out;
     EXPECT_EQ(run.err,
               "varn: plan: -o: '" + out +
@@ -227,12 +224,13 @@ TEST_F(PlanOutputTarget, TheInputAndAnUnwritableFolderAreRefusedAndNothingChange
     EXPECT_EQ(read_text_file(plan_), plan_text);
   }
   // A folder the program may not write into: the run fails, the folder stays empty.
-  // (Root writes anywhere, so only another user can show this.)
+  // (Root writes anywhere, so the program runs as another user, who may read the plan.)
   const fs::path locked = dir_ / "locked";
   fs::create_directory(locked);
   chmod(locked.c_str(), 0555);
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-  const VarnRun run = plan_to((locked / "out.txt").string());
+  chmod(dir_.c_str(), 0755);
+  chmod(plan_.c_str(), 0644);
+  const ProgramEnd run = plan_to((locked / "out.txt").string(), true);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "varn: " + (locked / "out.txt").string() + ": Permission denied\n");
   EXPECT_TRUE(fs::is_empty(locked));

@@ -16,27 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-// A directory of its own for each test, removed at the end.
+// A directory of its own for each test, removed at the end. Every run's paper is
+// dated 2024-05-01 (the launcher's fixed_date_epoch).
 class PlanRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/varn-plan-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& text) const {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return scratch_.write(name, text);
   }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -47,7 +40,8 @@ class PlanRun : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path dir_;
+  ScratchDir scratch_{"varn-plan-test"};
+  const std::filesystem::path dir_ = scratch_.path();
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -72,7 +66,7 @@ const std::string chirp_plan = "\xEF\xBB\xBF" + chirp_header +
                                "5,\"WX \"\"1\"\"\",162.550000,off,0.000000" + chirp_tail;
 
 TEST_F(PlanRun, ChirpListWithEveryDuplex) {
-  const VarnRun run = run_varn({"plan", file("radio.csv", chirp_plan), "--format", "json"});
+  const ProgramEnd run = run_program({"plan", file("radio.csv", chirp_plan), "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const json plan = json::parse(run.out);
@@ -97,25 +91,24 @@ TEST_F(PlanRun, ChirpListWithEveryDuplex) {
   EXPECT_EQ(summary["receive_only"][0]["rx_mhz"], "162.55");
   EXPECT_EQ(summary["warnings"]["receive-only"], 1);
   // The same plan, strict: the receive-only channel is a warning.
-  EXPECT_EQ(run_varn({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 1);
+  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 1);
 }
 
 TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
-  const std::string out = (dir_ / "out").string();
-  const std::string err = (dir_ / "err").string();
-  auto run_from = [&](const std::string& plan, const std::string& operand) {
-    const std::string command = std::string(VARN_BINARY) + " plan " + operand +
-                                " --format json < " + plan + " > " + out + " 2> " + err;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto run_from = [&](const std::string& plan, std::vector<std::string> operands) {
+    operands.insert(operands.begin(), "plan");
+    operands.insert(operands.end(), {"--format", "json"});
+    return run_program(operands, {.in = Input::file(plan)});
   };
-  for (const char* operand : {"-", ""}) {
-    ASSERT_EQ(run_from(file("radio.csv", chirp_plan), operand), 0) << read_text_file(err);
-    EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 4U);
+  for (const std::vector<std::string>& operand : {std::vector<std::string>{"-"}, {}}) {
+    const ProgramEnd run = run_from(file("radio.csv", chirp_plan), operand);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(json::parse(run.out)["channels"].size(), 4U);
   }
-  EXPECT_EQ(run_from(file("bad.csv", "tx_mhz\n146.5\nx\n"), "-"), 2);
-  EXPECT_EQ(read_text_file(err), "standard input:3: column 'tx_mhz': 'x' is not a number\n");
-  EXPECT_EQ(read_text_file(out), "");
+  const ProgramEnd bad = run_from(file("bad.csv", "tx_mhz\n146.5\nx\n"), {"-"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "standard input:3: column 'tx_mhz': 'x' is not a number\n");
+  EXPECT_EQ(bad.out, "");
 }
 
 TEST_F(PlanRun, PlainListWithColumnsInAnotherOrder) {
@@ -124,7 +117,7 @@ TEST_F(PlanRun, PlainListWithColumnsInAnotherOrder) {
                                 "low,6.25,21.4,160.00625,150.00625\n"
                                 "default IF,,,155.05,150.05\n"
                                 "UHF,,,460.0125,450.0125\n");
-  const VarnRun run = run_varn({"plan", plan, "--format", "json"});
+  const ProgramEnd run = run_program({"plan", plan, "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json channels = json::parse(run.out)["channels"];
   ASSERT_EQ(channels.size(), 3U);
@@ -164,7 +157,7 @@ TEST_F(PlanRun, BadRowsAreReportedAndNothingIsWritten) {
   for (const BadPlan& c : cases) {
     const std::string plan = file("bad.csv", c.text);
     const std::string out = file("out.txt", "the old output\n");
-    const VarnRun run = run_varn({"plan", plan, "-o", out});
+    const ProgramEnd run = run_program({"plan", plan, "-o", out});
     EXPECT_EQ(run.status, 2) << c.what;
     std::string err;
     for (const std::string& line : c.err) err += plan + ":" + line + "\n";
@@ -172,7 +165,7 @@ TEST_F(PlanRun, BadRowsAreReportedAndNothingIsWritten) {
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_EQ(read_text_file(out), "the old output\n") << c.what;
     EXPECT_EQ(entries(), (std::vector<std::string>{"bad.csv", "out.txt"})) << c.what;
-    const VarnRun to_standard_output = run_varn({"plan", plan, "--format", "json"});
+    const ProgramEnd to_standard_output = run_program({"plan", plan, "--format", "json"});
     EXPECT_EQ(to_standard_output.status, 2) << c.what;
     EXPECT_EQ(to_standard_output.out, "") << c.what;
   }
@@ -194,7 +187,7 @@ TEST_F(PlanRun, UsageErrorsAndUnreadableInput) {
       {{"plan", dir_.string()}, "varn: " + dir_.string() + ": Is a directory"},
   };
   for (const Case& c : cases) {
-    const VarnRun run = run_varn(c.args);
+    const ProgramEnd run = run_program(c.args);
     EXPECT_EQ(run.status, 2) << c.err_start;
     EXPECT_TRUE(run.err.starts_with(c.err_start)) << run.err;
     EXPECT_EQ(run.out, "");
@@ -204,19 +197,83 @@ TEST_F(PlanRun, UsageErrorsAndUnreadableInput) {
 TEST_F(PlanRun, AnEmptyPlanPrintsTheEmptyTable) {
   for (const std::string& text : {std::string(""), std::string("tx_mhz,name\n"), chirp_header}) {
     const std::string plan = file("empty.csv", text);
-    const VarnRun json_run = run_varn({"plan", plan, "--format", "json"});
+    const ProgramEnd json_run = run_program({"plan", plan, "--format", "json"});
     ASSERT_EQ(json_run.status, 0) << json_run.err;
     const json parsed = json::parse(json_run.out);
     EXPECT_TRUE(parsed["channels"].empty());
     EXPECT_EQ(parsed["summary"]["charted"], 0);
     EXPECT_TRUE(parsed["summary"]["transmit"]["lowest"].is_null());
-    const VarnRun text_run = run_varn({"plan", plan});
+    const ProgramEnd text_run = run_program({"plan", plan});
     EXPECT_EQ(text_run.status, 0);
-    EXPECT_TRUE(text_run.out.starts_with("  LOC NAME")) << text_run.out;
+    EXPECT_TRUE(text_run.out.starts_with("empty.csv (" + plan + "), ")) << text_run.out;
+    EXPECT_NE(text_run.out.find("\nno channel charted\n\n  LOC NAME"), std::string::npos)
+        << text_run.out;
     EXPECT_NE(text_run.out.find("SUMMARY: 0 channels charted"), std::string::npos);
-    const VarnRun csv_run = run_varn({"plan", plan, "--format", "csv"});
+    const ProgramEnd csv_run = run_program({"plan", plan, "--format", "csv"});
     EXPECT_EQ(lines_of(csv_run.out).size(), 1U);
   }
+}
+
+// The text and the sheet say where the channels came from (the file's own name and
+// where it is, however it was typed), when, and with what setting: once for a plan
+// whose channels share one, per channel under the name when they differ.
+TEST_F(PlanRun, TextAndSheetHeadWithTheSourceTheDateAndTheSetting) {
+  std::filesystem::create_directory(dir_ / "sub");
+  const std::string uniform = file("uniform.csv",
+                                   "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
+                                   "146.52,,21.4,,Fireground 1\n"
+                                   "146.54,,21.4,5,Fireground 2\n");
+  const std::string mixed = file("mixed.csv",
+                                 "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
+                                 "146.52,,21.4,,Fireground 1\n"
+                                 "446,,,,Fireground 2\n"
+                                 "146.5625,,,6.25,Simplex\n");
+  const std::string typed = (dir_ / "sub" / ".." / "uniform.csv").string();
+
+  const ProgramEnd text = run_program({"plan", typed});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.starts_with("uniform.csv (" + uniform +
+                                   "), 2024-05-01\n"
+                                   "mode Step5k, IF 21.4 MHz, step 5 kHz\n"
+                                   "\n"
+                                   "  LOC NAME"))
+      << text.out;
+  const ProgramEnd sheet = run_program({"plan", typed, "--format", "sheet"});
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  std::vector<std::string> lines = lines_of(sheet.out);
+  EXPECT_EQ(lines.at(0),
+            "VARN CHANNEL PLAN  uniform.csv" + std::string(32, ' ') + "2024-05-01  PAGE 1");
+  EXPECT_EQ(lines.at(1), "FILE " + uniform);
+  EXPECT_EQ(lines.at(2), "mode Step5k, IF 21.4 MHz, step 5 kHz");
+  // Names cut to the column keep what tells them apart, and the mark of the cut.
+  EXPECT_TRUE(lines.at(6).starts_with("    1 Firegro~ 1 TX")) << lines.at(6);
+  EXPECT_TRUE(lines.at(7).starts_with("                 RX")) << lines.at(7);
+  EXPECT_TRUE(lines.at(8).starts_with("    2 Firegro~ 2 TX")) << lines.at(8);
+
+  const ProgramEnd mixed_text = run_program({"plan", mixed});
+  ASSERT_EQ(mixed_text.status, 0) << mixed_text.err;
+  const std::vector<std::string> text_lines = lines_of(mixed_text.out);
+  EXPECT_EQ(text_lines.at(1), "mode, IF and step per channel: IF and step under the name");
+  EXPECT_EQ(text_lines.at(5),
+            "      IF 21.4 MHz, step 5 kHz   RX             146.52  "
+            "1001110001 011000");
+  EXPECT_EQ(text_lines.at(9).substr(0, 32), std::string(32, ' '));  // HighBand: the mode says
+  EXPECT_TRUE(text_lines.at(13).starts_with("      IF 10.7, step 6.25        RX"))
+      << text_lines.at(13);
+  lines = lines_of(run_program({"plan", mixed, "--format", "sheet"}).out);
+  EXPECT_EQ(lines.at(2), "mode, IF and step per channel: IF and step under the name");
+  EXPECT_TRUE(lines.at(7).starts_with("  IF 21.4 5k     RX")) << lines.at(7);
+  EXPECT_TRUE(lines.at(9).starts_with("  HighBand       RX")) << lines.at(9);
+  EXPECT_TRUE(lines.at(11).starts_with("  IF 10.7 6.25k  RX")) << lines.at(11);
+
+  // Standard input has no file to name.
+  const std::string piped = (dir_ / "piped.txt").string();
+  const ProgramEnd from_pipe = run_program({"plan", "-", "--format", "sheet", "-o", piped});
+  ASSERT_EQ(from_pipe.status, 0) << from_pipe.err;
+  lines = lines_of(read_text_file(piped));
+  EXPECT_TRUE(lines.at(0).starts_with("VARN CHANNEL PLAN  standard input ")) << lines.at(0);
+  EXPECT_EQ(lines.at(1), "");
+  EXPECT_EQ(lines.at(2), "no channel charted");
 }
 
 // Channels over the three modes, on and off their rasters, with and without IF and
@@ -282,8 +339,8 @@ std::string plain_plan(const std::vector<Entries>& channels) {
 
 TEST_F(PlanRun, EveryRowEqualsTheChartOfTheSameEntries) {
   const std::vector<Entries> channels = many_channels(300);
-  const VarnRun run =
-      run_varn({"plan", file("many.csv", plain_plan(channels)), "--format", "json"});
+  const ProgramEnd run =
+      run_program({"plan", file("many.csv", plain_plan(channels)), "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json plan = json::parse(run.out);
   ASSERT_EQ(plan["channels"].size(), channels.size());
@@ -294,7 +351,7 @@ TEST_F(PlanRun, EveryRowEqualsTheChartOfTheSameEntries) {
     EXPECT_EQ(row["name"], "ch " + std::to_string(i) + ", test");
     row.erase("location");
     row.erase("name");
-    const VarnRun chart = run_varn(chart_args(channels[i]));
+    const ProgramEnd chart = run_program(chart_args(channels[i]));
     ASSERT_EQ(chart.status, 0) << chart.err;
     EXPECT_EQ(row, json::parse(chart.out)) << "row " << i + 1;
     if (!row["warnings"].empty()) ++with_warnings;
@@ -345,8 +402,8 @@ TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
   channels.push_back({"150", "0.5", "", ""});     // receive negative
   channels.push_back({"899.341", "", "", ""});    // both sides saturated
   channels.push_back({"150", "0.0001", "", ""});  // receive negative, lower still
-  const VarnRun run = run_varn({"plan", file("many.csv", plain_plan(channels)), "--format", "json",
-                                "--tx-band", "100:420", "--rx-band", "30:500"});
+  const ProgramEnd run = run_program({"plan", file("many.csv", plain_plan(channels)), "--format",
+                                      "json", "--tx-band", "100:420", "--rx-band", "30:500"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json plan = json::parse(run.out);
   std::map<std::string, int> counts;
@@ -387,9 +444,9 @@ TEST_F(PlanRun, SummaryMatchesAScanOfTheChannels) {
 TEST_F(PlanRun, SheetPagesAndMarksFollowTheChart) {
   const std::vector<Entries> channels = many_channels(90);
   const std::string plan = file("many.csv", plain_plan(channels));
-  const VarnRun sheet = run_varn({"plan", plan, "--format", "sheet"});
+  const ProgramEnd sheet = run_program({"plan", plan, "--format", "sheet"});
   ASSERT_EQ(sheet.status, 0) << sheet.err;
-  const json charts = json::parse(run_varn({"plan", plan, "--format", "json"}).out)["channels"];
+  const json charts = json::parse(run_program({"plan", plan, "--format", "json"}).out)["channels"];
   const std::vector<std::string> lines = lines_of(sheet.out);
   ASSERT_EQ(lines.size() % 66, 0U);
   std::size_t tx_lines = 0;
@@ -413,8 +470,8 @@ TEST_F(PlanRun, SheetPagesAndMarksFollowTheChart) {
 }
 
 TEST_F(PlanRun, TextFitsEightyColumns) {
-  const VarnRun run =
-      run_varn({"plan", file("many.csv", plain_plan(many_channels(100))), "--rx-band", "1:2"});
+  const ProgramEnd run =
+      run_program({"plan", file("many.csv", plain_plan(many_channels(100))), "--rx-band", "1:2"});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line : lines_of(run.out)) EXPECT_LE(line.size(), 80U) << line;
 
@@ -423,17 +480,17 @@ TEST_F(PlanRun, TextFitsEightyColumns) {
   const std::string extremes = file("extremes.csv",
                                     "tx_mhz,rx_mhz,if_mhz,step_khz,name\n"
                                     "1E-300,,,,tiny\n"
-                                    "999999,-1E-300,,,\n"
+                                    "1638,-1E-300,,,\n"
                                     "146.52,1E-300,1E-300,,\n"
                                     "146.52,,,,\n");
   for (const char* format : {"text", "sheet"}) {
-    const VarnRun extreme = run_varn({"plan", extremes, "--format", format});
+    const ProgramEnd extreme = run_program({"plan", extremes, "--format", format});
     ASSERT_EQ(extreme.status, 0) << extreme.err;
     for (const std::string& line : lines_of(extreme.out)) {
       EXPECT_LE(line.size(), 80U) << format << ": " << line;
     }
   }
-  const VarnRun text = run_varn({"plan", extremes});
+  const ProgramEnd text = run_program({"plan", extremes});
   EXPECT_NE(text.out.find("    1 tiny             Step5k   TX 0.000000000000000~  0000000000 "
                           "000000\n"),
             std::string::npos)
@@ -445,9 +502,8 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
   const std::string out = file("plan.json", "old");
   chmod(out.c_str(), 0640);
   const std::string printer = (dir_ / "printer.txt").string();
-  setenv("VARN_PRINTER", printer.c_str(), 1);
-  const VarnRun run = run_varn({"plan", plan, "--format", "json", "-o", out, "--print"});
-  unsetenv("VARN_PRINTER");
+  const ProgramEnd run = run_program({"plan", plan, "--format", "json", "-o", out, "--print"},
+                                     {.env = {{"VARN_PRINTER", printer}}});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 4U);
@@ -455,7 +511,7 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
   ASSERT_EQ(stat(out.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640U);
   // The printer gets the sheet, with the printer's line ends.
-  std::string sheet = run_varn({"plan", plan, "--format", "sheet"}).out;
+  std::string sheet = run_program({"plan", plan, "--format", "sheet"}).out;
   std::string printed = read_text_file(printer);
   printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
   EXPECT_EQ(printed, sheet);
@@ -464,16 +520,15 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
 
 TEST_F(PlanRun, AFailingOutputIsReported) {
   const std::string plan = file("p.csv", "tx_mhz\n146.52\n");
-  const VarnRun full = run_varn({"plan", plan}, StandardOutput::PathGiven, "/dev/full");
+  const ProgramEnd full = run_program({"plan", plan}, {.out = Output::path("/dev/full")});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "varn: standard output: No space left on device\n");
-  const VarnRun no_dir = run_varn({"plan", plan, "-o", (dir_ / "none" / "out.txt").string()});
+  const ProgramEnd no_dir = run_program({"plan", plan, "-o", (dir_ / "none" / "out.txt").string()});
   EXPECT_EQ(no_dir.status, 1);
   EXPECT_TRUE(no_dir.err.starts_with("varn: " + (dir_ / "none" / "out.txt").string() + ": "))
       << no_dir.err;
-  setenv("VARN_PRINTER", (dir_ / "none" / "printer").c_str(), 1);
-  const VarnRun no_printer = run_varn({"plan", plan, "--print"});
-  unsetenv("VARN_PRINTER");
+  const ProgramEnd no_printer = run_program(
+      {"plan", plan, "--print"}, {.env = {{"VARN_PRINTER", (dir_ / "none" / "printer").string()}}});
   EXPECT_EQ(no_printer.status, 1);
   // As the dialogue reports it: the message, which printer, and why.
   EXPECT_EQ(no_printer.err, "varn: Device unavailable: printer " +

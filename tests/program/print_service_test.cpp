@@ -20,8 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/program_process.hpp"
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/tmux_pane.hpp"
 
 namespace varn {
 namespace {
@@ -35,18 +36,22 @@ class PrintServiceRun : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(service.ok()) << "the print service must start"; }
 
-  // The program printing to VARN_PRINTER=printer through the private service.
-  ProgramOptions through_service(std::vector<std::pair<std::string, std::string>> more = {}) const {
-    ProgramOptions options;
-    options.env = {{"CUPS_SERVER", service.server()}, {"HOME", service.dir().string()}};
-    options.env.insert(options.env.end(), more.begin(), more.end());
-    return options;
+  // The private service's variables, then more of the run's own.
+  Environment through_service(Environment more = {}) const {
+    Environment env = {{"CUPS_SERVER", service.server()}, {"HOME", service.dir().string()}};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
   }
-  ProgramEnd run(const std::string& printer, const std::string& input,
-                 const ProgramOptions& options) const {
-    Program program(service.dir(), "run", printer, options);
+  // The dialogue printing to VARN_PRINTER=printer, typed into while it runs.
+  static Launch printing_to(const std::string& printer, Environment env) {
+    env.insert(env.begin(), {"VARN_PRINTER", printer});
+    return {.in = Input::pipe(), .env = std::move(env)};
+  }
+  static ProgramEnd run(const std::string& printer, const std::string& input,
+                        const Environment& env) {
+    RunningProgram program({}, printing_to(printer, env));
     program.type(input);
-    return program.finish();
+    return program.finish("0\n");
   }
   // The bytes the same input prints to a file.
   std::string device_form(const std::string& input) const {
@@ -100,24 +105,44 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
   std::ofstream(plan_file, std::ios::binary) << plan;
   // The named queue needs no HOME: only the server and the printer are set.
   const auto print_plan = [&](const std::string& printer) {
-    setenv("CUPS_SERVER", service.server().c_str(), 1);
-    setenv("VARN_PRINTER", printer.c_str(), 1);
-    VarnRun run = run_varn({"plan", plan_file.string(), "--print"});
-    unsetenv("CUPS_SERVER");
-    unsetenv("VARN_PRINTER");
-    return run;
+    return run_program({"plan", plan_file.string(), "--print"},
+                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
   };
   const fs::path file = service.dir() / "sheet-device-form";
   ASSERT_EQ(print_plan(file.string()).status, 0);
   const std::string expected = read_text_file(file);
   ASSERT_NE(expected.find("PAGE 2"), std::string::npos) << "a sheet of more than one page";
 
-  const VarnRun run = print_plan("cups:desk");
+  const ProgramEnd run = print_plan("cups:desk");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
   EXPECT_EQ(service.paper("desk"), expected);
   EXPECT_EQ(service.jobs("desk"), "varn link report text/plain\n");  // the title of every job
+}
+
+// `varn chart --print` and `varn check --print`: the bench sheet as one job, titled
+// with the subcommand and the channel, its bytes those a file printer gets.
+TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const auto print = [&](std::vector<std::string> args, const std::string& printer) {
+    args.emplace_back("--print");
+    return run_program(args,
+                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
+  };
+  const std::vector<std::string> chart{"chart", "146.52", "--if", "21.4"};
+  const std::vector<std::string> check{"check", "446", "--tx", "N9"};
+  const fs::path file = service.dir() / "bench-device-form";
+  ASSERT_EQ(print(chart, file.string()).status, 0);
+  ASSERT_EQ(print(check, file.string()).status, 1);  // the board differs
+  const std::string expected = read_text_file(file);
+  EXPECT_EQ(print(chart, "cups:desk").err, "");
+  EXPECT_EQ(print(check, "cups:desk").err, "");
+  EXPECT_TRUE(service.await_completed("desk", 2)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), expected);
+  EXPECT_EQ(service.jobs("desk"),
+            "varn chart 146.52/146.52 MHz text/plain\n"
+            "varn check 446/446 MHz text/plain\n");
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
@@ -143,12 +168,12 @@ TEST_F(PrintServiceRun, TheDefaultDestinationIsTheUsersThenTheServers) {
 // The server closes a connection that stands idle; the next report still prints.
 TEST_F(PrintServiceRun, AReportAfterALongPauseStillPrints) {
   ASSERT_TRUE(service.add_queue("desk"));
-  Program program(service.dir(), "run", "cups:desk", through_service());
+  RunningProgram program({}, printing_to("cups:desk", through_service()));
   program.type(high_band_pass);
   ASSERT_TRUE(service.await_completed("desk", 1));
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // past its idle time
   program.type(high_band_pass);
-  EXPECT_EQ(program.finish().err, "");
+  EXPECT_EQ(program.finish("0\n").err, "");
   EXPECT_TRUE(service.await_completed("desk", 2));
   EXPECT_EQ(service.paper("desk"), device_form(high_band_pass + high_band_pass));
 }
@@ -205,14 +230,14 @@ TEST_F(PrintServiceRun, AStoppedOrRejectingQueueIsADeviceFault) {
   for (const Case& c : cases) {
     const std::string queue = "q" + std::to_string(++queue_number);
     ASSERT_TRUE(service.add_queue(queue));
-    Program program(service.dir(), "run", "cups:" + queue, through_service());
+    RunningProgram program({}, printing_to("cups:" + queue, through_service()));
     if (c.reports_before > 0) {
       program.type(high_band_pass);
       ASSERT_TRUE(service.await_completed(queue, 1)) << c.name;
     }
     ASSERT_EQ(service.command({c.command, queue}), 0) << c.name;
     program.type(high_band_pass);
-    const ProgramEnd end = program.finish();
+    const ProgramEnd end = program.finish("0\n");
     EXPECT_NE(end.out.find(failure_report("Device fault")), std::string::npos) << c.name << "\n"
                                                                                << end.out;
     EXPECT_EQ(end.err, failure_line("cups:" + queue, reason(c, queue))) << c.name;
@@ -239,12 +264,12 @@ TEST_F(PrintServiceRun, AQueueThatDeniesTheUserIsPermissionDenied) {
 
 TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {
   ASSERT_TRUE(service.add_queue("desk"));
-  Program program(service.dir(), "run", "cups:desk", through_service());
+  RunningProgram program({}, printing_to("cups:desk", through_service()));
   program.type(high_band_pass);
   ASSERT_TRUE(service.await_completed("desk", 1));
   service.stop();
   program.type(high_band_pass);
-  const ProgramEnd end = program.finish();
+  const ProgramEnd end = program.finish("0\n");
   EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
   EXPECT_EQ(end.err, failure_line("cups:desk", "Service Unavailable"));
   EXPECT_EQ(service.paper("desk"), device_form(high_band_pass)) << "the first report, once";
@@ -283,16 +308,14 @@ TEST_F(PrintServiceRun, AServiceThatNeverAnswersIsATimeout) {
 // At a terminal, the keyboard is still read while the service keeps the program
 // waiting: Ctrl+C is the break end, long before the 30 seconds are up.
 TEST(PrintServiceAtATerminal, CtrlCWhileTheServiceDoesNotAnswerIsTheBreakEnd) {
-  char dir_template[] = "/tmp/varn-silent-service-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
-  const fs::path dir = dir_template;
+  const ScratchDir dir("varn-silent-service");
   const std::string path = (dir / "silent.sock").string();
   const int listener = silent_server(path);
   ASSERT_GE(listener, 0);
   {
-    TmuxPane pane("varn-service-test",
-                  {"env", "-u", "NO87", "-u", "VARN_PRINTER_TIMEOUT_MS", "CUPS_SERVER=" + path,
-                   "VARN_PRINTER=cups:desk", VARN_BINARY});
+    TmuxPane pane(
+        "varn-service-test",
+        pane_command({}, {.env = {{"CUPS_SERVER", path}, {"VARN_PRINTER", "cups:desk"}}}));
     enter_high_band_pass(pane);
     const auto started = std::chrono::steady_clock::now();
     pane.type("p");
@@ -307,7 +330,6 @@ TEST(PrintServiceAtATerminal, CtrlCWhileTheServiceDoesNotAnswerIsTheBreakEnd) {
     EXPECT_EQ(pane.exit_status(), "0\n");
   }
   close(listener);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -23,8 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/program_process.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/pseudo_terminal.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace varn {
@@ -50,16 +51,16 @@ std::string high_band_report() {
 }
 const std::string high_band_pass = "450.0125\n460.0125\np";
 
+// The dialogue with its printer named, typed into while it runs.
+Launch printing_to(const std::string& printer, Environment more = {}, Limits limits = {}) {
+  more.insert(more.begin(), {"VARN_PRINTER", printer});
+  return {.in = Input::pipe(), .env = std::move(more), .limits = limits};
+}
+
 class PrinterRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir_template[] = "/tmp/varn-printer-run-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    dir_ = dir_template;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  ScratchDir scratch_{"varn-printer-run"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // ---- A terminal line as printer ------------------------------------------------------------
@@ -75,9 +76,9 @@ TEST_F(PrinterRun, ATerminalLineGetsTheBytesUnchangedAndItsSettingsBack) {
   Pty printer;
   ASSERT_TRUE(printer.ok());
   const termios before = cooked(printer);
-  Program program(dir_, "run", ttyname(printer.slave()));
+  RunningProgram program({}, printing_to(ttyname(printer.slave())));
   program.type(high_band_pass + high_band_pass);
-  const ProgramEnd end = program.finish();
+  const ProgramEnd end = program.finish("0\n");
   EXPECT_EQ(end.err, "");
   EXPECT_EQ(printer.drain(), high_band_report() + high_band_report()) << "no CR CR LF";
   const termios after = printer.settings();
@@ -109,10 +110,10 @@ TEST_F(PrinterRun, ALineThatTakesNothingEndsTheRunWithDeviceTimeout) {
   close(filler);
   const termios before = cooked(printer);
 
-  Program program(dir_, "run", device, {{{"VARN_PRINTER_TIMEOUT_MS", "300"}}});
+  RunningProgram program({}, printing_to(device, {{"VARN_PRINTER_TIMEOUT_MS", "300"}}));
   program.type(high_band_pass);
   const auto started = std::chrono::steady_clock::now();
-  const ProgramEnd end = program.finish();
+  const ProgramEnd end = program.finish("0\n");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   const std::string report = crlf + "Device timeout in module VARNN    at address 0006:";
   EXPECT_NE(end.out.find(report), std::string::npos) << end.out;
@@ -129,8 +130,7 @@ TEST(PrinterAtATerminal, CtrlCWhileThePrinterTakesNothingIsTheBreakEnd) {
   const termios before = cooked(printer);
   ASSERT_EQ(tcflow(printer.slave(), TCOOFF), 0);
   const std::string device = ttyname(printer.slave());
-  TmuxPane pane("varn-printer-test", {"env", "-u", "NO87", "-u", "VARN_PRINTER_TIMEOUT_MS",
-                                      "VARN_PRINTER=" + device, VARN_BINARY});
+  TmuxPane pane("varn-printer-test", pane_command({}, {.env = {{"VARN_PRINTER", device}}}));
   enter_high_band_pass(pane);
   pane.type("p");
   const fs::path descriptors = "/proc/" + std::to_string(pane.program_pid()) + "/fd";
@@ -166,7 +166,7 @@ TEST_F(PrinterRun, AReportFollowsThePathWhenTheFileIsDeletedOrReplacedBetweenRep
     const fs::path old = dir_ / "old.txt";
     fs::remove(paper);
     fs::remove(old);
-    Program program(dir_, "run", paper.string());
+    RunningProgram program({}, printing_to(paper.string()));
     program.type(high_band_pass);
     ASSERT_TRUE(eventually([&] { return paper_of(paper) == high_band_report(); })) << c.name;
     if (c.replace) {
@@ -177,7 +177,7 @@ TEST_F(PrinterRun, AReportFollowsThePathWhenTheFileIsDeletedOrReplacedBetweenRep
       fs::remove(paper);
     }
     program.type(high_band_pass + high_band_pass);
-    const ProgramEnd end = program.finish();
+    const ProgramEnd end = program.finish("0\n");
     EXPECT_EQ(end.err, "") << c.name;
     const std::string earlier = c.replace ? "NEW" + crlf : "";
     EXPECT_EQ(paper_of(paper), earlier + high_band_report() + high_band_report()) << c.name;
@@ -195,9 +195,9 @@ TEST_F(PrinterRun, TwoRunsSharingAFileNeverMixTheirReports) {
   // Each run's own report, as it prints alone.
   std::string low_band_report;
   {
-    Program alone(dir_, "alone", (dir_ / "alone.txt").string());
+    RunningProgram alone({}, printing_to((dir_ / "alone.txt").string()));
     alone.type(low_band_pass);
-    alone.finish();
+    alone.finish("0\n");
     low_band_report = paper_of(dir_ / "alone.txt");
     ASSERT_NE(low_band_report.find("  TRANSMIT  150.05 MHZ"), std::string::npos);
   }
@@ -207,13 +207,13 @@ TEST_F(PrinterRun, TwoRunsSharingAFileNeverMixTheirReports) {
     high_input += high_band_pass;
     low_input += low_band_pass;
   }
-  Program high(dir_, "high", paper.string());
-  Program low(dir_, "low", paper.string());
+  RunningProgram high({}, printing_to(paper.string()));
+  RunningProgram low({}, printing_to(paper.string()));
   std::thread low_typist([&] { low.type(low_input); });
   high.type(high_input);
   low_typist.join();
-  EXPECT_EQ(high.finish().err, "");
-  EXPECT_EQ(low.finish().err, "");
+  EXPECT_EQ(high.finish("0\n").err, "");
+  EXPECT_EQ(low.finish("0\n").err, "");
 
   const std::string printed = paper_of(paper);
   int high_count = 0, low_count = 0;
@@ -239,11 +239,9 @@ TEST_F(PrinterRun, AFileAtItsSizeLimitIsADeviceIOError) {
   const fs::path paper = dir_ / "paper.txt";
   const std::string earlier(3796, 'X');
   std::ofstream(paper, std::ios::binary) << earlier;
-  ProgramOptions limited;
-  limited.file_size_limit = 4096;
-  Program program(dir_, "run", paper.string(), limited);
+  RunningProgram program({}, printing_to(paper.string(), {}, {.file_size = 4096}));
   program.type(high_band_pass + high_band_pass);
-  const ProgramEnd end = program.finish();
+  const ProgramEnd end = program.finish("0\n");
   const std::string report = crlf + "Device I/O error in module VARNN    at address 0006:";
   EXPECT_NE(end.out.find(report), std::string::npos) << end.out;
   EXPECT_EQ(end.err, "varn: printer " + paper.string() + ": File too large" + chooses);

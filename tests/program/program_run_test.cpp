@@ -1,6 +1,8 @@
 // The real program with standard input and standard output redirected, as a script
 // drives it: every byte it writes is compared with the documented dialogue.
 
+#include "tests/support/program_run.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,6 +24,7 @@
 #include "tests/support/child_output.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/pseudo_terminal.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
@@ -30,64 +33,25 @@ namespace fs = std::filesystem;
 
 using namespace dialogue_text;
 
-struct RunResult {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-// Runs the program in a session of its own (no controlling terminal), its input
-// read from a file, its output into a file.
+// Runs the program with its input read from a file, its output into a file.
 class ProgramRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir_template[] = "/tmp/varn-run-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    dir_ = dir_template;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // file_size_limit: the limit on the size of every file the program writes.
-  RunResult run(const std::string& input, std::optional<std::string> printer = std::nullopt,
-                const char* no87 = nullptr, std::optional<rlim_t> file_size_limit = std::nullopt) {
-    { std::ofstream(dir_ / "in", std::ios::binary) << input; }
-    const pid_t child = fork();
-    if (child == 0) {
-      setsid();
-      const int in = open((dir_ / "in").c_str(), O_RDONLY);
-      const int out = open((dir_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open((dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, STDIN_FILENO);
-      dup2(out, STDOUT_FILENO);
-      dup2(err, STDERR_FILENO);
-      unsetenv("NO87");
-      if (no87 != nullptr) setenv("NO87", no87, 1);
-      unsetenv("TERM");
-      if (file_size_limit) {
-        const rlimit limit{*file_size_limit, *file_size_limit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      if (printer) {
-        setenv("VARN_PRINTER", printer->c_str(), 1);
-      } else {
-        setenv("VARN_PRINTER", (dir_ / "no-such-dir" / "printer").c_str(), 1);
-      }
-      execl(VARN_BINARY, VARN_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    RunResult result;
-    result.out = read_text_file(dir_ / "out");
-    result.err = read_text_file(dir_ / "err");
-    result.status = shell_status(status);
+  ProgramEnd run(const std::string& input, std::optional<std::string> printer = std::nullopt,
+                 const char* no87 = nullptr, std::optional<rlim_t> file_size_limit = std::nullopt) {
+    Environment env = {
+        {"VARN_PRINTER", printer ? *printer : (dir_ / "no-such-dir" / "printer").string()}};
+    if (no87 != nullptr) env.emplace_back("NO87", no87);
+    ProgramEnd result = run_program(
+        {}, {.in = Input::bytes(input), .env = env, .limits = {.file_size = file_size_limit}});
     if (expect_quiet_stderr_) {
       EXPECT_EQ(result.err, "");
     }
     return result;
   }
 
-  fs::path dir_;
+  ScratchDir scratch_{"varn-run-test"};
+  const fs::path dir_ = scratch_.path();
   bool expect_quiet_stderr_ = true;  // standard error stays empty unless a test expects a line
 };
 
@@ -193,14 +157,14 @@ TEST_F(ProgramRun, OnePassOfEachModeThenTheEndAtTransmitZero) {
       {"CR LF line ends", "450.0125\r\n460.0125\r\n\r\n0\r\n", high_band_pass},
   };
   for (const Case& c : cases) {
-    const RunResult r = run(c.input);
+    const ProgramEnd r = run(c.input);
     EXPECT_EQ(r.out, c.pass + last_title()) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
 }
 
 TEST_F(ProgramRun, EmptyFirstEntryEndsAtOnce) {
-  const RunResult r = run("\n");
+  const ProgramEnd r = run("\n");
   EXPECT_EQ(r.out, last_title());
   EXPECT_EQ(r.status, 0);
 }
@@ -214,7 +178,7 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
   };
   for (const Case& c : {Case{"146,5", ""}, Case{"146.5MHZ", ""}, Case{"1E309", "Overflow" + crlf},
                         Case{"5.5%", "Type mismatch" + crlf}}) {
-    const RunResult r = run(std::string(c.entry) + "\n0\n");
+    const ProgramEnd r = run(std::string(c.entry) + "\n0\n");
     EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + c.message_line +
                          "Redo from start" + crlf + transmit_prompt + crlf)
         << c.entry;
@@ -226,20 +190,20 @@ TEST_F(ProgramRun, RejectedEntriesAskAgain) {
 TEST_F(ProgramRun, EndOfInputInsideAnEntryIsAFailureReport) {
   const std::string at =
       location_of(2, "calc/dialogue/dialogue.cpp", "ENTER RECEIVE FREQUENCY IN MHZ");
-  const RunResult r = run("450.0125\n460");
+  const ProgramEnd r = run("450.0125\n460");
   EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + receive_prompt +
                        report_line("Input past end of file", at));
   EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(ProgramRun, EndOfInputAtTheKeyWaitEndsQuietly) {
-  const RunResult r = run("450.0125\n460.0125\n");
+  const ProgramEnd r = run("450.0125\n460.0125\n");
   EXPECT_EQ(r.out, high_band_pass);
   EXPECT_EQ(r.status, 0);
 }
 
 TEST_F(ProgramRun, CtrlCDuringAnEntryIsABreak) {
-  const RunResult r =
+  const ProgramEnd r =
       run("450.0125\n46\x03"
           "0\n");
   EXPECT_EQ(r.out, redirected_title() + transmit_prompt + crlf + crlf + receive_prompt + "*Break*");
@@ -247,7 +211,7 @@ TEST_F(ProgramRun, CtrlCDuringAnEntryIsABreak) {
 }
 
 TEST_F(ProgramRun, ArithmeticOverflowIsAFailureReport) {
-  const RunResult r = run("1.7E308\n0\n");
+  const ProgramEnd r = run("1.7E308\n0\n");
   const std::string prefix = entries(false) + crlf + "Overflow in module VARNN    at address 0003:";
   ASSERT_EQ(r.out.substr(0, prefix.size()), prefix);
   // The location names the store in the divider arithmetic that overflowed.
@@ -303,7 +267,7 @@ TEST_F(ProgramRun, PrintedReportsGoToTheFileNamedForThePrinter) {
   for (const Case& c : cases) {
     const fs::path paper = dir_ / "paper";
     fs::remove(paper);
-    const RunResult r = run(c.input, paper.string());
+    const ProgramEnd r = run(c.input, paper.string());
     EXPECT_EQ(r.out, c.screen + last_title()) << c.name;
     EXPECT_EQ(read_text_file(paper), c.paper) << c.name;
   }
@@ -334,7 +298,7 @@ TEST_F(ProgramRun, PrinterFaultsEndTheRunWithTheirReport) {
                         Case{"directory", (dir_ / "a-directory").string(), "Device unavailable",
                              "neither a character device nor a regular file"},
                         Case{"full", "/dev/full", "Out of paper", "No space left on device"}}) {
-    const RunResult r = run("450.0125\n460.0125\np0\n", c.device);
+    const ProgramEnd r = run("450.0125\n460.0125\np0\n", c.device);
     EXPECT_EQ(r.out, high_band_pass + report_line(c.message, at)) << c.name;
     EXPECT_EQ(r.err, "varn: printer " + c.device + ": " + c.reason + chooses) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
@@ -350,7 +314,7 @@ TEST_F(ProgramRun, PrinterFileAtTheFileSizeLimitIsADeviceError) {
   const fs::path paper = dir_ / "paper";
   { std::ofstream(paper, std::ios::binary) << std::string(limit, 'X'); }
   expect_quiet_stderr_ = false;
-  const RunResult r = run("450.0125\n460.0125\np0\n", paper.string(), nullptr, limit);
+  const ProgramEnd r = run("450.0125\n460.0125\np0\n", paper.string(), nullptr, limit);
   EXPECT_EQ(r.out, high_band_pass + report_line("Device I/O error", at));
   EXPECT_EQ(r.err, "varn: printer " + paper.string() +
                        ": File too large (VARN_PRINTER chooses the printer)\n");
@@ -368,7 +332,7 @@ TEST_F(ProgramRun, CharacterDevicePrinterReceivesTheReportBytes) {
   cfmakeraw(&raw);
   ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &raw), 0);
   const std::string slave_name = ttyname(pty.slave());
-  const RunResult r = run("450.0125\n460.0125\np450.0125\n460.0125\np0\n", slave_name);
+  const ProgramEnd r = run("450.0125\n460.0125\np450.0125\n460.0125\np0\n", slave_name);
   EXPECT_EQ(r.out, high_band_pass + high_band_pass + last_title());
   EXPECT_EQ(pty.drain(), high_band_report + high_band_report);
 }

@@ -23,6 +23,7 @@
 
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/private_terminfo.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/tmux_pane.hpp"
 
@@ -37,26 +38,17 @@ using Screen = std::vector<std::string>;  // rows 1 to 25, trailing blanks remov
 
 // The program in a pane, its printer named by VARN_PRINTER ("{dir}" is the pane's
 // directory); nothing of the caller's environment decides about the printer or
-// the start-up echo.
-// launch: words in front of the program (prlimit and its limits); environment:
-// further NAME=value words.
+// the start-up echo (tests/support/program_run.hpp). launch: the run's limits and
+// further variables.
 class ProgramPane : public TmuxPane {
  public:
-  explicit ProgramPane(const std::string& printer = "{dir}/no-such-dir/printer",
-                       const std::vector<std::string>& launch = {},
-                       const std::vector<std::string>& environment = {})
-      : TmuxPane("varn-program-test", command(printer, launch, environment)) {}
+  explicit ProgramPane(const std::string& printer = "{dir}/no-such-dir/printer", Launch launch = {})
+      : TmuxPane("varn-program-test", command(printer, std::move(launch))) {}
 
  private:
-  static std::vector<std::string> command(const std::string& printer,
-                                          std::vector<std::string> words,
-                                          const std::vector<std::string>& environment) {
-    for (const std::string& w :
-         {std::string("env"), std::string("-u"), std::string("NO87"), "VARN_PRINTER=" + printer})
-      words.push_back(w);
-    words.insert(words.end(), environment.begin(), environment.end());
-    words.emplace_back(VARN_BINARY);
-    return words;
+  static std::vector<std::string> command(const std::string& printer, Launch launch) {
+    launch.env.insert(launch.env.begin(), {"VARN_PRINTER", printer});
+    return pane_command({}, launch);
   }
 };
 
@@ -366,7 +358,7 @@ TEST(ProgramInTmux, EndingSignalsPutTheTerminalBackAtTheChart) {
   for (const int signal_number : {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,
                                   SIGTRAP, SIGSTKFLT, SIGRTMIN}) {
     SCOPED_TRACE(sigabbrev_np(signal_number) != nullptr ? sigabbrev_np(signal_number) : "RT");
-    ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"});
+    ProgramPane pane("{dir}/no-such-dir/printer", {.limits = {.core_size = 0}});
     ASSERT_TRUE(pass_to_chart(pane, high_band));
     ASSERT_GT(pane.program_pid(), 0);
     ASSERT_EQ(kill(pane.program_pid(), signal_number), 0);
@@ -380,11 +372,19 @@ TEST(ProgramInTmux, EndingSignalsPutTheTerminalBackAtTheChart) {
 // job, in a process group of its own.
 class ShellPane : public TmuxPane {
  public:
-  ShellPane() : TmuxPane("varn-job-test", {"env", "-u", "ENV", "PS1=shell> ", "sh", "-i"}) {}
+  ShellPane()
+      : TmuxPane("varn-job-test",
+                 pane_command({"-i"}, {.env = {{"ENV", std::nullopt}, {"PS1", "shell> "}},
+                                       .program = "/bin/sh"})) {}
 
+  // The program as the shell's job, started by a script of the launcher's command line
+  // (written out: a typed line of that length would pass the terminal's line limit).
   void start_program() const {
-    type("sh -c 'echo $$ > " + file("job.pid").string() + "; exec env -u NO87 VARN_PRINTER=" +
-         file("no-such-dir/printer").string() + " " + VARN_BINARY + "'");
+    std::string script = "echo $$ > " + tmux_detail::quoted(file("job.pid").string()) + "\nexec";
+    for (const std::string& word : terminal_command({}, {}, file("")))
+      script += " " + tmux_detail::quoted(word);
+    std::ofstream(file("job.sh")) << script << "\n";
+    type("sh " + file("job.sh").string());
     keys({"Enter"});
   }
   // The program's process id once it runs, else 0.
@@ -459,7 +459,7 @@ TEST(ProgramInTmux, StopFromOutsidePutsTheTerminalBackUntilFg) {
 // NO87's value is a text like any other: on the screen its control codes show as
 // "?", so an escape sequence in it cannot act on the terminal (here: set its title).
 TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
-  ProgramPane pane("{dir}/no-such-dir/printer", {}, {"NO87=\x1b]2;TITLE\a"});
+  ProgramPane pane("{dir}/no-such-dir/printer", {.env = {{"NO87", "\x1b]2;TITLE\a"}}});
   ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true));
   EXPECT_NE(pane.format("#{pane_title}"), "TITLE");
   // The first pass clears the screen at once; the pane keeps the cleared rows.
@@ -476,8 +476,9 @@ TEST(ProgramInTmux, No87ShowsItsControlCodesAsQuestionMarks) {
 TEST(ProgramInTmux, TemplatesThatTakeATextAreReplacedByTheBuiltInOnes) {
   const PrivateTerminfo terminfo(text_template_source);
   ASSERT_TRUE(terminfo.ok());
-  ProgramPane pane("{dir}/no-such-dir/printer", {"prlimit", "--core=0"},
-                   {"TERMINFO=" + terminfo.directory(), "TERM=" + text_template_terminal});
+  ProgramPane pane("{dir}/no-such-dir/printer",
+                   {.env = {{"TERMINFO", terminfo.directory()}, {"TERM", text_template_terminal}},
+                    .limits = {.core_size = 0}});
   ASSERT_TRUE(shows(pane, dialogue_screen(high_band, 0), entry_cursor(transmit_prompt, 10), true))
       << "status " << pane.exit_status();
   pane.keys({"IC"});  // insert mode
@@ -520,7 +521,7 @@ TEST(ProgramInTmux, PrintingToAFileThenTheNextPass) {
 // ends with the failure report, as for any other printer error, not by SIGXFSZ.
 TEST(ProgramInTmux, PrinterFileAtTheFileSizeLimitIsAFailureReport) {
   constexpr std::size_t limit = 65536;
-  ProgramPane pane("{dir}/paper", {"prlimit", "--core=0", "--fsize=" + std::to_string(limit)});
+  ProgramPane pane("{dir}/paper", {.limits = {.file_size = limit, .core_size = 0}});
   { std::ofstream(pane.file("paper"), std::ios::binary) << std::string(limit, 'X'); }
   print_to_the_failure_report_and_end(pane, "Device I/O error");
   EXPECT_EQ(fs::file_size(pane.file("paper")), limit);
@@ -564,7 +565,7 @@ TEST(ProgramInTmux, TheChartStaysOnTheScreenWhileTheReportPrints) {
 // ---- The terminal's size ---------------------------------------------------------------
 
 TEST(ProgramInTmux, TooSmallTerminalIsRefusedUntouched) {
-  TmuxPane pane("varn-program-test", {"env", "-u", "NO87", VARN_BINARY}, 70, 20);
+  TmuxPane pane("varn-program-test", pane_command(), 70, 20);
   ASSERT_TRUE(eventually([&] { return pane.ended(); })) << pane.screen();
   EXPECT_EQ(pane.exit_status(), "1\n");
   EXPECT_EQ(pane.row(1), "varn: needs a terminal of at least 80x24, this one is 70x20")
@@ -602,19 +603,18 @@ TEST(ProgramInTmux, EntryReachingColumn80KeepsTheCursorOnColumn80) {
 class ScriptPane : public TmuxPane {
  public:
   explicit ScriptPane(const std::string& script, int columns = 80, int rows = 25)
-      : TmuxPane("varn-program-test",
-                 {"env", "-u", "NO87", std::string("VARN=") + VARN_BINARY,
-                  "VARN_PRINTER={dir}/no-such-dir/printer", "sh", "-c", script},
-                 columns, rows) {}
+      : TmuxPane(
+            "varn-program-test",
+            pane_command({"-c", script}, {.env = {{"VARN", VARN_BINARY}}, .program = "/bin/sh"}),
+            columns, rows) {}
 };
 
 // What the program writes with both streams redirected, for the given keys: the
 // stream that a redirected standard output must get whatever its input is.
 std::string filter_output(const TmuxPane& pane, const std::string& keys) {
-  std::ofstream(pane.file("keys"), std::ios::binary) << keys;
-  const std::string script =
-      R"(exec env -u NO87 VARN_PRINTER="$1/no-such-dir/printer" "$0" < "$1/keys" 2> /dev/null)";
-  return tmux_detail::run({"sh", "-c", script, VARN_BINARY, pane.file("").string()});
+  return run_program({}, {.in = Input::bytes(keys),
+                          .env = {{"VARN_PRINTER", pane.file("no-such-dir/printer").string()}}})
+      .out;
 }
 
 // `varn > log`: the terminal shows the dialogue as always, the log gets the stream.

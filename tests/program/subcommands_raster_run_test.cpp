@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/varn_process.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace varn {
 namespace {
@@ -97,7 +97,7 @@ TEST(SubcommandsRasterRun, ASampleOfEveryRasterRoundTrips) {
       chart_args.insert(chart_args.end(), frequencies.begin(), frequencies.end());
       chart_args.insert(chart_args.end(), r.options.begin(), r.options.end());
       chart_args.insert(chart_args.end(), {"--format", "json", "--strict"});
-      const VarnRun chart_run = run_varn(chart_args);
+      const ProgramEnd chart_run = run_program(chart_args);
       ASSERT_EQ(chart_run.status, 0) << where << ": " << chart_run.out;
       const json chart = json::parse(chart_run.out);
       const json side = chart.at(r.receive ? "receive" : "transmit");
@@ -111,7 +111,7 @@ TEST(SubcommandsRasterRun, ASampleOfEveryRasterRoundTrips) {
                                            open,     "--format", "json"};
       if (r.receive) decode_args.insert(decode_args.end(), {"--tx", ""});
       decode_args.insert(decode_args.end(), r.options.begin(), r.options.end());
-      const json decoded = json::parse(run_varn(decode_args).out);
+      const json decoded = json::parse(run_program(decode_args).out);
       EXPECT_EQ(decoded[r.receive ? "receive" : "transmit"]["achieved_mhz"], side["achieved_mhz"])
           << where;
 
@@ -124,7 +124,7 @@ TEST(SubcommandsRasterRun, ASampleOfEveryRasterRoundTrips) {
                                        chart["transmit"]["a_bits"].get<std::string>()});
       std::vector<std::string> matching = check_args;
       matching.insert(matching.end(), {side_option, open});
-      EXPECT_EQ(run_varn(matching).status, 0) << where;
+      EXPECT_EQ(run_program(matching).status, 0) << where;
 
       std::string flipped_name;
       std::vector<std::string> flipped = check_args;
@@ -132,7 +132,7 @@ TEST(SubcommandsRasterRun, ASampleOfEveryRasterRoundTrips) {
           flipped.end(),
           {side_option, digits_with_flip(side["n_bits"], side["a_bits"], flip, flipped_name),
            "--format", "json"});
-      const VarnRun differs = run_varn(flipped);
+      const ProgramEnd differs = run_program(flipped);
       EXPECT_EQ(differs.status, 1) << where;
       const json result = json::parse(differs.out)["check"][r.receive ? "receive" : "transmit"];
       const json named = result["to_open"].empty() ? result["to_close"] : result["to_open"];

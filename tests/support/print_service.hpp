@@ -25,19 +25,15 @@
 #include <vector>
 
 #include "tests/support/child_output.hpp"
-#include "tests/support/tmux_pane.hpp"
+#include "tests/support/eventually.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 
 class PrintService {
  public:
-  PrintService() {
-    std::string dir_template = "/tmp/varn-print-service-XXXXXX";
-    if (mkdtemp(dir_template.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp";
-      return;
-    }
-    dir_ = dir_template;
+  PrintService() : scratch_("varn-print-service"), dir_(scratch_.path()) {
+    if (dir_.empty()) return;
     socket_ = (dir_ / "cups.sock").string();
     if (!std::filesystem::exists(cupsd)) {
       ADD_FAILURE() << cupsd << " is missing: the tests need the print service (Debian cups)";
@@ -46,11 +42,7 @@ class PrintService {
     write_configuration();
     start();
   }
-  ~PrintService() {
-    stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~PrintService() { stop(); }
   PrintService(const PrintService&) = delete;
   PrintService& operator=(const PrintService&) = delete;
 
@@ -221,6 +213,7 @@ class PrintService {
     return shell_status(status);
   }
 
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   std::string socket_;
   pid_t pid_ = -1;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/scratch_dir.hpp"
+
 namespace varn {
 
 // A terminal whose cursor, scroll-region and cursor-shape templates write their
@@ -25,10 +27,9 @@ inline const std::string text_template_source =
 
 class PrivateTerminfo {
  public:
-  explicit PrivateTerminfo(const std::string& source) {
-    std::string dir_template = "/tmp/varn-terminfo-XXXXXX";
-    if (mkdtemp(dir_template.data()) == nullptr) return;
-    dir_ = dir_template;
+  explicit PrivateTerminfo(const std::string& source)
+      : scratch_("varn-terminfo"), dir_(scratch_.path()) {
+    if (dir_.empty()) return;
     const std::string source_file = (dir_ / "entries.src").string();
     std::ofstream(source_file) << source;
     const std::string database = (dir_ / "db").string();
@@ -42,10 +43,6 @@ class PrivateTerminfo {
     ok_ = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
           WEXITSTATUS(status) == 0;
   }
-  ~PrivateTerminfo() {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
   PrivateTerminfo(const PrivateTerminfo&) = delete;
   PrivateTerminfo& operator=(const PrivateTerminfo&) = delete;
 
@@ -53,6 +50,7 @@ class PrivateTerminfo {
   [[nodiscard]] std::string directory() const { return (dir_ / "db").string(); }
 
  private:
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   bool ok_ = false;
 };

@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "tests/support/child_output.hpp"
+#include "tests/support/eventually.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 
@@ -66,15 +69,12 @@ inline std::string quoted(const std::string& word) {
 
 }  // namespace tmux_detail
 
-// Waits for a condition that the program in the pane brings about; false after
-// ten seconds (the test then fails with what the screen showed).
-inline bool eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
+// The built program (or launch.program) for a pane: the launcher's environment and
+// command line (tests/support/program_run.hpp), its home and its missing printer in
+// the pane's directory. "{dir}" in any word stands for that directory.
+inline std::vector<std::string> pane_command(const std::vector<std::string>& args = {},
+                                             const Launch& launch = {}) {
+  return terminal_command(args, launch, "{dir}");
 }
 
 // The pane at one moment: its rows (trailing blanks removed) and its cursor, taken
@@ -98,17 +98,13 @@ inline std::string numbered_rows(const std::vector<std::string>& rows) {
 class TmuxPane {
  public:
   // "{dir}" in a word of the command stands for the pane's own scratch directory.
+  // The server's socket lies in the pane's own directory: private, and removed with it.
   TmuxPane(const std::string& name, std::vector<std::string> command, int columns = 80,
-           int rows = 25) {
-    // The server's socket lies in the test's own directory: private, and removed
-    // with it.
-    std::string dir_template = "/tmp/" + name + "-XXXXXX";
-    if (mkdtemp(dir_template.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp";
-      return;
-    }
-    dir_ = dir_template;
+           int rows = 25)
+      : scratch_(name), dir_(scratch_.path()) {
+    if (dir_.empty()) return;
     socket_ = (dir_ / "tmux.socket").string();
+    std::filesystem::create_directory(dir_ / "home");
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\n";
     const std::string d = tmux_detail::quoted(dir_.string());
     std::string program;
@@ -122,14 +118,13 @@ class TmuxPane {
         "stty -g > " + d + "/before; sh -c 'echo $$ > \"$0\"; exec \"$@\"' " + d + "/program.pid" +
         program + "; echo $? > " + d + "/rc.tmp; stty -g > " + d + "/after; mv " + d + "/rc.tmp " +
         d + "/rc; exec sleep 600";
+    // From a file: a command line of the whole environment may pass what one tmux
+    // message carries.
+    std::ofstream(dir_ / "pane.sh") << script << "\n";
     tmux({"-f", (dir_ / "tmux.conf").string(), "new-session", "-d", "-s", "t", "-x",
-          std::to_string(columns), "-y", std::to_string(rows), "sh", "-c", script});
+          std::to_string(columns), "-y", std::to_string(rows), "sh", (dir_ / "pane.sh").string()});
   }
-  ~TmuxPane() {
-    tmux({"kill-server"});
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~TmuxPane() { tmux({"kill-server"}); }
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
@@ -210,8 +205,9 @@ class TmuxPane {
     return tmux_detail::run(all);
   }
 
-  std::string socket_;
+  ScratchDir scratch_;
   std::filesystem::path dir_;
+  std::string socket_;
 };
 
 // Answers the transmit and the receive prompt of a high-band pass (450.0125 and

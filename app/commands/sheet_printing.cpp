@@ -1,0 +1,40 @@
+#include "app/commands/sheet_printing.hpp"
+
+#include "console/printer/printer_channel.hpp"
+
+namespace varn {
+
+SheetPrinter::SheetPrinter(PrintJobSettings settings) {
+  printer_.begin_report(std::move(settings));
+}
+
+SheetPrinter::~SheetPrinter() { printer_.close_printer(); }
+
+// Line by line through the printer channel. A line of the full 80 columns ends by
+// itself at the printer, so it asks for no line end of its own.
+void SheetPrinter::take(std::string_view text) {
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) break;
+    line_ += text.substr(0, end);
+    printer_.printer_text(line_, line_.size() < PrinterChannel::line_width);
+    line_.clear();
+    text.remove_prefix(end + 1);
+  }
+  line_ += text;
+}
+
+void SheetPrinter::finish() {
+  if (!line_.empty()) printer_.printer_text(line_, line_.size() < PrinterChannel::line_width);
+  line_.clear();
+  printer_.end_report();
+  printer_.close_printer();
+}
+
+void print_sheet(std::string_view sheet, PrintJobSettings settings) {
+  SheetPrinter printer(std::move(settings));
+  printer.take(sheet);
+  printer.finish();
+}
+
+}  // namespace varn

@@ -1,0 +1,95 @@
+#include "app/formats/name_cells.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/formats/paper_heading.hpp"
+
+namespace varn {
+namespace {
+
+struct CutCase {
+  const char* name;
+  std::size_t width;
+  const char* cell;
+};
+
+TEST(NameCells, ACutEndsWithItsMarkAndKeepsAShortLastWord) {
+  const CutCase cases[] = {
+      {"Simplex", 10, "Simplex"},              // fits: as it is
+      {"Fireground", 10, "Fireground"},        // exactly the width
+      {"Fireground 1", 10, "Firegro~ 1"},      // the number that tells it apart stays
+      {"Fireground 12", 10, "Firegr~ 12"},     //
+      {"Repeater North A", 10, "Repeate~ A"},  //
+      {"Weather Service", 10, "Weather S~"},   // a long last word: cut at the end
+      {"Fireground1234", 10, "Firegroun~"},    // no blank: no word to keep
+      {"Tür Nord Süd 2", 8, "Tür N~ 2"},       // characters, not bytes
+      {"ab 1", 3, "ab~"},                      // too narrow for the word and its blank
+  };
+  for (const CutCase& c : cases) {
+    EXPECT_EQ(cut_name(c.name, c.width), c.cell) << c.name;
+    NameCells cells(c.width);
+    EXPECT_EQ(cells.cell(c.name), c.cell) << c.name;
+  }
+}
+
+// Whatever the names, no two different names give one cell on a page, and every cut
+// fits and ends in or holds the mark.
+TEST(NameCells, NoTwoNamesPrintAlikeOnAPage) {
+  const std::vector<std::vector<std::string>> pages = {
+      {"Fireground 1", "Fireground 2", "Fireground 10", "Fireground 11"},
+      {"Repeater North A", "Repeater North B", "Repeater North"},
+      {"Fire channel one east", "Fire channel two east"},
+      // Alike at both ends beyond the column, different only in the middle: numbered.
+      {"aaaaaaaaaaaa1aaaaaaaaaaa", "aaaaaaaaaaaa2aaaaaaaaaaa", "aaaaaaaaaaaa3aaaaaaaaaaa"},
+      {"Weather Service", "Weather Serv.", "Weather Servic"},
+  };
+  for (const std::vector<std::string>& names : pages) {
+    NameCells cells(10);
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+      const std::string cell = cells.cell(name);
+      EXPECT_TRUE(seen.insert(cell).second) << name << " prints as another: " << cell;
+      EXPECT_LE(cell.size(), 10U) << cell;
+      if (name.size() > 10) {
+        EXPECT_NE(cell.find('~'), std::string::npos) << cell;
+      }
+      EXPECT_EQ(cells.cell(name), cell) << "a name keeps its cell on the page";
+    }
+  }
+  // On the next page the cuts start afresh.
+  NameCells cells(10);
+  EXPECT_EQ(cells.cell("Weather Service"), "Weather S~");
+  EXPECT_EQ(cells.cell("Weather Servic"), "Wea~Servic");
+  EXPECT_EQ(cells.cell("Fire channel one east"), "Fire chan~");
+  EXPECT_EQ(cells.cell("Fire channel two east"), "F~two east");
+  cells.new_page();
+  EXPECT_EQ(cells.cell("Weather Servic"), "Weather S~");
+}
+
+TEST(PaperHeading, TheDateIsIso8601) {
+  EXPECT_EQ(iso_date(0, true), "1970-01-01");
+  EXPECT_EQ(iso_date(1714521600, true), "2024-05-01");  // 2024-05-01T00:00:00Z
+  EXPECT_EQ(iso_date(1714521599, true), "2024-04-30");
+}
+
+TEST(PaperHeading, TheSettingAsALineAndAsACell) {
+  SettledPass low = settle_pass({146.52, 0, 21.4, 0});
+  EXPECT_EQ(setting_line(low), "mode Step5k, IF 21.4 MHz, step 5 kHz");
+  EXPECT_EQ(setting_line(std::nullopt), "mode, IF and step per channel");
+  const SettledPass high = settle_pass({446, 0, 21.4, 12.5});
+  EXPECT_EQ(setting_cell(high, 14), "HighBand");
+  EXPECT_EQ(setting_cell(low, 25), "IF 21.4 MHz, step 5 kHz");
+  EXPECT_EQ(setting_cell(low, 15), "IF 21.4, step 5");
+  EXPECT_EQ(setting_cell(low, 14), "IF 21.4 5k");
+  const SettledPass fine = settle_pass({146.5625, 0, 0, 6.25});
+  EXPECT_EQ(setting_cell(fine, 14), "IF 10.7 6.25k");
+  const SettledPass odd = settle_pass({146.52, 0, 10.695123456789, 12.5});
+  EXPECT_EQ(setting_cell(odd, 14), "10.6951234567~");
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,22 @@
+#pragma once
+// Waiting for what another process brings about: a program in a pane, a print
+// service, a run left going.
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace varn {
+
+// True as soon as the condition holds; false after ten seconds (the test then fails
+// with what it shows of the other side).
+inline bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+}  // namespace varn
