@@ -1,5 +1,6 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--format text|csv|json|sheet] [-o FILE] [--print] [--strict]
+//           [--board FILE|NAME] [--format text|csv|json|sheet] [-o FILE] [--print]
+//           [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/cli/argument_values.hpp"
+#include "app/cli/board_option.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
@@ -42,6 +44,9 @@ constexpr std::string_view plan_help =
     "      --step KHZ        step of the rows below 200 MHz that give none\n"
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
+    "      --board BOARD     work every row out on a board file, or a board by its\n"
+    "                        name (varn boards lists them); --if and --step then\n"
+    "                        serve every row that gives none\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
     "                        or sheet (the bench worksheet, 66 lines a page)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
@@ -51,7 +56,8 @@ constexpr std::string_view plan_help =
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted).\n"
+    "band, receive-only (CHIRP Duplex off: not charted); on a board swallow and\n"
+    "no-mode (no mode of the board takes the row: not charted).\n"
     "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
     "printer or the memory fails; 2 for bad input or a usage error.\n";
 
@@ -65,6 +71,7 @@ struct PlanArguments {
   std::string rx_band;
   std::string format = "text";
   std::string output;
+  BoardOption board;
   bool print = false;
   bool strict = false;
   CLI::Option* if_option = nullptr;
@@ -124,7 +131,8 @@ CommandResult finished(int status, std::string err = {}) {
 // What the writers of the text and the sheet head their paper with.
 struct PlanPaper {
   PaperHeading heading;
-  PlanSetting checked;  // the setting the first pass found
+  PlanSetting checked;           // the setting the first pass found
+  const Board* board = nullptr;  // --board
 };
 
 // The writer of a format, into the sink.
@@ -132,11 +140,11 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
                                         PlanWriter::Sink sink) {
   switch (format) {
     case PlanFormat::Text:
-      return make_text_writer(paper.heading, paper.checked, std::move(sink));
+      return make_text_writer(paper.heading, paper.checked, std::move(sink), paper.board);
     case PlanFormat::Csv:
-      return make_csv_writer(std::move(sink));
+      return make_csv_writer(std::move(sink), paper.board);
     case PlanFormat::Json:
-      return make_json_writer(std::move(sink));
+      return make_json_writer(std::move(sink), paper.board);
     case PlanFormat::Sheet:
       return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
   }
@@ -198,7 +206,9 @@ class PlanPasses {
 
 CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const PlanFormat format = read_plan_format(args.format);
-  const PlanSettings settings = read_settings(args);
+  const std::optional<Board> board = read_board_option("plan", args.board);
+  PlanSettings settings = read_settings(args);
+  if (board) settings.board = &*board;
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const std::string input_name = args.file == "-" ? "standard input" : args.file;
 
@@ -221,6 +231,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
 
   PlanPasses passes(input, input_name, streams);
   PlanPaper paper;
+  paper.board = settings.board;
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
   paper.heading = plan_heading(args.file);
   PlanSummary summary;
@@ -259,6 +270,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->step_option = parser.add_option("--step", args->step_khz);
   args->tx_band_option = parser.add_option("--tx-band", args->tx_band);
   args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
+  add_board_option(parser, args->board);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
   parser.add_flag("--print", args->print);

@@ -67,10 +67,13 @@ std::string board_line(const BoardWorking& board) {
   return lines;
 }
 
+std::string setting_line(const Channel& channel) {
+  return channel.board ? board_line(*channel.board)
+                       : mode_line(channel.pass.mode, channel.pass.inputs);
+}
+
 std::string channel_text(const Channel& channel) {
-  std::string out = (channel.board ? board_line(*channel.board)
-                                   : mode_line(channel.pass.mode, channel.pass.inputs)) +
-                    "\n\n";
+  std::string out = setting_line(channel) + "\n\n";
   out += text_table(side_head(channel.transmit),
                     {side_row(channel.transmit), side_row(channel.receive)});
   out += "\n";

@@ -1,5 +1,6 @@
 // The JSON format of `varn plan`: one object, its channels one a line, so that it is
-// written as the plan is read and a reader can take it line by line as well.
+// written as the plan is read and a reader can take it line by line as well. On a board
+// the summary ends with "no_mode", the channels no mode of the board takes.
 #include <string>
 
 #include "app/formats/channel_json.hpp"
@@ -41,7 +42,9 @@ Json side_json(const SideExtremes& side) {
 
 class JsonWriter : public PlanWriter {
  public:
-  explicit JsonWriter(Sink sink) : PlanWriter(std::move(sink)) { out_ += "{\"channels\": ["; }
+  JsonWriter(Sink sink, bool board) : PlanWriter(std::move(sink)), board_(board) {
+    out_ += "{\"channels\": [";
+  }
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
@@ -62,6 +65,8 @@ class JsonWriter : public PlanWriter {
   // Not a channel of the chart: the summary lists it.
   void receive_only(const PlanRow& /*row*/,
                     const std::vector<ChannelWarning>& /*warnings*/) override {}
+  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& /*warnings*/) override {}
 
   void finish(const PlanSummary& summary) override {
     Json out;
@@ -88,10 +93,27 @@ class JsonWriter : public PlanWriter {
       first_receive_only = false;
       drain(false);
     }
-    out_ += "]}}\n";
+    out_ += "]";
+    if (board_) {
+      out_ += ",\"no_mode\":[";
+      bool first_no_mode = true;
+      for (const UnchartedChannel& channel : summary.no_mode()) {
+        Json item = name_json(channel.channel);
+        item["tx_mhz"] = number_text(channel.entries.tx_mhz);
+        item["rx_mhz"] = number_text(channel.entries.rx_mhz);
+        item["warnings"] = warnings_json(channel.warnings);
+        if (!first_no_mode) out_ += ',';
+        out_ += dumped(item);
+        first_no_mode = false;
+        drain(false);
+      }
+      out_ += "]";
+    }
+    out_ += "}}\n";
   }
 
  private:
+  bool board_;
   bool first_ = true;
   // Kept from one channel to the next, their nodes reused.
   Json chart_;
@@ -100,8 +122,8 @@ class JsonWriter : public PlanWriter {
 
 }  // namespace
 
-std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink) {
-  return std::make_unique<JsonWriter>(std::move(sink));
+std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink, const Board* board) {
+  return std::make_unique<JsonWriter>(std::move(sink), board != nullptr);
 }
 
 }  // namespace varn

@@ -136,7 +136,7 @@ class SheetWriter : public PlanWriter {
  public:
   SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
       : PlanWriter(std::move(sink)),
-        per_channel_(!checked.shared_setting()),
+        per_channel_(!checked.shared()),
         sheet_(SheetHead{paper, plan_setting_line(checked)}, out_) {}
 
   void channel(const PlanRow& row, const Channel& channel,
@@ -144,11 +144,16 @@ class SheetWriter : public PlanWriter {
     sheet_.add_channel(
         row.location, row.name, sheet_side(channel.transmit, warnings),
         sheet_side(channel.receive, warnings),
-        per_channel_ ? setting_cell(channel.pass, PlanSheet::setting_width) : std::string());
+        per_channel_ ? setting_cell(channel, PlanSheet::setting_width) : std::string());
     note(row, warnings);
   }
 
   void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+    note(row, warnings);
+  }
+
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
     note(row, warnings);
   }
 

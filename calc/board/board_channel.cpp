@@ -160,6 +160,14 @@ PassInputs settle_board_entries(const PassInputs& typed) {
   return out;
 }
 
+std::optional<BoardWorking> board_working(const Board& board, const ChannelRequest& request) {
+  const PassInputs settled = settle_board_entries(request.typed);
+  const BoardMode* mode = choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),
+                                      ExactDecimal::from_shortest(settled.step_khz));
+  if (mode == nullptr) return std::nullopt;
+  return working(board, *mode, settled, channel_terms(settled).if_mhz);
+}
+
 std::optional<Channel> make_board_channel(const Board& board, const ChannelRequest& request) {
   const PassInputs settled = settle_board_entries(request.typed);
   const BoardMode* mode = choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),

@@ -21,6 +21,11 @@ namespace varn {
 // default 10.7, step 0 the default 5.
 [[nodiscard]] PassInputs settle_board_entries(const PassInputs& typed);
 
+// How the board would work the channel out (its mode, IF and step), without working it
+// out; none when no mode takes it.
+[[nodiscard]] std::optional<BoardWorking> board_working(const Board& board,
+                                                        const ChannelRequest& request);
+
 // The channel in the first mode of the board that takes its transmit frequency and
 // step; none when no mode does. An IF given that the mode does not use is `ignored`;
 // each side can be `negative`, `saturated`, `off-raster` and `swallow`.

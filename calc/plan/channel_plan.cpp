@@ -1,5 +1,6 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/channel_reach.hpp"
 #include "calc/links/pass_entries.hpp"
 
@@ -17,6 +18,11 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   request.typed = PassInputs{row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
   request.if_given = row.if_given;
   request.step_given = row.step_given;
+  if (settings.board != nullptr) {
+    if (!row.if_given && settings.if_mhz) request.typed.if_mhz = *settings.if_mhz;
+    if (!row.step_given && settings.step_khz) request.typed.step_khz = *settings.step_khz;
+    return request;
+  }
   // The plan's defaults are for the rows that use an IF and a step; a HighBand row
   // that gives none has none, as `varn chart` without --if and --step.
   if (!is_high_band(row.tx_mhz)) {
@@ -32,7 +38,8 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   return request;
 }
 
-std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request) {
+std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request,
+                                        const Board* board) {
   struct Found {
     const PlanRow::Source* source;
     ReachFault fault;
@@ -40,7 +47,9 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
   std::vector<Found> found;
   const SettledPass pass = settle_pass(request.typed);
   for (const Side side : {Side::Transmit, Side::Receive}) {
-    if (auto fault = reach_fault(pass, side)) {
+    const std::optional<ReachFault> fault =
+        board != nullptr ? board_reach_fault(*board, request.typed, side) : reach_fault(pass, side);
+    if (fault) {
       found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
     }
   }
@@ -79,6 +88,27 @@ std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSett
   return warnings;
 }
 
+namespace {
+
+std::vector<ChannelWarning> no_mode_warnings(const PassInputs& entries,
+                                             const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
+  // Its frequencies are real though nothing is charted: they are held to their bands.
+  if (settings.tx_band) {
+    if (auto warning = band_warning(Side::Transmit, entries.tx_mhz, *settings.tx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  if (settings.rx_band) {
+    if (auto warning = band_warning(Side::Receive, entries.rx_mhz, *settings.rx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  return warnings;
+}
+
+}  // namespace
+
 std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
   std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
   // The receive side is real though nothing is charted: it is held to its band too.
@@ -103,7 +133,8 @@ namespace {
 std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
   if (!row.problems.empty() || row.receive_only) return std::nullopt;
   ChannelRequest request = plan_request(row, settings);
-  for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
+  for (std::string& text : reach_problems(row, request, settings.board))
+    row.problems.push_back(std::move(text));
   return request;
 }
 
@@ -125,7 +156,12 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
   while (input.next(row)) {
     const std::optional<ChannelRequest> request = row_request(row, settings);
     if (reported(row, report, check.problems) || !request) continue;
-    check.setting.add(settle_pass(request->typed));
+    if (settings.board == nullptr) {
+      check.setting.add(settle_pass(request->typed));
+    } else if (const std::optional<BoardWorking> working =
+                   board_working(*settings.board, *request)) {
+      check.setting.add(*working);
+    }
   }
   check.read_error = input.read_error();
   return check;
@@ -143,11 +179,21 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
       const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
       outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
       for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
-    } else {
+    } else if (settings.board == nullptr) {
       const Channel channel = make_channel(*request);
       const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
       outcome.summary.add_channel(name, channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
+    } else if (const std::optional<Channel> channel =
+                   make_board_channel(*settings.board, *request)) {
+      const std::vector<ChannelWarning> warnings = plan_warnings(*channel, settings);
+      outcome.summary.add_channel(name, *channel, warnings);
+      for (PlanWriter* writer : writers) writer->channel(row, *channel, warnings);
+    } else {
+      const PassInputs entries = settle_board_entries(request->typed);
+      const std::vector<ChannelWarning> warnings = no_mode_warnings(entries, settings);
+      outcome.summary.add_no_mode(name, entries, warnings);
+      for (PlanWriter* writer : writers) writer->no_mode(row, entries, warnings);
     }
     for (PlanWriter* writer : writers) writer->drain(false);
   }

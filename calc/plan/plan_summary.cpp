@@ -39,7 +39,11 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
-  setting_.add(channel.pass);
+  if (channel.board) {
+    setting_.add(*channel.board);
+  } else {
+    setting_.add(channel.pass);
+  }
   if (links_give_synth(Side::Transmit, warnings)) {
     note_side(transmit_, channel.transmit.synth_khz, name);
   }
@@ -58,6 +62,19 @@ void PlanSetting::add(const SettledPass& pass) {
   }
 }
 
+void PlanSetting::add(const BoardWorking& working) {
+  ++charted_;
+  board_ = working.board;
+  const auto same = [](const BoardWorking& a, const BoardWorking& b) {
+    return a.mode == b.mode && a.if_mhz == b.if_mhz && a.step_khz == b.step_khz;
+  };
+  if (charted_ == 1) {
+    shared_board_setting_ = working;
+  } else if (shared_board_setting_ && !same(*shared_board_setting_, working)) {
+    shared_board_setting_.reset();
+  }
+}
+
 bool same_setting(const SettledPass& a, const SettledPass& b) {
   return a.mode == b.mode && a.inputs.if_mhz == b.inputs.if_mhz &&
          a.inputs.step_khz == b.inputs.step_khz;
@@ -66,6 +83,12 @@ bool same_setting(const SettledPass& a, const SettledPass& b) {
 void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz,
                                    const std::vector<ChannelWarning>& warnings) {
   receive_only_.push_back({name, rx_mhz, warnings});
+  for (const ChannelWarning& warning : warnings) count(warning.code);
+}
+
+void PlanSummary::add_no_mode(const PlanChannelName& name, const PassInputs& entries,
+                              const std::vector<ChannelWarning>& warnings) {
+  no_mode_.push_back({name, entries, warnings});
   for (const ChannelWarning& warning : warnings) count(warning.code);
 }
 

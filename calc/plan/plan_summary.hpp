@@ -3,8 +3,9 @@
 // synthesizer frequency with every channel that has it (where a technician checks the
 // lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
 // (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
-// was given, and the receive-only channels that have no chart. It keeps only that, so a plan of any
-// length is summed up in the memory of its answer.
+// was given, and the receive-only channels and those no mode of the board takes, which have
+// no chart. It keeps only that, so a plan of any length is summed up in the memory of its
+// answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,11 +42,20 @@ struct ReceiveOnlyChannel {
   std::vector<ChannelWarning> warnings;  // receive-only, and band where it applies
 };
 
+// A channel that no mode of the plan's board takes.
+struct UnchartedChannel {
+  PlanChannelName channel;
+  PassInputs entries;                    // as settled on the board
+  std::vector<ChannelWarning> warnings;  // no-mode, and band where it applies
+};
+
 // The setting the charted channels share, as they come: what the paper heads with. The
 // check finds it from the settled entries alone, without working the channels out.
 class PlanSetting {
  public:
   void add(const SettledPass& pass);
+  // A channel worked out on a board.
+  void add(const BoardWorking& working);
 
   [[nodiscard]] std::size_t charted() const noexcept { return charted_; }
   // The mode, IF and step that every charted channel shares (the first channel's
@@ -54,10 +64,22 @@ class PlanSetting {
   [[nodiscard]] const std::optional<SettledPass>& shared_setting() const noexcept {
     return shared_setting_;
   }
+  // On a board, the same: the board's mode, IF and step that every channel shares.
+  [[nodiscard]] const std::optional<BoardWorking>& shared_board_setting() const noexcept {
+    return shared_board_setting_;
+  }
+  // The board's name once a channel was worked out on one.
+  [[nodiscard]] std::string_view board() const noexcept { return board_; }
+  // Every charted channel has one setting, of the dialogue's modes or of a board's.
+  [[nodiscard]] bool shared() const noexcept {
+    return shared_setting_.has_value() || shared_board_setting_.has_value();
+  }
 
  private:
   std::size_t charted_ = 0;
   std::optional<SettledPass> shared_setting_;
+  std::optional<BoardWorking> shared_board_setting_;
+  std::string_view board_;
 };
 
 class PlanSummary {
@@ -67,6 +89,8 @@ class PlanSummary {
                    const std::vector<ChannelWarning>& warnings);
   void add_receive_only(const PlanChannelName& name, double rx_mhz,
                         const std::vector<ChannelWarning>& warnings);
+  void add_no_mode(const PlanChannelName& name, const PassInputs& entries,
+                   const std::vector<ChannelWarning>& warnings);
 
   [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
@@ -74,6 +98,7 @@ class PlanSummary {
   [[nodiscard]] const std::vector<ReceiveOnlyChannel>& receive_only() const noexcept {
     return receive_only_;
   }
+  [[nodiscard]] const std::vector<UnchartedChannel>& no_mode() const noexcept { return no_mode_; }
   // Code to count, in the order of the codes' names.
   [[nodiscard]] const std::map<std::string, std::size_t>& warning_counts() const noexcept {
     return warning_counts_;
@@ -88,6 +113,7 @@ class PlanSummary {
   SideExtremes transmit_;
   SideExtremes receive_;
   std::vector<ReceiveOnlyChannel> receive_only_;
+  std::vector<UnchartedChannel> no_mode_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
 };
