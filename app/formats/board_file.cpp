@@ -11,13 +11,20 @@ namespace {
 
 // ---- The JSON as written: every number kept as its text ------------------------------
 
+struct JsonMember;
+
 struct JsonNode {
   enum class Kind { Null, Boolean, Number, String, Array, Object };
   Kind kind = Kind::Null;
   bool boolean = false;
   std::string text;  // a number as written, or a string's value
   std::vector<JsonNode> items;
-  std::vector<std::pair<std::string, JsonNode>> members;  // in the file's order, repeats kept
+  std::vector<JsonMember> members;  // in the file's order, repeats kept
+};
+
+struct JsonMember {
+  std::string key;
+  JsonNode value;
 };
 
 // Builds the tree from the parser's events. The library reads the text; this keeps a
@@ -49,7 +56,7 @@ class TreeBuilder : public nlohmann::json::json_sax_t {
     return open(std::move(node));
   }
   bool key(string_t& name) override {
-    open_.back()->members.emplace_back(std::move(name), JsonNode{});
+    open_.back()->members.push_back(JsonMember{std::move(name), JsonNode{}});
     return true;
   }
   bool end_object() override {
@@ -91,7 +98,7 @@ class TreeBuilder : public nlohmann::json::json_sax_t {
     if (open_.empty()) return root_;
     JsonNode& container = *open_.back();
     if (container.kind == JsonNode::Kind::Array) return container.items.emplace_back();
-    return container.members.back().second;
+    return container.members.back().value;
   }
   bool add(JsonNode node) {
     slot() = std::move(node);
@@ -151,9 +158,9 @@ class Members {
   Members(const JsonNode& node, std::string place) : place_(std::move(place)) {
     expect(node, JsonNode::Kind::Object, place_.empty() ? "the file" : place_);
     for (std::size_t i = 0; i < node.members.size(); ++i) {
-      const std::string& key = node.members[i].first;
+      const std::string& key = node.members[i].key;
       for (std::size_t j = 0; j < i; ++j)
-        if (node.members[j].first == key) fault(at(key), "given twice");
+        if (node.members[j].key == key) fault(at(key), "given twice");
     }
     node_ = &node;
   }
@@ -163,8 +170,8 @@ class Members {
   }
   [[nodiscard]] const JsonNode* optional(const std::string& key) {
     known_.push_back(key);
-    for (const auto& [name, value] : node_->members)
-      if (name == key) return &value;
+    for (const JsonMember& member : node_->members)
+      if (member.key == key) return &member.value;
     return nullptr;
   }
   [[nodiscard]] const JsonNode& required(const std::string& key) {
@@ -174,9 +181,9 @@ class Members {
   }
   // After every key known has been asked for.
   void refuse_unknown() const {
-    for (const auto& [name, value] : node_->members) {
-      if (std::find(known_.begin(), known_.end(), name) == known_.end())
-        fault(at(name), "not a key of a board file");
+    for (const JsonMember& member : node_->members) {
+      if (std::find(known_.begin(), known_.end(), member.key) == known_.end())
+        fault(at(member.key), "not a key of a board file");
     }
   }
 

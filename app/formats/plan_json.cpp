@@ -83,36 +83,40 @@ class JsonWriter : public PlanWriter {
     std::string text = dumped(out);
     text.resize(text.size() - 2);  // "]}"
     out_ += "\"summary\": " + text;
-    bool first_receive_only = true;
-    for (const ReceiveOnlyChannel& channel : summary.receive_only()) {
+    stream_list(summary.receive_only(), [](const ReceiveOnlyChannel& channel) {
       Json item = name_json(channel.channel);
       item["rx_mhz"] = number_text(channel.rx_mhz);
       item["warnings"] = warnings_json(channel.warnings);
-      if (!first_receive_only) out_ += ',';
-      out_ += dumped(item);
-      first_receive_only = false;
-      drain(false);
-    }
-    out_ += "]";
+      return item;
+    });
     if (board_) {
       out_ += ",\"no_mode\":[";
-      bool first_no_mode = true;
-      for (const UnchartedChannel& channel : summary.no_mode()) {
+      stream_list(summary.no_mode(), [](const UnchartedChannel& channel) {
         Json item = name_json(channel.channel);
         item["tx_mhz"] = number_text(channel.entries.tx_mhz);
         item["rx_mhz"] = number_text(channel.entries.rx_mhz);
         item["warnings"] = warnings_json(channel.warnings);
-        if (!first_no_mode) out_ += ',';
-        out_ += dumped(item);
-        first_no_mode = false;
-        drain(false);
-      }
-      out_ += "]";
+        return item;
+      });
     }
     out_ += "}}\n";
   }
 
  private:
+  // The items of a list of the summary, as many as the plan has, one at a time into
+  // the list opened before, rather than as one tree in memory; then its end.
+  template <class Channels, class Item>
+  void stream_list(const Channels& channels, Item item) {
+    bool first = true;
+    for (const auto& channel : channels) {
+      if (!first) out_ += ',';
+      out_ += dumped(item(channel));
+      first = false;
+      drain(false);
+    }
+    out_ += "]";
+  }
+
   bool board_;
   bool first_ = true;
   // Kept from one channel to the next, their nodes reused.

@@ -4,6 +4,7 @@
 
 #include "calc/board/board_arithmetic.hpp"
 #include "calc/links/achieved_frequency.hpp"
+#include "calc/links/link_names.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -116,17 +117,11 @@ ChannelSide channel_side(const BoardMode& mode, Side side, const ExactDecimal& a
   return out;
 }
 
-bool is_separator(char c) { return c == ',' || c == ' ' || c == '\t'; }
-
 bool same_name(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(x) == lower(y);
   });
-}
-
-bool is_digit_text(std::string_view text, std::size_t length) {
-  return text.size() == length && text.find_first_not_of("01") == std::string_view::npos;
 }
 
 BoardLinksReading refused(std::string error) {
@@ -230,16 +225,7 @@ BoardLinksReading read_board_links(const BoardMode& mode, std::string_view text)
   }
   const char closed = mode.open == '1' ? '0' : '1';
   std::string digits(n_bits + a_bits, closed);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (is_separator(text[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && !is_separator(text[end])) ++end;
-    const std::string_view word = text.substr(i, end - i);
-    i = end;
+  for (const std::string_view word : link_words(text)) {
     std::size_t index = 0;
     while (index < digits.size()) {
       const bool in_n = index < n_bits;

@@ -72,28 +72,11 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
   return out;
 }
 
-std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings = channel.warnings;
-  const PassInputs& inputs = channel.pass.inputs;
-  if (settings.tx_band) {
-    if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  if (settings.rx_band) {
-    if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  return warnings;
-}
-
 namespace {
 
-std::vector<ChannelWarning> no_mode_warnings(const PassInputs& entries,
-                                             const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
-  // Its frequencies are real though nothing is charted: they are held to their bands.
+// `band` for each side's frequency outside its band.
+void add_band_warnings(std::vector<ChannelWarning>& warnings, const PassInputs& entries,
+                       const PlanSettings& settings) {
   if (settings.tx_band) {
     if (auto warning = band_warning(Side::Transmit, entries.tx_mhz, *settings.tx_band)) {
       warnings.push_back(std::move(*warning));
@@ -104,10 +87,23 @@ std::vector<ChannelWarning> no_mode_warnings(const PassInputs& entries,
       warnings.push_back(std::move(*warning));
     }
   }
+}
+
+std::vector<ChannelWarning> no_mode_warnings(const PassInputs& entries,
+                                             const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
+  // Its frequencies are real though nothing is charted: they are held to their bands.
+  add_band_warnings(warnings, entries, settings);
   return warnings;
 }
 
 }  // namespace
+
+std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings = channel.warnings;
+  add_band_warnings(warnings, channel.pass.inputs, settings);
+  return warnings;
+}
 
 std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
   std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
