@@ -4,7 +4,8 @@
 #     numbers and the failure type (values in, values out: no terminal, no printer);
 #   - within calc/, links lies under channel under board under plan: none reaches up;
 #   - nothing in calc/ or console/ reaches app/, nothing in console/ reaches calc/;
-#   - app/formats reads and writes formats without the command line;
+#   - app/formats reads and writes formats without the command line, and so does
+#     app/paper, the PDF: the one folder that reaches cairo;
 #   - of the program, only app/main.cpp reaches the dialogue.
 # Usage: check_layering.sh [SOURCE_DIR]; prints each include that breaks a rule.
 set -euo pipefail
@@ -35,7 +36,13 @@ refuse calc/channel -- 'calc/(board|plan)/'
 refuse calc/board -- 'calc/plan/'
 refuse calc console -- 'app/'
 refuse console -- 'calc/'
-refuse app/formats -- 'app/(cli|commands)/'
+refuse app/formats -- 'app/(cli|commands|paper)/'
+refuse app/paper -- 'app/(cli|commands)/'
+if grep -rlE '^#include <cairo' calc console app tests bench --include='*.cpp' --include='*.hpp' |
+  grep -v '^app/paper/'; then
+  echo "only app/paper reaches cairo"
+  status=1
+fi
 refuse app/cli -- 'app/commands/'
 refuse app -- 'calc/dialogue/' '^app/main\.cpp:'
 if [ -n "$(find calc app -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.hpp' \) ! -path app/main.cpp \

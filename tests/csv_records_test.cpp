@@ -15,6 +15,7 @@ struct Read {
   std::size_t line;
   std::vector<std::string> fields;
   std::string fault;
+  bool comment = false;
   bool operator==(const Read&) const = default;
 };
 
@@ -23,7 +24,9 @@ std::vector<Read> read_all(const std::string& text) {
   CsvReader reader(file.get());
   std::vector<Read> out;
   CsvRecord record;
-  while (reader.next(record)) out.push_back({record.line, record.fields, record.fault});
+  while (reader.next(record)) {
+    out.push_back({record.line, record.fields, record.fault, record.comment});
+  }
   EXPECT_EQ(reader.error(), 0);
   return out;
 }
@@ -51,9 +54,33 @@ TEST(CsvRecords, RecordsAndTheirLines) {
       {"byte-order mark",
        "\xEF\xBB\xBFLocation,Name\n1,x\n",
        {{1, {"Location", "Name"}, ""}, {2, {"1", "x"}, ""}}},
-      {"comments and blank lines are skipped but counted",
+      // The separator is the first record's: a comment before it does not count.
+      {"semicolons",
+       "# export; by hand\r\nLocation;Name;Frequency\r\n1;\"a;b\";146,52\r\n",
+       {{1, {"# export; by hand"}, "", true},
+        {2, {"Location", "Name", "Frequency"}, ""},
+        {3, {"1", "a;b", "146,52"}, ""}}},
+      {"tabs, blanks around fields dropped",
+       "Location\tName\tFrequency\n 1 \t\tx y\t146.52\n",
+       {{1, {"Location", "Name", "Frequency"}, ""}, {2, {"1", "", "x y", "146.52"}, ""}}},
+      {"UTF-16 with its mark, as spreadsheets save Unicode text",
+       std::string("\xFF\xFE"
+                   "N\0a\0m\0e\0,\0x\0\r\0\n\0\xE9\0,\0"
+                   "1\0\r\0\n\0",
+                   28),
+       {{1, {"Name", "x"}, ""}, {2, {"\xC3\xA9", "1"}, ""}}},
+      {"blank lines are skipped but counted; comments are records of their own",
        "# plan\n\n  \r\na\n#x,y\nb\n",
-       {{4, {"a"}, ""}, {6, {"b"}, ""}}},
+       {{1, {"# plan"}, "", true}, {4, {"a"}, ""}, {5, {"#x", "y"}, "", true}, {6, {"b"}, ""}}},
+      {"a quoted first field that begins with '#' is a comment too",
+       "\"# note, with comma\",,\r\na\r\n",
+       {{1, {"# note, with comma", "", ""}, "", true}, {2, {"a"}, ""}}},
+      {"a comment line that is no CSV comes whole, and spoils nothing after it",
+       "# it's \"odd\nx,y\n#open \"quote,\nz\n",
+       {{1, {"# it's \"odd"}, "", true},
+        {2, {"x", "y"}, ""},
+        {3, {"#open \"quote,"}, "", true},
+        {4, {"z"}, ""}}},
       {"quoted commas and quotes",
        "\"Rptr, north\",\"say \"\"hi\"\"\"\n",
        {{1, {"Rptr, north", "say \"hi\""}, ""}}},

@@ -75,6 +75,21 @@ TEST(ExactDecimal, ArithmeticAgreesWithWholeNumbers) {
   }
 }
 
+TEST(ExactDecimal, AWholeNumberOfUnits) {
+  const auto value = [](const char* text) { return *ExactDecimal::from_text(text); };
+  EXPECT_TRUE(value("146520").is_multiple_of(5));
+  EXPECT_TRUE(value("14500625").is_multiple_of(625));
+  EXPECT_TRUE(value("1.5E3").is_multiple_of(500));  // trailing zeros in the exponent
+  EXPECT_TRUE(value("-10").is_multiple_of(5));
+  EXPECT_TRUE(value("0").is_multiple_of(7));
+  EXPECT_FALSE(value("146522").is_multiple_of(5));
+  EXPECT_FALSE(value("2.5").is_multiple_of(5));
+  EXPECT_FALSE(value("14500626").is_multiple_of(625));
+  // Beyond 64 bits: 10^30 + 5 is a multiple of 5, 10^30 + 1 is not.
+  EXPECT_TRUE(value("1000000000000000000000000000005").is_multiple_of(5));
+  EXPECT_FALSE(value("1000000000000000000000000000001").is_multiple_of(5));
+}
+
 TEST(ExactDecimal, KeepsWhatBinaryFractionsLose) {
   // 0.1 + 0.2 is 0.3 here; 148 MHz + 2 x 6.25 kHz is 148.0125 MHz.
   EXPECT_EQ((number(".1") + number(".2")).to_string(), "0.3");

@@ -48,6 +48,7 @@ struct FormatWriters {
   std::function<std::string()> csv;
   std::function<std::string()> json;
   std::function<std::string()> sheet;  // only for a subcommand that gives one
+  std::function<std::string()> pdf;    // the sheet as PDF
 };
 [[nodiscard]] CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers,
                                              const std::vector<ChannelWarning>& warnings,

@@ -123,7 +123,7 @@ CommandResult run_decode(const DecodeArguments& args) {
   const DecodedBoard board = on ? decode_on_board(args, *on) : decode_links(read_request(args));
   return answer_in_format(format,
                           {[&] { return decode_text(board); }, [&] { return decode_csv(board); },
-                           [&] { return json_text(decode_json(board)); }, nullptr},
+                           [&] { return json_text(decode_json(board)); }, nullptr, nullptr},
                           board.warnings, 0);
 }
 

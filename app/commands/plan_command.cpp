@@ -1,6 +1,6 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
 //           [--board FILE|NAME] [--format text|csv|json|sheet] [-o FILE] [--print]
-//           [--strict]
+//           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -16,11 +16,15 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/print_job.hpp"
+#include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
+#include "app/files/spill_file.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
+#include "app/paper/pdf_formats.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
 
@@ -33,35 +37,47 @@ constexpr std::string_view plan_help =
     "where the lock voltage is to be checked, and the count of each warning.\n"
     "\n"
     "FILE (standard input when - or omitted) is CSV: a CHIRP channel list\n"
-    "(Location,Name,Frequency,Duplex,Offset,...) or a plain list with the column\n"
-    "tx_mhz and, if wanted, rx_mhz, if_mhz, step_khz and name, in any order.\n"
-    "Every number is read as the dialogue reads it. A bad row is reported as\n"
+    "(Location,Name,Frequency,Duplex,Offset,...; its rows read as CHIRP reads\n"
+    "them) or a plain list with the column tx_mhz and, if wanted, rx_mhz, if_mhz,\n"
+    "step_khz and name, in any order; separated by commas, semicolons (a decimal\n"
+    "comma then) or tabs, in UTF-8, UTF-16 or Windows-1252. Every number is read\n"
+    "as the dialogue reads it, a unit MHz or kHz after it. A bad row is reported as\n"
     "FILE:LINE: and nothing is written. A row holds at most 65536 bytes (over all\n"
     "its lines), a field 4096 bytes, a row 256 fields; a plan beyond these is a bad\n"
     "row, and nothing after it is read.\n"
     "\n"
     "      --if MHZ          IF of the rows below 200 MHz that give none\n"
-    "      --step KHZ        step of the rows below 200 MHz that give none\n"
+    "      --step KHZ        step of the rows below 200 MHz that give none; without\n"
+    "                        it, a CHIRP row's TStep of 5 or 6.25, else the raster\n"
+    "                        that holds the frequencies (5 kHz, else 6.25 kHz)\n"
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
     "      --board BOARD     work every row out on a board file, or a board by its\n"
     "                        name (varn boards lists them); --if and --step then\n"
     "                        serve every row that gives none\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
-    "                        or sheet (the bench worksheet, 66 lines a page)\n"
+    "                        sheet (the bench worksheet, 66 lines a page) or pdf\n"
+    "                        (the worksheet with a pad per link)\n"
+    "      --paper SIZE      a4 or letter, for pdf (default: PAPERSIZE,\n"
+    "                        /etc/papersize, else a4)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
-    "      --strict          exit with status 1 when there is any warning\n"
+    "      --print-option NAME=VALUE\n"
+    "                        a job option for the print service (repeatable)\n"
+    "      --strict          exit with status 1 when there is any warning (but\n"
+    "                        receive-only); a row left out is then a bad row\n"
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted); on a board swallow and\n"
-    "no-mode (no mode of the board takes the row: not charted).\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output, the\n"
-    "printer or the memory fails; 2 for bad input or a usage error.\n";
+    "band, receive-only (CHIRP Duplex off: the receive side charted alone; not\n"
+    "counted by --strict), duplicate-location; on a board swallow and no-mode (no\n"
+    "mode of the board takes the row: not charted).\n"
+    "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
+    "printer or the memory fails, or when the print service lost the job; 2 for\n"
+    "bad input or a usage error.\n";
 
-enum class PlanFormat { Text, Csv, Json, Sheet };
+enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
 
 struct PlanArguments {
   std::string file = "-";
@@ -72,7 +88,9 @@ struct PlanArguments {
   std::string format = "text";
   std::string output;
   BoardOption board;
+  SheetOptions sheet;
   bool print = false;
+  PrintOptionArguments print_options;
   bool strict = false;
   CLI::Option* if_option = nullptr;
   CLI::Option* step_option = nullptr;
@@ -86,7 +104,8 @@ PlanFormat read_plan_format(const std::string& text) {
   if (text == "text") return PlanFormat::Text;
   if (text == "csv") return PlanFormat::Csv;
   if (text == "json") return PlanFormat::Json;
-  refuse_choice("plan", "--format", text, "text, csv, json or sheet");
+  if (text == "pdf") return PlanFormat::Pdf;
+  refuse_choice("plan", "--format", text, "text, csv, json, sheet or pdf");
 }
 
 FrequencyBand read_band(std::string_view option, const std::string& text) {
@@ -95,8 +114,17 @@ FrequencyBand read_band(std::string_view option, const std::string& text) {
     throw UsageError(usage_message(
         "plan", std::string(option) + ": '" + text + "' is not LO:HI (MHz, such as 144:148)"));
   }
-  const FrequencyBand band{read_number_argument("plan", option, text.substr(0, colon)),
-                           read_number_argument("plan", option, text.substr(colon + 1))};
+  // An empty bound would read as the dialogue reads an empty entry, 0 MHz.
+  const std::string low = text.substr(0, colon);
+  const std::string high = text.substr(colon + 1);
+  for (const auto& [bound, which] : {std::pair{&low, "low"}, std::pair{&high, "high"}}) {
+    if (bound->find_first_not_of(' ') == std::string::npos) {
+      throw UsageError(usage_message("plan", std::string(option) + ": '" + text + "' has no " +
+                                                 which + " bound (LO:HI in MHz, such as 144:148)"));
+    }
+  }
+  const FrequencyBand band{read_number_argument("plan", option, low),
+                           read_number_argument("plan", option, high)};
   if (band.low_mhz > band.high_mhz) {
     throw UsageError(
         usage_message("plan", std::string(option) + ": '" + text + "' ends below its start"));
@@ -111,6 +139,7 @@ PlanSettings read_settings(const PlanArguments& args) {
   if (args.step_option->count() > 0) {
     settings.step_khz = read_number_argument("plan", "--step", args.step_khz);
   }
+  settings.strict = args.strict;
   if (args.tx_band_option->count() > 0) settings.tx_band = read_band("--tx-band", args.tx_band);
   if (args.rx_band_option->count() > 0) settings.rx_band = read_band("--rx-band", args.rx_band);
   return settings;
@@ -128,11 +157,13 @@ CommandResult finished(int status, std::string err = {}) {
   return result;
 }
 
-// What the writers of the text and the sheet head their paper with.
+// What the writers of the text and the sheets head their paper with.
 struct PlanPaper {
   PaperHeading heading;
   PlanSetting checked;           // the setting the first pass found
   const Board* board = nullptr;  // --board
+  PaperSize size = a4_paper;
+  std::size_t pdf_pages = 0;  // as a pass of its own counted them
 };
 
 // The writer of a format, into the sink.
@@ -146,7 +177,10 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
     case PlanFormat::Json:
       return make_json_writer(std::move(sink), paper.board);
     case PlanFormat::Sheet:
-      return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
+    case PlanFormat::Pdf:
+      return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
+                                             paper.pdf_pages, sink, spill_files());
   }
   return nullptr;
 }
@@ -164,10 +198,10 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    const PlanCheck check = check_channel_plan(rows, settings, report());
-    if (check.read_error != 0) return input_failure(check.read_error);
-    if (check.problems > 0) return finished(usage_error_status);
-    setting = check.setting;
+    check_ = check_channel_plan(rows, settings, {report(), report()});
+    if (check_.read_error != 0) return input_failure(check_.read_error);
+    if (check_.problems > 0) return finished(usage_error_status);
+    setting = check_.setting;
     return std::nullopt;
   }
 
@@ -177,7 +211,8 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome = write_channel_plan(rows, settings, writers, report());
+    PlanOutcome outcome =
+        write_channel_plan(rows, settings, check_, writers, report(), spill_files());
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
     summary = std::move(outcome.summary);
@@ -202,6 +237,7 @@ class PlanPasses {
   PassInput& input_;
   std::string name_;
   CommandStreams& streams_;
+  PlanCheck check_;  // what the first pass found, for the writing passes
 };
 
 CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
@@ -211,6 +247,8 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   if (board) settings.board = &*board;
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const std::string input_name = args.file == "-" ? "standard input" : args.file;
+  const std::vector<PrintOption> print_options = read_print_options("plan", args.print_options);
+  const PrintJobSettings job{"varn plan " + input_name, print_options, true};
 
   PassInput input(args.file);
   if (input.open_error() != 0) {
@@ -229,21 +267,44 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     }
   }
 
-  PlanPasses passes(input, input_name, streams);
+  const bool pdf = format == PlanFormat::Pdf;
   PlanPaper paper;
   paper.board = settings.board;
+  if (pdf) {
+    if (to_standard_output) refuse_pdf_to_terminal("plan");
+    paper.size = args.sheet.paper_size("plan");
+  }
+  PlanPasses passes(input, input_name, streams);
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
   paper.heading = plan_heading(args.file);
   PlanSummary summary;
+  if (pdf) {
+    // The PDF's pages laid out without drawing, so that each heading can say how many.
+    PdfPlanWriter counting(paper.size, paper.heading, paper.checked, 0, PlanWriter::Sink());
+    PlanWriter* const writers[] = {&counting};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    paper.pdf_pages = counting.pages();
+  }
   // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) {
-    SheetPrinter printer({});
+  std::vector<std::string> lost;
+  if (args.print && pdf && printer_takes_pdf()) {
+    // A PDF job is one document, sent whole.
+    std::string document;
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Pdf, paper, [&document](std::string_view bytes) { document += bytes; });
+    PlanWriter* const writers[] = {sheet.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    lost = print_sheet_as(true, job, [&] { return document; }, {});
+  } else if (args.print) {
+    SheetPrinter printer(job);
     const std::unique_ptr<PlanWriter> sheet = make_writer(
         PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     printer.finish();
+    lost = printer.lost_reports();
   }
+  streams.err(lost_report_lines(lost));
   const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
@@ -258,7 +319,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  return finished(args.strict && summary.warning_total() > 0 ? 1 : 0);
+  return finished(!lost.empty() || (args.strict && summary.strict_warning_total() > 0) ? 1 : 0);
 }
 
 }  // namespace
@@ -273,7 +334,9 @@ Subcommand add_plan_command(CLI::App& parser) {
   add_board_option(parser, args->board);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
+  add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
+  add_print_option(parser, args->print_options);
   parser.add_flag("--strict", args->strict);
   return Subcommand{plan_help,
                     [args](CommandStreams& streams) { return run_plan(*args, streams); }};

@@ -31,10 +31,27 @@ void SheetPrinter::finish() {
   printer_.close_printer();
 }
 
-void print_sheet(std::string_view sheet, PrintJobSettings settings) {
+std::vector<std::string> print_sheet(std::string_view sheet, PrintJobSettings settings) {
   SheetPrinter printer(std::move(settings));
   printer.take(sheet);
   printer.finish();
+  return printer.lost_reports();
+}
+
+bool printer_takes_pdf() { return PrinterChannel().takes_format(DocumentFormat::Pdf); }
+
+std::vector<std::string> print_sheet_as(bool as_pdf, PrintJobSettings settings,
+                                        const std::function<std::string()>& pdf,
+                                        const std::function<std::string()>& text) {
+  if (as_pdf && printer_takes_pdf()) {
+    settings.format = DocumentFormat::Pdf;
+    settings.paged = false;
+    PrinterChannel printer;
+    printer.print_document(settings, pdf());
+    printer.close_printer();
+    return printer.lost_reports();
+  }
+  return print_sheet(text(), std::move(settings));
 }
 
 }  // namespace varn

@@ -32,8 +32,8 @@ std::string warning_texts(const std::vector<ChannelWarning>& warnings, Side side
 }
 
 std::vector<std::string> channel_csv_header(bool board) {
-  std::vector<std::string> out{"mode",     "tx_mhz", "rx_mhz",   "if_mhz",
-                               "step_khz", "side",   "synth_khz"};
+  std::vector<std::string> out{"mode",     "tx_mhz",    "rx_mhz", "if_mhz",
+                               "step_khz", "step_from", "side",   "synth_khz"};
   if (board) {
     out.insert(out.begin(), "board");
     out.emplace_back("count");
@@ -54,6 +54,7 @@ std::vector<std::string> channel_csv_fields(const Channel& channel, const Channe
            number_text(inputs.rx_mhz),
            board.if_mhz ? board.if_mhz->to_string() : "",
            board.step_khz ? board.step_khz->to_string() : "",
+           std::string(step_source_name(channel.step_from)),
            std::string(side_name(side.side)),
            side.synth_khz.to_string(),
            side.count ? side.count->to_string() : ""};
@@ -64,6 +65,7 @@ std::vector<std::string> channel_csv_fields(const Channel& channel, const Channe
            number_text(inputs.rx_mhz),
            high_band ? "" : number_text(inputs.if_mhz),
            high_band ? "" : number_text(inputs.step_khz),
+           high_band ? "" : std::string(step_source_name(channel.step_from)),
            std::string(side_name(side.side)),
            side.synth_khz.to_string()};
   }

@@ -1,5 +1,6 @@
 #include "app/formats/channel_json.hpp"
 
+#include "app/formats/channel_text.hpp"
 #include "app/formats/number_text.hpp"
 
 namespace varn {
@@ -113,16 +114,26 @@ void fill_channel_json(Json& out, const Channel& channel,
   const Mode mode = channel.pass.mode;
   if (channel.board) fill_string(out["board"], channel.board->board);
   fill_string(out["mode"], mode_name(channel));
-  fill_string(out["tx_mhz"], number_text(inputs.tx_mhz));
+  fill_string(out["tx_mhz"], channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
   fill_string(out["rx_mhz"], number_text(inputs.rx_mhz));
   if (channel.board) {
     fill_board_if(out["if_mhz"], *channel.board);
     fill_string(out["step_khz"], channel.board->step_khz.value_or(ExactDecimal{}).to_string());
+    fill_string(out["step_from"], step_source_name(channel.step_from));
   } else {
     fill_entry(out["if_mhz"], mode, inputs.if_mhz);
     fill_entry(out["step_khz"], mode, inputs.step_khz);
+    if (mode == Mode::HighBand) {
+      out["step_from"] = nullptr;
+    } else {
+      fill_string(out["step_from"], step_source_name(channel.step_from));
+    }
   }
-  fill_side(out["transmit"], channel.transmit);
+  if (channel.transmits) {
+    fill_side(out["transmit"], channel.transmit);
+  } else {
+    out["transmit"] = nullptr;
+  }
   fill_side(out["receive"], channel.receive);
   fill_warnings(out["warnings"], warnings);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A channel as one JSON object, the same for every subcommand that shows channels:
 // mode, tx_mhz, rx_mhz, if_mhz, step_khz (the values used, in the dialogue's number
-// format, as strings; null for the IF and the step at 200 MHz and above), transmit
+// format, as strings; null for the IF and the step at 200 MHz and above), step_from
+// (where the step came from, step_source_name(); null at 200 MHz and above), transmit
 // and receive (synth_khz, n, a, n_bits, a_bits, open, report_open, achieved_mhz) and
-// warnings (side, code, text). Worked out on a board, it begins with "board" (its
-// name), "mode" is the board's mode, if_mhz the receive side's IF (null for none) and
-// step_khz the step as exact decimals, and each side has "count" after synth_khz; a and
-// a_bits are null without an A field.
+// warnings (side, code, text). A channel that does not transmit has the tx_mhz
+// "no transmit" and a null transmit. Worked out on a board, it begins with "board"
+// (its name), "mode" is the board's mode, if_mhz the receive side's IF (null for none)
+// and step_khz the step as exact decimals, and each side has "count" after synth_khz;
+// a and a_bits are null without an A field.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/formats/csv_separator.hpp"
+
 namespace varn {
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 // Read at a time; the buffer holds a line of the longest and one such block.
 constexpr std::size_t block_bytes = 64 * 1024;
 
@@ -24,6 +25,8 @@ static_assert(csv_record_bytes == 65536 && csv_field_bytes == 4096 && csv_record
 // the parser skips); inside quotes either stays part of the field.
 int is_record_end(unsigned char c) { return c == '\n' || c == '\r' ? 1 : 0; }
 int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
+// With tabs for separators, only a blank is space around a field.
+int is_space(unsigned char c) { return c == ' ' ? 1 : 0; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 void on_field(void* data, std::size_t size, void* reader) {
@@ -40,6 +43,21 @@ bool is_blank_line(std::string_view line) {
   return true;
 }
 
+// A line whose first field begins with '#', quoted or not: no header to read the
+// separator from.
+bool is_comment_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  line.remove_prefix(first);
+  if (line.starts_with('"')) line.remove_prefix(1);
+  return line.starts_with('#');
+}
+
+std::string_view without_line_end(std::string_view line) {
+  while (!line.empty() && is_line_end(line.back())) line.remove_suffix(1);
+  return line;
+}
+
 }  // namespace
 
 CsvReader::CsvReader(std::FILE* in) : in_(in), parser_(std::make_unique<csv_parser>()) {
@@ -54,7 +72,8 @@ void CsvReader::restart_parser() {
   // rather than a guess; so is a quote still open at the end of the input.
   csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI);
   csv_set_term_func(parser_.get(), is_record_end);
-  csv_set_space_func(parser_.get(), is_blank);
+  csv_set_space_func(parser_.get(), separator_ == '\t' ? is_space : is_blank);
+  csv_set_delim(parser_.get(), static_cast<unsigned char>(separator_));
 }
 
 bool CsvReader::next(CsvRecord& record) {
@@ -73,15 +92,21 @@ bool CsvReader::next(CsvRecord& record) {
       field_count_ = 0;
       record_bytes_ = 0;
       bound_fault_ = {};
+      quoting_failed_ = false;
     }
     if (got == Line::TooLong) {
       end_with_fault(std::string(long_record));
       continue;
     }
-    std::string_view line = line_;
-    if (line_number_ == 1 && line.starts_with(byte_order_mark)) line.remove_prefix(3);
+    const std::string_view line = line_;
     if (!open_) {
-      if (is_blank_line(line) || line.starts_with('#')) continue;
+      if (is_blank_line(line)) continue;
+      if (!separator_known_ && !is_comment_line(line)) {
+        separator_ = header_separator(line);
+        separator_known_ = true;
+        restart_parser();
+      }
+      comment_line_ = line.starts_with('#');
       open_ = true;
     }
     record_bytes_ += line.size();
@@ -90,23 +115,40 @@ bool CsvReader::next(CsvRecord& record) {
       continue;
     }
     feed(line.data(), line.size());
+    // A comment line is a comment whatever its quotes say: it never spoils its row nor
+    // runs on into the lines after it.
+    if (comment_line_ && (open_ || quoting_failed_)) {
+      if (open_) restart_parser();
+      record.fields.assign(1, std::string(without_line_end(line)));
+      record.fault.clear();
+      field_count_ = 1;
+      quoting_failed_ = false;
+      end_record();
+    }
   }
+  record.comment = !record.fields.empty() && record.fields.front().starts_with('#');
   return true;
 }
 
 bool CsvReader::fill() {
   if (input_ended_) return false;
+  dropped_ += pos_;
   buffer_.erase(0, pos_);
   pos_ = 0;
   const std::size_t kept = buffer_.size();
-  buffer_.resize(kept + block_bytes);
-  const std::size_t got = std::fread(buffer_.data() + kept, 1, block_bytes, in_);
-  buffer_.resize(kept + got);
-  if (got == 0) {
-    input_ended_ = true;
-    if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
+  raw_.resize(block_bytes);
+  // A block may give no text yet (the half of a character, the start of a mark).
+  for (;;) {
+    const std::size_t got = std::fread(raw_.data(), 1, block_bytes, in_);
+    if (got == 0) {
+      input_ended_ = true;
+      if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
+      decoder_.decode({}, true, buffer_);
+      return buffer_.size() > kept;
+    }
+    decoder_.decode(std::string_view(raw_).substr(0, got), false, buffer_);
+    if (buffer_.size() > kept) return true;
   }
-  return got > 0;
 }
 
 CsvReader::Line CsvReader::read_line() {
@@ -134,6 +176,10 @@ CsvReader::Line CsvReader::read_line() {
   line_ = std::string_view(buffer_).substr(pos_, end - pos_);
   pos_ = end;
   ++line_number_;
+  if (foreign_line_ == 0 && decoder_.first_foreign() &&
+      *decoder_.first_foreign() < dropped_ + end) {
+    foreign_line_ = line_number_;
+  }
   return Line::Read;
 }
 
@@ -154,6 +200,7 @@ void CsvReader::feed(const char* data, std::size_t size) {
   // The rest of this line is lost with the broken record; the next begins on a new line.
   restart_parser();
   record_->fault = "badly quoted field";
+  quoting_failed_ = true;
   end_record();
 }
 

@@ -52,8 +52,8 @@ void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings)
 class CsvWriter : public PlanWriter {
  public:
   CsvWriter(Sink sink, const Board* board) : PlanWriter(std::move(sink)), board_(board) {
-    out_ += board_ != nullptr ? "location,name,board,mode,tx_mhz,rx_mhz,if_mhz,step_khz"
-                              : "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz";
+    out_ += board_ != nullptr ? "location,name,board,mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from"
+                              : "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from";
     for (const char* side : {"tx_", "rx_"}) {
       for (const char* field : fields()) out_ += std::string(",") + side + field;
     }
@@ -68,30 +68,24 @@ class CsvWriter : public PlanWriter {
     add_field(out_, row.name);
     if (channel.board) add_field(out_, channel.board->board);
     add_field(out_, mode_name(channel));
-    add_field(out_, number_text(inputs.tx_mhz));
+    add_field(out_, channel.transmits ? number_text(inputs.tx_mhz) : std::string(no_transmit));
     add_field(out_, number_text(inputs.rx_mhz));
     if (channel.board) {
       const BoardWorking& working = *channel.board;
       add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
       add_field(out_, working.step_khz ? working.step_khz->to_string() : "");
+      add_field(out_, step_source_name(channel.step_from));
     } else {
       add_field(out_, high_band ? "" : number_text(inputs.if_mhz));
       add_field(out_, high_band ? "" : number_text(inputs.step_khz));
+      add_field(out_, high_band ? "" : step_source_name(channel.step_from));
     }
-    add_side(out_, channel.transmit);
+    if (channel.transmits) {
+      add_side(out_, channel.transmit);
+    } else {
+      out_ += std::string(fields().size(), ',');  // no transmit side
+    }
     add_side(out_, channel.receive);
-    add_warnings(out_, warnings);
-    out_ += '\n';
-  }
-
-  // A channel without a chart: its receive frequency and why it has no more.
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    add_field(out_, std::to_string(row.location), true);
-    add_field(out_, row.name);
-    if (board_ != nullptr) add_field(out_, board_->name);
-    out_ += ",,";
-    add_field(out_, number_text(row.rx_mhz));
-    out_ += std::string(2 + 2 * fields().size(), ',');
     add_warnings(out_, warnings);
     out_ += '\n';
   }
@@ -105,7 +99,7 @@ class CsvWriter : public PlanWriter {
     out_ += ',';
     add_field(out_, number_text(entries.tx_mhz));
     add_field(out_, number_text(entries.rx_mhz));
-    out_ += std::string(2 + 2 * fields().size(), ',');
+    out_ += std::string(3 + 2 * fields().size(), ',');
     add_warnings(out_, warnings);
     out_ += '\n';
   }

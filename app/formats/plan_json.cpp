@@ -23,23 +23,6 @@ Json name_json(const PlanChannelName& channel) {
   return out;
 }
 
-Json extreme_json(const std::optional<SynthExtreme>& extreme) {
-  if (!extreme) return nullptr;
-  Json out;
-  out["synth_khz"] = extreme->synth_khz.to_string();
-  Json channels = Json::array();
-  for (const PlanChannelName& channel : extreme->channels) channels.push_back(name_json(channel));
-  out["channels"] = std::move(channels);
-  return out;
-}
-
-Json side_json(const SideExtremes& side) {
-  Json out;
-  out["lowest"] = extreme_json(side.lowest);
-  out["highest"] = extreme_json(side.highest);
-  return out;
-}
-
 class JsonWriter : public PlanWriter {
  public:
   JsonWriter(Sink sink, bool board) : PlanWriter(std::move(sink)), board_(board) {
@@ -62,28 +45,19 @@ class JsonWriter : public PlanWriter {
     first_ = false;
   }
 
-  // Not a channel of the chart: the summary lists it.
-  void receive_only(const PlanRow& /*row*/,
-                    const std::vector<ChannelWarning>& /*warnings*/) override {}
-  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
-               const std::vector<ChannelWarning>& /*warnings*/) override {}
-
   void finish(const PlanSummary& summary) override {
-    Json out;
-    out["charted"] = summary.charted();
-    out["transmit"] = side_json(summary.transmit());
-    out["receive"] = side_json(summary.receive());
+    out_ += first_ ? "],\n" : "\n],\n";
+    // The summary's object written as the library would write it whole, but with its
+    // lists of channels (as long as the plan makes them) one item at a time.
+    out_ += "\"summary\": {\"charted\":" + dumped(summary.charted());
+    out_ += ",\"transmit\":";
+    add_side(summary.transmit());
+    out_ += ",\"receive\":";
+    add_side(summary.receive());
     Json counts = Json::object();
     for (const auto& [code, count] : summary.warning_counts()) counts[code] = count;
-    out["warnings"] = std::move(counts);
-    out["receive_only"] = Json::array();
-    out_ += first_ ? "],\n" : "\n],\n";
-    // The receive-only channels, as many as the plan has, one at a time into the
-    // empty list at the end, rather than as one tree in memory.
-    std::string text = dumped(out);
-    text.resize(text.size() - 2);  // "]}"
-    out_ += "\"summary\": " + text;
-    stream_list(summary.receive_only(), [](const ReceiveOnlyChannel& channel) {
+    out_ += ",\"warnings\":" + dumped(counts) + ",\"receive_only\":[";
+    add_list(summary.receive_only(), [](const ReceiveOnlyChannel& channel) {
       Json item = name_json(channel.channel);
       item["rx_mhz"] = number_text(channel.rx_mhz);
       item["warnings"] = warnings_json(channel.warnings);
@@ -91,7 +65,7 @@ class JsonWriter : public PlanWriter {
     });
     if (board_) {
       out_ += ",\"no_mode\":[";
-      stream_list(summary.no_mode(), [](const UnchartedChannel& channel) {
+      add_list(summary.no_mode(), [](const UnchartedChannel& channel) {
         Json item = name_json(channel.channel);
         item["tx_mhz"] = number_text(channel.entries.tx_mhz);
         item["rx_mhz"] = number_text(channel.entries.rx_mhz);
@@ -102,11 +76,14 @@ class JsonWriter : public PlanWriter {
     out_ += "}}\n";
   }
 
+  // Not a channel of the chart: the summary lists it.
+  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& /*warnings*/) override {}
+
  private:
-  // The items of a list of the summary, as many as the plan has, one at a time into
-  // the list opened before, rather than as one tree in memory; then its end.
+  // A list of the summary, one item at a time into the list opened before; then its end.
   template <class Channels, class Item>
-  void stream_list(const Channels& channels, Item item) {
+  void add_list(const Channels& channels, Item item) {
     bool first = true;
     for (const auto& channel : channels) {
       if (!first) out_ += ',';
@@ -115,6 +92,29 @@ class JsonWriter : public PlanWriter {
       drain(false);
     }
     out_ += "]";
+  }
+
+  void add_extreme(const std::optional<SynthExtreme>& extreme) {
+    if (!extreme) {
+      out_ += "null";
+      return;
+    }
+    out_ += "{\"synth_khz\":" + dumped(extreme->synth_khz.to_string()) + ",\"channels\":[";
+    bool first = true;
+    for (const PlanChannelName& channel : extreme->channels) {
+      if (!first) out_ += ',';
+      out_ += dumped(name_json(channel));
+      first = false;
+      drain(false);
+    }
+    out_ += "]}";
+  }
+  void add_side(const SideExtremes& side) {
+    out_ += "{\"lowest\":";
+    add_extreme(side.lowest);
+    out_ += ",\"highest\":";
+    add_extreme(side.highest);
+    out_ += '}';
   }
 
   bool board_;

@@ -145,6 +145,19 @@ std::string digits_wanted(const BoardMode& mode) {
   return out + " of 0 and 1 as the chart writes them, N:A";
 }
 
+// The mode that takes the settled entries, or none.
+const BoardMode* mode_of(const Board& board, const PassInputs& settled) {
+  return choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),
+                     ExactDecimal::from_shortest(settled.step_khz));
+}
+
+// A receive-only channel is worked on its receive frequency, which chooses its mode.
+PassInputs entries_of(const ChannelRequest& request) {
+  PassInputs typed = request.typed;
+  if (request.receive_only) typed.tx_mhz = typed.rx_mhz;
+  return typed;
+}
+
 }  // namespace
 
 PassInputs settle_board_entries(const PassInputs& typed) {
@@ -156,21 +169,21 @@ PassInputs settle_board_entries(const PassInputs& typed) {
 }
 
 std::optional<BoardWorking> board_working(const Board& board, const ChannelRequest& request) {
-  const PassInputs settled = settle_board_entries(request.typed);
-  const BoardMode* mode = choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),
-                                      ExactDecimal::from_shortest(settled.step_khz));
+  const PassInputs settled = settle_board_entries(entries_of(request));
+  const BoardMode* mode = mode_of(board, settled);
   if (mode == nullptr) return std::nullopt;
   return working(board, *mode, settled, channel_terms(settled).if_mhz);
 }
 
 std::optional<Channel> make_board_channel(const Board& board, const ChannelRequest& request) {
-  const PassInputs settled = settle_board_entries(request.typed);
-  const BoardMode* mode = choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),
-                                      ExactDecimal::from_shortest(settled.step_khz));
+  const PassInputs settled = settle_board_entries(entries_of(request));
+  const BoardMode* mode = mode_of(board, settled);
   if (mode == nullptr) return std::nullopt;
   const ExactDecimal given_if = channel_terms(settled).if_mhz;
   Channel channel;
   channel.pass.inputs = settled;
+  channel.transmits = !request.receive_only;
+  channel.step_from = request.step_from;
   channel.board = working(board, *mode, settled, given_if);
   if (auto found = ignored_warning(board, *mode, request.if_given, false))
     channel.warnings.push_back(std::move(*found));
@@ -180,6 +193,8 @@ std::optional<Channel> make_board_channel(const Board& board, const ChannelReque
     const SideSetting setting = set_side(*mode, side, asked, given_if);
     ChannelSide& out = side == Side::Transmit ? channel.transmit : channel.receive;
     out = channel_side(*mode, side, asked, setting);
+    // A side that is no side of the channel has no warning.
+    if (side == Side::Transmit && !channel.transmits) continue;
     std::vector<ChannelWarning> found = side_warnings(*mode, out, setting);
     channel.warnings.insert(channel.warnings.end(), std::make_move_iterator(found.begin()),
                             std::make_move_iterator(found.end()));
@@ -190,8 +205,7 @@ std::optional<Channel> make_board_channel(const Board& board, const ChannelReque
 std::optional<ReachFault> board_reach_fault(const Board& board, const PassInputs& typed,
                                             Side side) {
   const PassInputs settled = settle_board_entries(typed);
-  const BoardMode* mode = choose_mode(board, ExactDecimal::from_shortest(settled.tx_mhz),
-                                      ExactDecimal::from_shortest(settled.step_khz));
+  const BoardMode* mode = mode_of(board, settled);
   if (mode == nullptr) return std::nullopt;
   const ExactDecimal asked =
       ExactDecimal::from_shortest(side == Side::Transmit ? settled.tx_mhz : settled.rx_mhz);

@@ -284,6 +284,16 @@ ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
   return out;
 }
 
+bool ExactDecimal::is_multiple_of(std::uint32_t unit) const {
+  if (exponent_ < 0) return false;  // normalised: a fraction ends in a digit that is not 0
+  std::uint64_t remainder = 0;
+  for (auto digit = digits_.rbegin(); digit != digits_.rend(); ++digit) {
+    remainder = (remainder * 10 + *digit) % unit;
+  }
+  for (int zero = 0; zero < exponent_; ++zero) remainder = remainder * 10 % unit;
+  return remainder == 0;
+}
+
 ExactDecimal ExactDecimal::magnitude() const {
   ExactDecimal out = *this;
   out.negative_ = false;

@@ -44,6 +44,8 @@ class ExactDecimal {
   // zero: for a quotient that has no finite decimal (146.525 / 3). `b` must not be zero.
   [[nodiscard]] static ExactDecimal rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
                                                      int fraction_digits);
+  // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
+  [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);

@@ -18,6 +18,7 @@
 #include "calc/plan/plan_row.hpp"
 #include "calc/plan/plan_summary.hpp"
 #include "calc/plan/plan_warnings.hpp"
+#include "calc/plan/repeated_locations.hpp"
 
 namespace varn {
 
@@ -28,13 +29,18 @@ struct PlanSettings {
   std::optional<double> step_khz;
   std::optional<FrequencyBand> tx_band;
   std::optional<FrequencyBand> rx_band;
+  // A row left out of the plan (CHIRP's row without a frequency) is a bad row, not a
+  // note: --strict.
+  bool strict = false;
   // --board: every row worked out on this board (which outlives the plan's passes).
   const Board* board = nullptr;
 };
 
 // The channel a row asks for, as `varn chart` would be asked for it: the row's
 // entries, and the plan's IF and step for a low-band row that gives none. On a board,
-// for any row that gives none (a mode that takes no IF or step has no use for them).
+// for any row that gives none, and without counting as given (a mode that takes no IF
+// has no use for the plan's); the step, which chooses the board's mode, as for a
+// low-band row.
 [[nodiscard]] ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings);
 
 // Why the row's frequencies are no channel: a frequency far beyond what the links reach
@@ -44,7 +50,8 @@ struct PlanSettings {
                                                       const ChannelRequest& request,
                                                       const Board* board = nullptr);
 
-// The channel's own warnings, then `band` for each side outside its band.
+// The channel's own warnings, then `receive-only` for a channel that does not transmit,
+// then `band` for each side outside its band.
 [[nodiscard]] std::vector<ChannelWarning> plan_warnings(const Channel& channel,
                                                         const PlanSettings& settings);
 
@@ -60,7 +67,9 @@ class PlanWriter {
 
   virtual void channel(const PlanRow& row, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) = 0;
-  virtual void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) = 0;
+  // A comment in its place among the channels; only a writer of the plan's own format
+  // keeps it.
+  virtual void comment(const PlanRow& /*row*/) {}
   // On a board: a row no mode takes, left out of the charts; `entries` as settled.
   virtual void no_mode(const PlanRow& row, const PassInputs& entries,
                        const std::vector<ChannelWarning>& warnings) = 0;
@@ -82,17 +91,25 @@ struct PlanProblem {
 };
 // Takes each problem as it is found.
 using ProblemReport = std::function<void(const PlanProblem&)>;
+// What the check tells the user beside the problems, which spoil nothing: a row left out,
+// how the input was read.
+struct PlanReports {
+  ProblemReport problem;
+  ProblemReport note;
+};
 
 struct PlanCheck {
   std::size_t problems = 0;  // problems reported; any: nothing may be written
   int read_error = 0;        // the errno of a failed read: nothing to write either
   PlanSetting setting;       // of the rows to be charted
+  RepeatedLocations locations;
 };
 
 // The first pass: every row read and checked, to the end of the input, and the
-// setting of each row to be charted settled (its entries, not its channel).
+// setting of each row to be charted settled (its entries, not its channel). The notes
+// are the check's alone: a writing pass leaves out the same rows without a word.
 [[nodiscard]] PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
-                                           const ProblemReport& report);
+                                           const PlanReports& reports);
 
 struct PlanOutcome {
   PlanSummary summary;
@@ -103,9 +120,13 @@ struct PlanOutcome {
   [[nodiscard]] bool whole() const noexcept { return problems == 0 && read_error == 0; }
 };
 
-// A writing pass over rows that passed the check, to the writers' finish.
+// A writing pass over rows that passed the check, to the writers' finish; the check's
+// repeated Locations give their rows the warning `duplicate-location`. The summary's
+// lists beyond their memory go to `spill` (see spilled_list.hpp).
 [[nodiscard]] PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                             const PlanCheck& check,
                                              std::span<PlanWriter* const> writers,
-                                             const ProblemReport& report);
+                                             const ProblemReport& report,
+                                             const SpillMaker& spill = {});
 
 }  // namespace varn

@@ -3,9 +3,10 @@
 // synthesizer frequency with every channel that has it (where a technician checks the
 // lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
 // (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
-// was given, and the receive-only channels and those no mode of the board takes, which have
-// no chart. It keeps only that, so a plan of any length is summed up in the memory of its
-// answer.
+// was given, the receive-only channels, charted on their receive side alone, and on a board
+// the channels no mode of it takes, which have no chart. It keeps only that, and its lists of
+// channels in a bounded memory with the rest in a spill (see spilled_list.hpp), so that a plan of
+// any length is summed up in the memory of a short one.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "calc/channel/channel.hpp"
 #include "calc/links/exact_decimal.hpp"
+#include "calc/plan/spilled_list.hpp"
 
 namespace varn {
 
@@ -26,9 +28,15 @@ struct PlanChannelName {
   bool operator==(const PlanChannelName&) const = default;
 };
 
+struct ChannelNameCodec {
+  static void encode(const PlanChannelName& name, std::string& out);
+  static void decode(std::string_view record, PlanChannelName& name);
+};
+using ChannelNames = SpilledList<PlanChannelName, ChannelNameCodec>;
+
 struct SynthExtreme {
   ExactDecimal synth_khz;
-  std::vector<PlanChannelName> channels;  // in the order of the plan
+  ChannelNames channels;  // in the order of the plan
 };
 
 struct SideExtremes {
@@ -42,12 +50,24 @@ struct ReceiveOnlyChannel {
   std::vector<ChannelWarning> warnings;  // receive-only, and band where it applies
 };
 
+struct ReceiveOnlyCodec {
+  static void encode(const ReceiveOnlyChannel& channel, std::string& out);
+  static void decode(std::string_view record, ReceiveOnlyChannel& channel);
+};
+using ReceiveOnlyChannels = SpilledList<ReceiveOnlyChannel, ReceiveOnlyCodec>;
+
 // A channel that no mode of the plan's board takes.
 struct UnchartedChannel {
   PlanChannelName channel;
   PassInputs entries;                    // as settled on the board
   std::vector<ChannelWarning> warnings;  // no-mode, and band where it applies
 };
+
+struct UnchartedCodec {
+  static void encode(const UnchartedChannel& channel, std::string& out);
+  static void decode(std::string_view record, UnchartedChannel& channel);
+};
+using UnchartedChannels = SpilledList<UnchartedChannel, UnchartedCodec>;
 
 // The setting the charted channels share, as they come: what the paper heads with. The
 // check finds it from the settled entries alone, without working the channels out.
@@ -84,36 +104,44 @@ class PlanSetting {
 
 class PlanSummary {
  public:
-  // A charted channel; `warnings` are all of its warnings, the plan's own included.
+  // `spill` takes what the lists of channels hold beyond their memory; without one
+  // they are held whole.
+  explicit PlanSummary(const SpillMaker& spill = {})
+      : spill_(spill), receive_only_(spill), no_mode_(spill) {}
+
+  // A charted channel; `warnings` are all of its warnings, the plan's own included. One
+  // that does not transmit has its receive side only in the extremes, and is listed.
   void add_channel(const PlanChannelName& name, const Channel& channel,
                    const std::vector<ChannelWarning>& warnings);
-  void add_receive_only(const PlanChannelName& name, double rx_mhz,
-                        const std::vector<ChannelWarning>& warnings);
+  // On a board: a channel no mode of it takes, listed and left out of the charts.
   void add_no_mode(const PlanChannelName& name, const PassInputs& entries,
                    const std::vector<ChannelWarning>& warnings);
 
   [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
   [[nodiscard]] const SideExtremes& receive() const noexcept { return receive_; }
-  [[nodiscard]] const std::vector<ReceiveOnlyChannel>& receive_only() const noexcept {
-    return receive_only_;
-  }
-  [[nodiscard]] const std::vector<UnchartedChannel>& no_mode() const noexcept { return no_mode_; }
+  [[nodiscard]] const ReceiveOnlyChannels& receive_only() const noexcept { return receive_only_; }
+  [[nodiscard]] const UnchartedChannels& no_mode() const noexcept { return no_mode_; }
   // Code to count, in the order of the codes' names.
   [[nodiscard]] const std::map<std::string, std::size_t>& warning_counts() const noexcept {
     return warning_counts_;
   }
   [[nodiscard]] std::size_t warning_total() const noexcept { return warning_total_; }
+  // The warnings that --strict counts: all but `receive-only`, which is what the
+  // channel is, not something wrong with it.
+  [[nodiscard]] std::size_t strict_warning_total() const noexcept;
   [[nodiscard]] const PlanSetting& setting() const noexcept { return setting_; }
 
  private:
   void count(std::string_view code);
+  void note_side(SideExtremes& side, const ExactDecimal& synth_khz, const PlanChannelName& name);
 
+  SpillMaker spill_;
   PlanSetting setting_;
   SideExtremes transmit_;
   SideExtremes receive_;
-  std::vector<ReceiveOnlyChannel> receive_only_;
-  std::vector<UnchartedChannel> no_mode_;
+  ReceiveOnlyChannels receive_only_;
+  UnchartedChannels no_mode_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
 };

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PlanCheck check;
   {
     ChannelPlanInput plan(file);
-    check = check_channel_plan(plan, settings, report);
+    check = check_channel_plan(plan, settings, {report, {}});
   }
   std::fclose(file);
   require(check.read_error == 0, "a memory file reads without error", input);
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file = memory_file(bytes);
   if (file == nullptr) return 0;
   ChannelPlanInput plan(file);
-  const PlanOutcome outcome = write_channel_plan(plan, settings, plain, report);
+  const PlanOutcome outcome = write_channel_plan(plan, settings, check, plain, report);
   std::fclose(file);
   require(outcome.whole(), "a plan that passed the check is written whole", input);
 

@@ -187,8 +187,9 @@ TEST(BoardRun, OutputsOnABoard) {
   const json object = json::parse(chart.out);
   std::vector<std::string> keys;
   for (const auto& [key, value] : object.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"board", "mode", "tx_mhz", "rx_mhz", "if_mhz",
-                                            "step_khz", "transmit", "receive", "warnings"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"board", "mode", "tx_mhz", "rx_mhz", "if_mhz", "step_khz",
+                                      "step_from", "transmit", "receive", "warnings"}));
   EXPECT_EQ(object["board"], "bcd-diodes");
   EXPECT_EQ(object["mode"], "VHF");
   EXPECT_EQ(object["if_mhz"], "10.7");
@@ -236,9 +237,9 @@ TEST(BoardRun, OutputsOnABoard) {
                                      {.in = Input::bytes("tx_mhz,name\n146.52,simplex\n")});
   EXPECT_TRUE(
       csv.out.starts_with("location,name,board,mode,tx_mhz,rx_mhz,if_mhz,step_khz,"
-                          "tx_synth_khz,tx_count,tx_n,tx_a,"))
+                          "step_from,tx_synth_khz,tx_count,tx_n,tx_a,"))
       << csv.out;
-  EXPECT_NE(csv.out.find("\n1,simplex,bcd-diodes,VHF,146.52,146.52,10.7,5,6520,1304,1304,,"),
+  EXPECT_NE(csv.out.find("\n1,simplex,bcd-diodes,VHF,146.52,146.52,10.7,5,raster,6520,1304,1304,,"),
             std::string::npos)
       << csv.out;
 }
