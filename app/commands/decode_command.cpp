@@ -1,5 +1,5 @@
 // varn decode --mode high|5k|6.25k [--if MHZ] [--step KHZ] --tx LINKS [--rx LINKS]
-//             [--format text|csv|json]
+//             [--format text|csv|json|chirp]
 // varn decode --board FILE|NAME [--mode NAME] [--if MHZ] --tx LINKS [--rx LINKS] ...
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "app/cli/usage_message.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/channel_json.hpp"
+#include "app/formats/channel_text.hpp"
+#include "app/formats/chirp_csv.hpp"
 #include "app/formats/decode_output.hpp"
 #include "calc/board/board_channel.hpp"
 #include "calc/channel/link_decode.hpp"
@@ -40,8 +42,9 @@ constexpr std::string_view decode_help =
     "      --step KHZ      channel step in the 5k mode (0: the default 5; 6.25 is\n"
     "                      the 6.25k mode)\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
-    "                      csv (a row per side; warnings on standard error)\n"
-    "                      or json (one object, warnings inside)\n"
+    "                      csv (a row per side; warnings on standard error),\n"
+    "                      json (one object, warnings inside) or chirp (the\n"
+    "                      board as one CHIRP channel, with --rx)\n"
     "  -h, --help          display this help and exit\n"
     "\n"
     "Warnings: a-range (the A count reaches one N count: other links give the\n"
@@ -118,6 +121,19 @@ DecodedBoard decode_on_board(const DecodeArguments& args, const Board& board) {
 }
 
 CommandResult run_decode(const DecodeArguments& args) {
+  // CHIRP's format is a channel: the receive side too, or CHIRP would have no frequency.
+  if (args.entries.format == "chirp") {
+    if (args.rx_option->count() == 0) {
+      throw UsageError(usage_message(
+          "decode", "--format chirp needs --rx: a CHIRP channel has its receive frequency"));
+    }
+    const DecodedBoard board = decode_links(read_request(args));
+    CommandResult result;
+    result.run_dialogue = false;
+    result.out = decode_chirp(board);
+    result.err = warning_lines(board.warnings);
+    return result;
+  }
   const OutputFormat format = read_output_format("decode", args.entries.format);
   const std::optional<Board> on = read_board_option("decode", args.board);
   const DecodedBoard board = on ? decode_on_board(args, *on) : decode_links(read_request(args));

@@ -1,5 +1,5 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--board FILE|NAME] [--format text|csv|json|sheet] [-o FILE] [--print]
+//           [--board FILE|NAME] [--format text|csv|json|sheet|pdf|chirp] [-o FILE] [--print]
 //           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -22,6 +22,7 @@
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
 #include "app/files/spill_file.hpp"
+#include "app/formats/chirp_csv.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/paper/pdf_formats.hpp"
@@ -56,8 +57,9 @@ constexpr std::string_view plan_help =
     "                        name (varn boards lists them); --if and --step then\n"
     "                        serve every row that gives none\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
-    "                        sheet (the bench worksheet, 66 lines a page) or pdf\n"
-    "                        (the worksheet with a pad per link)\n"
+    "                        sheet (the bench worksheet, 66 lines a page), pdf\n"
+    "                        (the worksheet with a pad per link) or chirp (a\n"
+    "                        CHIRP CSV of the frequencies the links give)\n"
     "      --paper SIZE      a4 or letter, for pdf (default: PAPERSIZE,\n"
     "                        /etc/papersize, else a4)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
@@ -77,7 +79,7 @@ constexpr std::string_view plan_help =
     "printer or the memory fails, or when the print service lost the job; 2 for\n"
     "bad input or a usage error.\n";
 
-enum class PlanFormat { Text, Csv, Json, Sheet, Pdf };
+enum class PlanFormat { Text, Csv, Json, Sheet, Pdf, Chirp };
 
 struct PlanArguments {
   std::string file = "-";
@@ -105,7 +107,8 @@ PlanFormat read_plan_format(const std::string& text) {
   if (text == "csv") return PlanFormat::Csv;
   if (text == "json") return PlanFormat::Json;
   if (text == "pdf") return PlanFormat::Pdf;
-  refuse_choice("plan", "--format", text, "text, csv, json, sheet or pdf");
+  if (text == "chirp") return PlanFormat::Chirp;
+  refuse_choice("plan", "--format", text, "text, csv, json, sheet, pdf or chirp");
 }
 
 FrequencyBand read_band(std::string_view option, const std::string& text) {
@@ -181,6 +184,8 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
     case PlanFormat::Pdf:
       return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
                                              paper.pdf_pages, sink, spill_files());
+    case PlanFormat::Chirp:
+      return make_chirp_writer(std::move(sink));
   }
   return nullptr;
 }
