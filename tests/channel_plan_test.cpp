@@ -1,12 +1,11 @@
 #include "calc/plan/channel_plan.hpp"
 
-#include "app/formats/plan_input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/formats/plan_input.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace varn {

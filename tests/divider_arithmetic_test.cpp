@@ -278,7 +278,8 @@ std::optional<RunFailure> failure_of(const PassInputs& in, Mode mode) {
 }
 
 bool names_the_arithmetic(const RunFailure& failure) {
-  return std::string_view(failure.where().file_name()).ends_with("calc/links/divider_arithmetic.cpp");
+  return std::string_view(failure.where().file_name())
+      .ends_with("calc/links/divider_arithmetic.cpp");
 }
 
 struct OverflowCase {
