@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/files/unnamed_file.hpp"
+
 namespace varn {
 
 namespace {
@@ -65,21 +67,6 @@ Resolved follow_links(const std::string& path) {
   }
   resolved.error = ELOOP;
   return resolved;
-}
-
-// An unnamed file in the temporary folder, removed by the system when it is closed.
-int unnamed_file() {
-  const char* folder = std::getenv("TMPDIR");
-  const std::string directory = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  const int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
-  // A file system without unnamed files: a named one, unlinked at once.
-  std::string name = directory + "/varn-XXXXXX";
-  std::vector<char> pattern(name.begin(), name.end());
-  pattern.push_back('\0');
-  const int named = mkostemp(pattern.data(), O_CLOEXEC);
-  if (named >= 0) unlink(pattern.data());
-  return named;
 }
 
 // A socket is not opened but connected to.
@@ -152,15 +139,11 @@ void ReplacedFile::prepare_replacement(const std::string& target) {
   constexpr std::size_t added = 8;
   if (base.size() + added > longest_name) base.resize(longest_name - added);
   // In the same directory, so that the rename stays on one file system.
-  const std::string name = directory + "." + base + ".XXXXXX";
-  std::vector<char> pattern(name.begin(), name.end());
-  pattern.push_back('\0');
-  fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+  fd_ = temporary_.create(directory + "." + base + ".XXXXXX");
   if (fd_ < 0) {
     error_ = errno;
     return;
   }
-  temporary_ = pattern.data();
   // A replaced file keeps its mode and, where the system allows, its owner; a new one
   // gets what open(2) would give it.
   struct stat old {};
@@ -195,8 +178,7 @@ int ReplacedFile::commit() {
   if (fsync(fd_) != 0) error_ = errno;
   if (close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
-  if (error_ == 0) temporary_.clear();
+  if (error_ == 0) error_ = temporary_.rename_to(target_);
   return error_;
 }
 
@@ -225,8 +207,7 @@ int ReplacedFile::write_in_place() {
 void ReplacedFile::discard() noexcept {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
-  temporary_.clear();
+  temporary_.remove();
 }
 
 bool names_open_file(const std::string& path, int fd) {

@@ -9,12 +9,15 @@
 //   - a regular file of several links, a character or block device, a FIFO, a socket,
 //     or a name that leads through /proc (/dev/stdout): the text waits in an unnamed
 //     file and is written into the file itself at commit(), never replacing it.
-// Without a commit nothing changes and the waiting text is removed.
+// Without a commit nothing changes and the waiting text is removed; so does an ending
+// signal (see ending_signals.hpp) remove the new file beside the old.
 
 #include <sys/types.h>
 
 #include <string>
 #include <string_view>
+
+#include "app/files/ending_signals.hpp"
 
 namespace varn {
 
@@ -39,10 +42,10 @@ class ReplacedFile {
   [[nodiscard]] int write_in_place();
   void discard() noexcept;
 
-  std::string path_;       // as given
-  std::string target_;     // the file that takes the text: path_ with its links followed
-  bool in_place_ = false;  // written into target_ at commit, not renamed over it
-  std::string temporary_;  // the new file beside target_, while it has a name
+  std::string path_;             // as given
+  std::string target_;           // the file that takes the text: path_ with its links followed
+  bool in_place_ = false;        // written into target_ at commit, not renamed over it
+  SignalRemovedFile temporary_;  // the new file beside target_, while it has a name
   int fd_ = -1;
   int error_ = 0;
 };

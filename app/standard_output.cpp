@@ -6,22 +6,102 @@
 #include <string>
 
 #include "console/program_name.hpp"
+#include "console/run_failure.hpp"
 #include "console/screen/write_all.hpp"
 
 namespace varn {
 
+namespace {
+
+struct Utf8Character {
+  std::size_t size = 0;  // 0: not a UTF-8 sequence of 2 to 4 bytes
+  char32_t code = 0;
+};
+
+// The UTF-8 sequence at the start of `text` (no overlong form, no surrogate).
+Utf8Character utf8_character(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  Utf8Character character;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    character = {2, lead & 0x1FU};
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    character = {3, lead & 0x0FU};
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    character = {4, lead & 0x07U};
+  } else {
+    return {};
+  }
+  if (text.size() < character.size) return {};
+  for (std::size_t i = 1; i < character.size; ++i) {
+    if ((byte(i) & 0xC0U) != 0x80) return {};
+    character.code = (character.code << 6U) | (byte(i) & 0x3FU);
+  }
+  constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const char32_t code = character.code;
+  if (code < smallest[character.size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return {};
+  return character;
+}
+
+bool is_control(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+std::string failure_line(int error) {
+  return std::string(program_name) + ": standard output: " + std::strerror(error) + "\n";
+}
+
+}  // namespace
+
+std::string shown_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const Utf8Character character =
+        byte < 0x80 ? Utf8Character{1, byte} : utf8_character(text.substr(i));
+    if (character.size == 0) {
+      // Not UTF-8: the C1 range on its own is a control on an 8-bit terminal; any
+      // other byte is left as it is.
+      out += is_control(byte) ? '?' : text[i];
+      ++i;
+    } else {
+      if (is_control(character.code) && character.code != '\n') {
+        out += '?';
+      } else {
+        out.append(text.substr(i, character.size));
+      }
+      i += character.size;
+    }
+  }
+  return out;
+}
+
 int write_answer(int out_fd, int err_fd, std::string_view out, std::string_view err, int status) {
-  const int out_error = write_all(out_fd, out);
-  (void)write_all(err_fd, err);  // nowhere left to report a failing standard error
+  const int out_error =
+      isatty(out_fd) == 1 ? write_all(out_fd, shown_controls(out)) : write_all(out_fd, out);
+  (void)write_all(err_fd, shown_controls(err));  // nowhere left to report a failing standard error
   if (out_error == 0) return status;
-  const std::string line =
-      std::string(program_name) + ": standard output: " + std::strerror(out_error) + "\n";
-  (void)write_all(err_fd, line);
+  (void)write_all(err_fd, failure_line(out_error));
   return 1;
 }
 
 int write_answer(std::string_view out, std::string_view err, int status) {
   return write_answer(STDOUT_FILENO, STDERR_FILENO, out, err, status);
+}
+
+DescriptorStreams::DescriptorStreams(int out_fd, int err_fd)
+    : out_fd_(out_fd), err_fd_(err_fd), out_is_terminal_(isatty(out_fd) == 1) {}
+
+void DescriptorStreams::out(std::string_view text) {
+  const int error =
+      out_is_terminal_ ? write_all(out_fd_, shown_controls(text)) : write_all(out_fd_, text);
+  if (error == 0) return;
+  throw std::move(RunFailure(RunFailure::Kind::Quiet, {}, CallSite::current())
+                      .with_detail(std::string("standard output: ") + std::strerror(error)));
+}
+
+void DescriptorStreams::err(std::string_view text) {
+  (void)write_all(err_fd_, shown_controls(text));
 }
 
 }  // namespace varn

@@ -3,7 +3,8 @@
 #   - calc/links, calc/channel and calc/plan reach the console only for its numbers
 #     and the failure type (values in, values out: no terminal, no printer);
 #   - nothing in calc/ or console/ reaches app/, nothing in console/ reaches calc/;
-#   - app/formats reads and writes formats without the command line;
+#   - app/formats reads and writes formats without the command line, and so does
+#     app/paper, the PDF: the one folder that reaches cairo;
 #   - of the program, only app/main.cpp reaches the dialogue.
 # Usage: check_layering.sh [SOURCE_DIR]; prints each include that breaks a rule.
 set -euo pipefail
@@ -31,7 +32,13 @@ refuse calc/links calc/channel calc/plan -- 'console/' '"console/(number/[a-z_]+
 refuse calc/links calc/channel calc/plan -- 'calc/dialogue/'
 refuse calc console -- 'app/'
 refuse console -- 'calc/'
-refuse app/formats -- 'app/(cli|commands)/'
+refuse app/formats -- 'app/(cli|commands|paper)/'
+refuse app/paper -- 'app/(cli|commands)/'
+if grep -rlE '^#include <cairo' calc console app tests bench --include='*.cpp' --include='*.hpp' |
+  grep -v '^app/paper/'; then
+  echo "only app/paper reaches cairo"
+  status=1
+fi
 refuse app/cli -- 'app/commands/'
 refuse app -- 'calc/dialogue/' '^app/main\.cpp:'
 if [ -n "$(find calc app -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.hpp' \) ! -path app/main.cpp \

@@ -18,6 +18,13 @@ command -v run-clang-tidy >/dev/null || need+=(clang-tidy)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 [ -f /usr/include/csv.h ] || need+=(libcsv-dev)
+# The sheets as PDF: cairo, drawn with a font of fontconfig's; and for the tests,
+# poppler's tools, which read the PDF back, and the print service's text filter.
+[ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
+[ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || need+=(fonts-dejavu-core)
+command -v pdftotext >/dev/null || need+=(poppler-utils)
+[ -x /usr/lib/cups/filter/texttopdf ] || need+=(cups-filters)
 # The print service: its client library, and the daemon and tools the tests start.
 [ -f /usr/include/cups/cups.h ] || need+=(libcups2-dev)
 [ -x /usr/sbin/cupsd ] || need+=(cups)

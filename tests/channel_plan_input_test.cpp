@@ -70,8 +70,11 @@ TEST(ChannelPlanInput, ChirpListWithEveryDuplex) {
                            chirp_tail + "7,\"Weather \"\"WX1\"\"\",162.550000,off,0.000000" +
                            chirp_tail;
   PlanLayout layout = PlanLayout::Plain;
-  const std::vector<PlanRow> rows = read_plan(text, &layout);
+  std::vector<PlanRow> rows = read_plan(text, &layout);
   EXPECT_EQ(layout, PlanLayout::Chirp);
+  ASSERT_EQ(rows.front().kind, PlanRow::Kind::Comment);
+  EXPECT_EQ(rows.front().comment_fields, std::vector<std::string>{"# repeaters first"});
+  rows.erase(rows.begin());
   expect_rows(rows, {
                         {3, 0, "Rptr, north", false, entry("146.34"), entry("146.94"), 0, 0},
                         {4, 1, "Rptr up", false, entry("144.99"), entry("144.39"), 0, 0},
@@ -96,6 +99,70 @@ TEST(ChannelPlanInput, PlainListInAnyColumnOrderAndCase) {
                         {3, 2, "plain", false, entry("148.0125"), 0, 0, 0},
                         // An IF of 0 is given, and means the dialogue's default.
                         {4, 3, "blanks", false, entry("150.05"), entry("155.05"), 0, 5, true, true},
+                    });
+}
+
+// CHIRP's own rules for its rows: a record whose first field begins with '#' is a
+// comment, quoted or not; a row of empty cells is none; a row without a frequency is
+// left out with a note; a unit may follow a number.
+TEST(ChannelPlanInput, ChirpRowsAsChirpReadsThem) {
+  const std::string text = "\"# exported, by hand\"\r\n" + chirp_header +
+                           "\"# note, with comma\",,,,,,,,,,,,,,,,,\r\n"
+                           ",,,,,,,,,,,,,,,,,\r\n"
+                           "1,Empty,,,0.600000" +
+                           chirp_tail + "2,Zero,0.000000,,0.600000" + chirp_tail +
+                           "3,Units,146.520 MHz,-,600 kHz" + chirp_tail +
+                           "4,kHz,146520 kHz,split,144.9MHZ" + chirp_tail +
+                           "#5,raw comment,146.52,,0" + chirp_tail;
+  const std::vector<PlanRow> rows = read_plan(text);
+  ASSERT_EQ(rows.size(), 6U);
+  for (const PlanRow& row : rows) EXPECT_TRUE(row.problems.empty()) << row.line;
+  EXPECT_EQ(rows[0].kind, PlanRow::Kind::Comment);
+  EXPECT_EQ(rows[0].line, 3U);
+  EXPECT_EQ(rows[0].comment_fields.front(), "# note, with comma");
+  EXPECT_EQ(rows[0].comment_fields.size(), 18U);
+  EXPECT_EQ(rows[1].kind, PlanRow::Kind::Skipped);
+  EXPECT_EQ(rows[1].line, 5U);
+  EXPECT_EQ(rows[1].note, "the Frequency is empty, and CHIRP leaves such a row out");
+  EXPECT_EQ(rows[2].kind, PlanRow::Kind::Skipped);
+  EXPECT_EQ(rows[2].note, "the Frequency is '0.000000', and CHIRP leaves such a row out");
+  EXPECT_EQ(rows[3].kind, PlanRow::Kind::Channel);
+  EXPECT_EQ(rows[3].rx_mhz, entry("146.52"));
+  EXPECT_EQ(rows[3].tx_mhz, entry("145.92"));
+  EXPECT_EQ(rows[3].tstep_khz, 5);
+  EXPECT_EQ(rows[4].rx_mhz, entry("146.52"));
+  EXPECT_EQ(rows[4].tx_mhz, entry("144.9"));
+  EXPECT_EQ(rows[5].kind, PlanRow::Kind::Comment);
+  EXPECT_EQ(rows[5].comment_fields.front(), "#5");
+}
+
+TEST(ChannelPlanInput, AChirpRowCarriesItsColumnsInChirpsOrder) {
+  // 18 columns, as CHIRP saved before 2023, in an order of the file's own.
+  const std::string text =
+      "Name,Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+      "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
+      "Rptr,7,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,NFM,6.25,S,a note,,,,\r\n";
+  const std::vector<PlanRow> rows = read_plan(text);
+  ASSERT_EQ(rows.size(), 1U);
+  const std::vector<std::string> expected{
+      "7", "Rptr", "146.940000", "-", "0.600000", "Tone",   "100.0", "88.5", "023", "NN", "",
+      "",  "NFM",  "6.25",       "S", "",         "a note", "",      "",     "",    ""};
+  EXPECT_EQ(rows[0].chirp_fields, expected);
+  EXPECT_EQ(rows[0].tstep_khz, 6.25);
+  EXPECT_EQ(rows[0].location, 7);
+}
+
+TEST(ChannelPlanInput, APlainListTakesTheSameUnits) {
+  const std::string text =
+      "tx_mhz,rx_mhz,if_mhz,step_khz\n"
+      "146520 kHz,146.52MHz,21.4 mhz,6.25 kHz\n"
+      ",,,\n"
+      "150.05,,10700 kHz,0.005 MHz\n";
+  const std::vector<PlanRow> rows = read_plan(text);
+  expect_rows(rows, {
+                        {2, 1, "", false, entry("146.52"), entry("146.52"), entry("21.4"), 6.25,
+                         true, true},
+                        {4, 2, "", false, entry("150.05"), 0, entry("10.7"), 5, true, true},
                     });
 }
 
@@ -154,10 +221,14 @@ TEST(ChannelPlanInput, BadRowsSayWhatIsWrong) {
        chirp_header + "1,x,0.6,-,0.6" + chirp_tail,
        2,
        {"column 'Offset': the transmit frequency Frequency - Offset comes to 0"}},
-      {"empty frequency",
-       chirp_header + "1,x,,off,0" + chirp_tail,
+      {"a frequency that is no number",
+       chirp_header + "1,x,146.52 Hz,,0" + chirp_tail,
        2,
-       {"column 'Frequency': empty frequency"}},
+       {"column 'Frequency': '146.52 Hz' is not a number"}},
+      {"a unit where a count stands",
+       chirp_header + "1 MHz,x,146.52,,0" + chirp_tail,
+       2,
+       {"column 'Location': '1 MHz' is not a number"}},
       {"location",
        chirp_header + "1.5,x,146.52,,0" + chirp_tail,
        2,

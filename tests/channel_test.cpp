@@ -123,6 +123,29 @@ TEST(Channel, WarningTextsSayWhatIsWrong) {
             "closed");
 }
 
+// A channel that does not transmit is worked on its receive frequency, which chooses
+// the mode; its transmit side is none, and has no warning.
+TEST(Channel, AReceiveOnlyChannelIsWorkedOnItsReceiveSide) {
+  ChannelRequest low = request(0, typed("162.55"), 21.4);
+  low.receive_only = true;
+  const Channel weather = make_channel(low);
+  EXPECT_FALSE(weather.transmits);
+  EXPECT_EQ(weather.pass.mode, Mode::Step5k);
+  EXPECT_EQ(weather.receive.synth_khz.to_string(), "141150");
+  EXPECT_EQ(weather.receive.achieved_mhz.to_string(), "162.55");
+  EXPECT_EQ(make_channel(request(typed("162.55"), typed("162.55"), 21.4)).receive.open,
+            weather.receive.open);
+
+  ChannelRequest high = request(146, typed("462.5675"));  // the transmit entry is not read
+  high.receive_only = true;
+  const Channel uhf = make_channel(high);
+  EXPECT_EQ(uhf.pass.mode, Mode::HighBand);
+  for (const ChannelWarning& warning : uhf.warnings) {
+    EXPECT_NE(warning.side, std::optional<Side>(Side::Transmit)) << warning.text;
+  }
+  EXPECT_FALSE(uhf.warnings.empty()) << "462.5675 is off the 12.5 kHz raster on both sides";
+}
+
 TEST(Channel, AchievedAndSynthesizerFrequenciesAreExactDecimals) {
   const Channel c =
       make_channel(request(typed("148.00625"), typed("152.50625"), typed("21.4"), 6.25));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct Read {
   std::size_t line;
   std::vector<std::string> fields;
   std::string fault;
+  bool comment = false;
   bool operator==(const Read&) const = default;
 };
 
@@ -22,7 +24,9 @@ std::vector<Read> read_all(const std::string& text) {
   CsvReader reader(file.get());
   std::vector<Read> out;
   CsvRecord record;
-  while (reader.next(record)) out.push_back({record.line, record.fields, record.fault});
+  while (reader.next(record)) {
+    out.push_back({record.line, record.fields, record.fault, record.comment});
+  }
   EXPECT_EQ(reader.error(), 0);
   return out;
 }
@@ -50,9 +54,33 @@ TEST(CsvRecords, RecordsAndTheirLines) {
       {"byte-order mark",
        "\xEF\xBB\xBFLocation,Name\n1,x\n",
        {{1, {"Location", "Name"}, ""}, {2, {"1", "x"}, ""}}},
-      {"comments and blank lines are skipped but counted",
+      // The separator is the first record's: a comment before it does not count.
+      {"semicolons",
+       "# export; by hand\r\nLocation;Name;Frequency\r\n1;\"a;b\";146,52\r\n",
+       {{1, {"# export; by hand"}, "", true},
+        {2, {"Location", "Name", "Frequency"}, ""},
+        {3, {"1", "a;b", "146,52"}, ""}}},
+      {"tabs, blanks around fields dropped",
+       "Location\tName\tFrequency\n 1 \t\tx y\t146.52\n",
+       {{1, {"Location", "Name", "Frequency"}, ""}, {2, {"1", "", "x y", "146.52"}, ""}}},
+      {"UTF-16 with its mark, as spreadsheets save Unicode text",
+       std::string("\xFF\xFE"
+                   "N\0a\0m\0e\0,\0x\0\r\0\n\0\xE9\0,\0"
+                   "1\0\r\0\n\0",
+                   28),
+       {{1, {"Name", "x"}, ""}, {2, {"\xC3\xA9", "1"}, ""}}},
+      {"blank lines are skipped but counted; comments are records of their own",
        "# plan\n\n  \r\na\n#x,y\nb\n",
-       {{4, {"a"}, ""}, {6, {"b"}, ""}}},
+       {{1, {"# plan"}, "", true}, {4, {"a"}, ""}, {5, {"#x", "y"}, "", true}, {6, {"b"}, ""}}},
+      {"a quoted first field that begins with '#' is a comment too",
+       "\"# note, with comma\",,\r\na\r\n",
+       {{1, {"# note, with comma", "", ""}, "", true}, {2, {"a"}, ""}}},
+      {"a comment line that is no CSV comes whole, and spoils nothing after it",
+       "# it's \"odd\nx,y\n#open \"quote,\nz\n",
+       {{1, {"# it's \"odd"}, "", true},
+        {2, {"x", "y"}, ""},
+        {3, {"#open \"quote,"}, "", true},
+        {4, {"z"}, ""}}},
       {"quoted commas and quotes",
        "\"Rptr, north\",\"say \"\"hi\"\"\"\n",
        {{1, {"Rptr, north", "say \"hi\""}, ""}}},
@@ -80,6 +108,62 @@ TEST(CsvRecords, AReadErrorEndsTheInputWithItsErrno) {
   EXPECT_FALSE(reader.next(record));
   EXPECT_EQ(reader.error(), EISDIR);
   std::fclose(directory);
+}
+
+// A record beyond a bound is the last one read, whatever follows it.
+TEST(CsvRecords, ARecordBeyondABoundIsAFaultAndTheEnd) {
+  const std::string long_line(csv_record_bytes + 1, 'x');
+  const std::string long_field(csv_field_bytes + 1, 'y');
+  std::string many_fields = "1";
+  for (std::size_t i = 1; i <= csv_record_fields; ++i) many_fields += ",1";
+  std::string long_record = "\"";
+  for (int i = 0; i < 20; ++i) long_record += std::string(4000, 'z') + "\n";
+  const std::string after = "\na,b\nc\n";
+  const Case cases[] = {
+      {"a line of a field at the bound is whole",
+       "a\n" + std::string(csv_field_bytes, 'y') + "\n",
+       {{1, {"a"}, ""}, {2, {std::string(csv_field_bytes, 'y')}, ""}}},
+      {"one line too long",
+       "a\n" + long_line + after,
+       {{1, {"a"}, ""}, {2, {}, "the row is longer than 65536 bytes"}}},
+      {"a comment line too long",
+       "# " + long_line + after,
+       {{1, {}, "the row is longer than 65536 bytes"}}},
+      {"a field too long",
+       "a\nb," + long_field + ",c" + after,
+       {{1, {"a"}, ""}, {2, {"b"}, "a field is longer than 4096 bytes"}}},
+      {"too many fields",
+       many_fields + after,
+       {{1, std::vector<std::string>(csv_record_fields, "1"), "the row has more than 256 fields"}}},
+      {"a quoted record over many lines, too long in all",
+       "a\n" + long_record + "\"" + after,
+       {{1, {"a"}, ""}, {2, {}, "the row is longer than 65536 bytes"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_all(c.text), c.records) << c.what;
+  }
+}
+
+// An input without end (/dev/zero through a pipe) is read no further than one bound.
+TEST(CsvRecords, AnEndlessInputIsReadOnlyToTheBound) {
+  std::size_t given = 0;
+  const cookie_io_functions_t zeros{[](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+                                      *static_cast<std::size_t*>(cookie) += size;
+                                      std::fill_n(buffer, size, '\0');
+                                      return static_cast<ssize_t>(size);
+                                    },
+                                    nullptr, nullptr, nullptr};
+  std::FILE* endless = fopencookie(&given, "r", zeros);
+  ASSERT_NE(endless, nullptr);
+  CsvReader reader(endless);
+  CsvRecord record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.line, 1U);
+  EXPECT_EQ(record.fault, "the row is longer than 65536 bytes");
+  EXPECT_FALSE(reader.next(record));
+  EXPECT_EQ(reader.error(), 0);
+  EXPECT_LE(given, 4 * csv_record_bytes);
+  std::fclose(endless);
 }
 
 }  // namespace

@@ -76,5 +76,31 @@ TEST(PrintJobOptions, TheUsersWinThenTheQueuesThenTheSheetsFit) {
   }
 }
 
+TEST(PrintJobName, IsTheTitleAsTheServiceTakesAName) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string expected;
+  };
+  const std::string long_ascii(300, 'x');
+  std::string long_utf8 = std::string(254, 'x') + "\xc3\xa9";  // e acute across byte 255
+  const Case cases[] = {
+      {"a plain title", "varn plan radio.csv", "varn plan radio.csv"},
+      {"UTF-8 stays", "varn plan \xc3\xa9t\xc3\xa9.csv", "varn plan \xc3\xa9t\xc3\xa9.csv"},
+      {"control characters show as ?", "varn plan a\tb\x1b]2;x\x07\x7f.csv",
+       "varn plan a?b?]2;x??.csv"},
+      {"a C1 control is a control too",
+       "a\xc2\x9b"
+       "b",
+       "a?b"},
+      {"a byte that is not UTF-8 shows as ?", "varn plan caf\xe9.csv", "varn plan caf?.csv"},
+      {"an overlong form is not UTF-8", "\xc0\xaf", "??"},
+      {"a cut character is not UTF-8", "ab\xe2\x82", "ab??"},
+      {"cut to 255 bytes", long_ascii, std::string(255, 'x')},
+      {"never inside a character", long_utf8, std::string(254, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(print_job_name(c.title), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace varn

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+
+#include "console/printer/print_service_library.hpp"
 
 namespace varn {
 namespace {
@@ -12,6 +15,8 @@ TEST(PrintServiceFailure, EachStatusOfTheServiceHasItsMessage) {
     ipp_status_t status;
     std::string_view message;
   };
+  // Each case's status is named by its number in a failure: the service's own names
+  // are in the library, which these tests do not load.
   const Case cases[] = {
       {IPP_STATUS_ERROR_NOT_FOUND, "Device unavailable"},
       {IPP_STATUS_ERROR_GONE, "Device unavailable"},
@@ -31,12 +36,32 @@ TEST(PrintServiceFailure, EachStatusOfTheServiceHasItsMessage) {
       {IPP_STATUS_ERROR_DEVICE, "Device I/O error"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(print_service_failure_message(c.status, false), c.message)
-        << ippErrorString(c.status);
+    EXPECT_EQ(print_service_failure_message(c.status, false), c.message) << c.status;
     // A connection that stood still is a timeout, whatever the library made of it.
-    EXPECT_EQ(print_service_failure_message(c.status, true), "Device timeout")
-        << ippErrorString(c.status);
+    EXPECT_EQ(print_service_failure_message(c.status, true), "Device timeout") << c.status;
   }
+}
+
+// The client library is loaded when a queue is first used; a machine without it gets
+// a failure that says so, and a library that is not the client is not taken for it.
+TEST(PrintServiceLibrary, IsLoadedByNameOrSaysWhyNot) {
+  const PrintServiceLoad client = load_print_service_library(print_service_client);
+  ASSERT_NE(client.library, nullptr) << client.failure;
+  EXPECT_EQ(client.failure, "");
+  EXPECT_NE(client.library->httpConnect2, nullptr);
+  EXPECT_STREQ(client.library->ippErrorString(IPP_STATUS_ERROR_NOT_FOUND),
+               "client-error-not-found");
+
+  const PrintServiceLoad missing = load_print_service_library("libvarn-no-such-client.so.2");
+  EXPECT_EQ(missing.library, nullptr);
+  EXPECT_EQ(missing.failure.rfind("print service client not installed (", 0), 0U)
+      << missing.failure;
+  EXPECT_NE(missing.failure.find("libvarn-no-such-client.so.2"), std::string::npos)
+      << missing.failure;
+
+  const PrintServiceLoad other = load_print_service_library("libm.so.6");
+  EXPECT_EQ(other.library, nullptr);
+  EXPECT_EQ(other.failure, "print service client libm.so.6 lacks cupsAddOption");
 }
 
 }  // namespace

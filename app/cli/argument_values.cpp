@@ -35,8 +35,9 @@ OutputFormat read_output_format(std::string_view command, const std::string& tex
   if (text == "csv") return OutputFormat::Csv;
   if (text == "json") return OutputFormat::Json;
   if (sheets && text == "sheet") return OutputFormat::Sheet;
+  if (sheets && text == "pdf") return OutputFormat::Pdf;
   refuse_choice(command, "--format", text,
-                sheets ? "text, csv, json or sheet" : "text, csv or json");
+                sheets ? "text, csv, json, sheet or pdf" : "text, csv or json");
 }
 
 }  // namespace varn

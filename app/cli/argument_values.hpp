@@ -10,14 +10,14 @@
 
 namespace varn {
 
-enum class OutputFormat { Text, Csv, Json, Sheet };
+enum class OutputFormat { Text, Csv, Json, Sheet, Pdf };
 
 // `command` names the subcommand for the message; `what` the argument ("TX", "--if").
 [[nodiscard]] double read_number_argument(std::string_view command, std::string_view what,
                                           const std::string& text);
 [[nodiscard]] LinkDigits read_links_argument(std::string_view command, std::string_view what,
                                              const std::string& text);
-// `sheets`: the subcommand also gives the bench sheet.
+// `sheets`: the subcommand also gives the bench sheet, as text and as PDF.
 [[nodiscard]] OutputFormat read_output_format(std::string_view command, const std::string& text,
                                               bool sheets = false);
 

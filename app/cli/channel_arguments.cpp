@@ -43,6 +43,7 @@ ChannelRequest read_channel_request(std::string_view command, const ChannelArgum
   typed.step_khz = given.step_khz;
   request.if_given = given.if_given;
   request.step_given = given.step_given;
+  if (given.step_given && given.step_khz != 0) request.step_from = StepSource::Option;
   // A frequency far beyond the links is a slip of typing: named, never charted.
   const SettledPass pass = settle_pass(typed);
   const bool rx_typed = args.rx_option->count() > 0 && typed.rx_mhz != 0;

@@ -38,10 +38,19 @@ constexpr std::string_view help_options =
     "      --version  output version information and exit\n"
     "\n"
     "Environment:\n"
-    "  VARN_PRINTER   printer device or file for the report (default /dev/lp0)\n"
+    "  VARN_PRINTER   where the report is printed: a device or a file (the default\n"
+    "                 /dev/lp0), cups:QUEUE for a queue of the print service\n"
+    "                 (CUPS), or cups: alone for its default destination\n"
     "\n"
-    "Exit status is 0 whenever the dialogue ran, also after a failure report;\n"
-    "2 for a usage error. The subcommands' own statuses are in their help.\n"
+    "Exit status:\n"
+    "  0  the dialogue ran, however it ended (a failure report too), or a\n"
+    "     subcommand did its work\n"
+    "  1  the terminal is too small, standard output or the printer failed, or a\n"
+    "     subcommand found what it tells of: a warning with --strict, a board that\n"
+    "     differs, a job the print service lost, an arithmetic overflow\n"
+    "  2  a usage error, a frequency far beyond the links, or a plan that cannot be\n"
+    "     read or has a bad row\n"
+    "The subcommands' own statuses are in their help.\n"
     "\n"
     "Full documentation: man varn\n";
 
@@ -238,7 +247,7 @@ struct ParsedSubcommand {
 };
 
 CommandResult run_command_line(std::span<const char* const> args,
-                               std::span<const SubcommandEntry> table) {
+                               std::span<const SubcommandEntry> table, CommandStreams& streams) {
   std::vector<std::string> words;
   for (const char* raw : args) words.emplace_back(raw == nullptr ? "" : raw);
   if (words.empty()) return CommandResult{};
@@ -290,17 +299,51 @@ CommandResult run_command_line(std::span<const char* const> args,
     return usage_error(*message);
   if (chosen == nullptr) return CommandResult{};  // "--" alone: the dialogue, as ever
   try {
-    return chosen->added.run();
+    return chosen->added.run(streams);
   } catch (const UsageError& error) {
     return usage_error(error.what());
   }
 }
 
+namespace {
+
+// What a subcommand writes as it goes, kept for its result.
+class GatheredStreams final : public CommandStreams {
+ public:
+  void out(std::string_view text) override { out_ += text; }
+  void err(std::string_view text) override { err_ += text; }
+  std::string out_;
+  std::string err_;
+};
+
+}  // namespace
+
+CommandResult run_command_line(std::span<const char* const> args,
+                               std::span<const SubcommandEntry> table) {
+  GatheredStreams gathered;
+  CommandResult result = run_command_line(args, table, gathered);
+  result.out = std::move(gathered.out_) + result.out;
+  result.err = std::move(gathered.err_) + result.err;
+  return result;
+}
+
+namespace {
+
+std::span<const char* const> arguments_of(int argc, const char* const* argv) {
+  if (argc <= 1 || argv == nullptr) return {};
+  return {argv + 1, static_cast<std::size_t>(argc - 1)};
+}
+
+}  // namespace
+
+CommandResult run_command_line(int argc, const char* const* argv,
+                               std::span<const SubcommandEntry> table, CommandStreams& streams) {
+  return run_command_line(arguments_of(argc, argv), table, streams);
+}
+
 CommandResult run_command_line(int argc, const char* const* argv,
                                std::span<const SubcommandEntry> table) {
-  if (argc <= 1 || argv == nullptr) return CommandResult{};
-  return run_command_line(
-      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), table);
+  return run_command_line(arguments_of(argc, argv), table);
 }
 
 }  // namespace varn

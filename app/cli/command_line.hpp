@@ -6,17 +6,27 @@
 
 #include <span>
 
+#include "app/cli/command_streams.hpp"
 #include "app/cli/subcommand.hpp"
 
 namespace varn {
 
 // `args` are the arguments after the program name (argv + 1 to argv + argc); `table`
-// the subcommands the program has. A subcommand's arithmetic fails as the dialogue's
-// does, with a RunFailure.
+// the subcommands the program has; `streams` take what a subcommand writes as it goes.
+// A subcommand's arithmetic fails as the dialogue's does, with a RunFailure.
+[[nodiscard]] CommandResult run_command_line(std::span<const char* const> args,
+                                             std::span<const SubcommandEntry> table,
+                                             CommandStreams& streams);
+
+// The same with what is written as it goes gathered into the result's texts, before
+// what the result brings itself (as the program writes them).
 [[nodiscard]] CommandResult run_command_line(std::span<const char* const> args,
                                              std::span<const SubcommandEntry> table);
 
-// The same for main's argc and argv.
+// The same two for main's argc and argv.
+[[nodiscard]] CommandResult run_command_line(int argc, const char* const* argv,
+                                             std::span<const SubcommandEntry> table,
+                                             CommandStreams& streams);
 [[nodiscard]] CommandResult run_command_line(int argc, const char* const* argv,
                                              std::span<const SubcommandEntry> table);
 

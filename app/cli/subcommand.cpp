@@ -34,6 +34,9 @@ CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers
     case OutputFormat::Sheet:
       result.out = writers.sheet();
       break;
+    case OutputFormat::Pdf:
+      result.out = writers.pdf();
+      break;
   }
   return result;
 }

@@ -2,7 +2,8 @@
 // A subcommand as the command line knows it: a line of the subcommand table (its
 // name, synopsis and summary, from which `varn --help` and its usage line are made),
 // and what its add function gives once its options are on the parser: the rest of its
-// help and the run that makes its answer once the whole line has been parsed.
+// help and the run that makes its answer once the whole line has been parsed. The run
+// gives its answer back, or writes it as it goes into the streams (`varn plan`).
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/cli/argument_values.hpp"
 #include "app/cli/command_result.hpp"
+#include "app/cli/command_streams.hpp"
 #include "calc/channel/channel_warnings.hpp"
 
 namespace CLI {
@@ -22,7 +24,7 @@ namespace varn {
 
 struct Subcommand {
   std::string_view help;  // after the usage line
-  std::function<CommandResult()> run;
+  std::function<CommandResult(CommandStreams&)> run;
 };
 
 struct SubcommandEntry {
@@ -46,6 +48,7 @@ struct FormatWriters {
   std::function<std::string()> csv;
   std::function<std::string()> json;
   std::function<std::string()> sheet;  // only for a subcommand that gives one
+  std::function<std::string()> pdf;    // the sheet as PDF
 };
 [[nodiscard]] CommandResult answer_in_format(OutputFormat format, const FormatWriters& writers,
                                              const std::vector<ChannelWarning>& warnings,

@@ -1,4 +1,5 @@
 // varn check TX [RX] [--if MHZ] [--step KHZ] [--tx LINKS] [--rx LINKS] [--format ...]
+//            [--print] [--print-option NAME=VALUE]...
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
@@ -8,11 +9,14 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/print_job.hpp"
+#include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/bench_sheet.hpp"
 #include "app/formats/channel_json.hpp"
 #include "app/formats/check_output.hpp"
+#include "app/paper/pdf_formats.hpp"
 #include "calc/channel/channel_check.hpp"
 
 namespace varn {
@@ -32,14 +36,20 @@ constexpr std::string_view check_help =
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
     "                      csv (a row per side checked; warnings on standard\n"
-    "                      error), json (one object, warnings inside) or sheet\n"
+    "                      error), json (one object, warnings inside), sheet\n"
     "                      (the bench sheet: the links as a grid, and per link\n"
-    "                      O to open or C to close)\n"
-    "      --print         print the bench sheet on the printer (VARN_PRINTER)\n"
+    "                      O to open or C to close) or pdf (the same with pads)\n"
+    "      --paper SIZE    a4 or letter, for pdf (default: PAPERSIZE,\n"
+    "                      /etc/papersize, else a4)\n"
+    "  -o, --output FILE   write to FILE, created or replaced once it is whole\n"
+    "      --print         print the bench sheet on the printer (VARN_PRINTER):\n"
+    "                      with pdf as PDF to a print service queue\n"
+    "      --print-option NAME=VALUE\n"
+    "                      a job option for the print service (repeatable)\n"
     "  -h, --help          display this help and exit\n"
     "\n"
-    "Exit status: 0 when every side given matches; 1 when any differs, or when\n"
-    "the printer fails; 2 for a usage error.\n";
+    "Exit status: 0 when every side given matches; 1 when any differs, when the\n"
+    "printer fails or when the print service lost the job; 2 for a usage error.\n";
 
 struct CheckArguments {
   ChannelArguments channel;
@@ -47,11 +57,14 @@ struct CheckArguments {
   std::string rx_links;
   CLI::Option* tx_links_option = nullptr;
   CLI::Option* rx_links_option = nullptr;
+  SheetOptions sheet;
   bool print = false;
+  PrintOptionArguments print_options;
 };
 
 CommandResult run_check(const CheckArguments& args) {
   const OutputFormat format = read_output_format("check", args.channel.entries.format, true);
+  const std::vector<PrintOption> print_options = read_print_options("check", args.print_options);
   const ChannelRequest request = read_channel_request("check", args.channel);
   std::optional<SideLinks> tx;
   std::optional<SideLinks> rx;
@@ -70,16 +83,28 @@ CommandResult run_check(const CheckArguments& args) {
   const Channel channel = make_channel(request);
   const ChannelCheck check = check_channel(channel, tx, rx);
   const std::string date = paper_date();
+  const std::string file = args.sheet.output_file();
+  if (format == OutputFormat::Pdf && file.empty()) refuse_pdf_to_terminal("check");
+  const bool needs_paper = format == OutputFormat::Pdf || args.print;
+  const PaperSize paper = needs_paper ? args.sheet.paper_size("check") : a4_paper;
+  const auto sheet = [&] { return check_sheet(channel, check, date); };
+  const auto pdf = [&] { return check_pdf(channel, check, date, paper); };
+  std::vector<std::string> lost;
   if (args.print) {
-    print_sheet(check_sheet(channel, check, date),
-                PrintJobSettings{"varn check " + channel_subject(channel), {}, true});
+    lost = print_sheet_as(
+        format == OutputFormat::Pdf,
+        PrintJobSettings{"varn check " + channel_subject(channel), print_options, true}, pdf,
+        sheet);
   }
-  return answer_in_format(
-      format,
-      {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },
-       [&] { return json_text(check_json(channel, check)); },
-       [&] { return check_sheet(channel, check, date); }},
-      channel.warnings, check.matches ? 0 : 1);
+  CommandResult result = published(
+      answer_in_format(
+          format,
+          {[&] { return check_text(channel, check); }, [&] { return check_csv(channel, check); },
+           [&] { return json_text(check_json(channel, check)); }, sheet, pdf},
+          channel.warnings, check.matches ? 0 : 1),
+      file);
+  add_lost_reports(lost, result);
+  return result;
 }
 
 }  // namespace
@@ -89,8 +114,10 @@ Subcommand add_check_command(CLI::App& parser) {
   add_channel_arguments(parser, args->channel);
   args->tx_links_option = parser.add_option("--tx", args->tx_links);
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
+  add_sheet_options(parser, args->sheet, true);
   parser.add_flag("--print", args->print);
-  return Subcommand{check_help, [args] { return run_check(*args); }};
+  add_print_option(parser, args->print_options);
+  return Subcommand{check_help, [args](CommandStreams& /*streams*/) { return run_check(*args); }};
 }
 
 }  // namespace varn

@@ -1,5 +1,5 @@
 // varn decode --mode high|5k|6.25k [--if MHZ] [--step KHZ] --tx LINKS [--rx LINKS]
-//             [--format text|csv|json]
+//             [--format text|csv|json|chirp]
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
@@ -12,6 +12,8 @@
 #include "app/cli/usage_message.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/formats/channel_json.hpp"
+#include "app/formats/channel_text.hpp"
+#include "app/formats/chirp_csv.hpp"
 #include "app/formats/decode_output.hpp"
 #include "calc/channel/link_decode.hpp"
 #include "calc/links/pass_entries.hpp"
@@ -33,8 +35,9 @@ constexpr std::string_view decode_help =
     "      --step KHZ      channel step in the 5k mode (0: the default 5; 6.25 is\n"
     "                      the 6.25k mode)\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
-    "                      csv (a row per side; warnings on standard error)\n"
-    "                      or json (one object, warnings inside)\n"
+    "                      csv (a row per side; warnings on standard error),\n"
+    "                      json (one object, warnings inside) or chirp (the\n"
+    "                      board as one CHIRP channel, with --rx)\n"
     "  -h, --help          display this help and exit\n"
     "\n"
     "Warnings: a-range (the A count reaches one N count: other links give the\n"
@@ -93,11 +96,24 @@ DecodeRequest read_request(const DecodeArguments& args) {
 }
 
 CommandResult run_decode(const DecodeArguments& args) {
+  // CHIRP's format is a channel: the receive side too, or CHIRP would have no frequency.
+  if (args.entries.format == "chirp") {
+    if (args.rx_option->count() == 0) {
+      throw UsageError(usage_message(
+          "decode", "--format chirp needs --rx: a CHIRP channel has its receive frequency"));
+    }
+    const DecodedBoard board = decode_links(read_request(args));
+    CommandResult result;
+    result.run_dialogue = false;
+    result.out = decode_chirp(board);
+    result.err = warning_lines(board.warnings);
+    return result;
+  }
   const OutputFormat format = read_output_format("decode", args.entries.format);
   const DecodedBoard board = decode_links(read_request(args));
   return answer_in_format(format,
                           {[&] { return decode_text(board); }, [&] { return decode_csv(board); },
-                           [&] { return json_text(decode_json(board)); }, nullptr},
+                           [&] { return json_text(decode_json(board)); }, nullptr, nullptr},
                           board.warnings, 0);
 }
 
@@ -109,7 +125,7 @@ Subcommand add_decode_command(CLI::App& parser) {
   args->tx_option = parser.add_option("--tx", args->tx);
   args->rx_option = parser.add_option("--rx", args->rx);
   add_entry_options(parser, args->entries);
-  return Subcommand{decode_help, [args] { return run_decode(*args); }};
+  return Subcommand{decode_help, [args](CommandStreams& /*streams*/) { return run_decode(*args); }};
 }
 
 }  // namespace varn

@@ -1,5 +1,6 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--format text|csv|json|sheet] [-o FILE] [--print] [--strict]
+//           [--format text|csv|json|sheet|pdf|chirp] [-o FILE] [--print]
+//           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -14,10 +15,16 @@
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
 #include "app/commands/paper_source.hpp"
+#include "app/commands/print_job.hpp"
+#include "app/commands/sheet_options.hpp"
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
+#include "app/files/pass_input.hpp"
+#include "app/files/spill_file.hpp"
+#include "app/formats/chirp_csv.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
+#include "app/paper/pdf_formats.hpp"
 #include "app/replaced_file.hpp"
 #include "calc/plan/channel_plan.hpp"
 
@@ -30,29 +37,44 @@ constexpr std::string_view plan_help =
     "where the lock voltage is to be checked, and the count of each warning.\n"
     "\n"
     "FILE (standard input when - or omitted) is CSV: a CHIRP channel list\n"
-    "(Location,Name,Frequency,Duplex,Offset,...) or a plain list with the column\n"
-    "tx_mhz and, if wanted, rx_mhz, if_mhz, step_khz and name, in any order.\n"
-    "Every number is read as the dialogue reads it. A bad row is reported as\n"
-    "FILE:LINE: and nothing is written.\n"
+    "(Location,Name,Frequency,Duplex,Offset,...; its rows read as CHIRP reads\n"
+    "them) or a plain list with the column tx_mhz and, if wanted, rx_mhz, if_mhz,\n"
+    "step_khz and name, in any order; separated by commas, semicolons (a decimal\n"
+    "comma then) or tabs, in UTF-8, UTF-16 or Windows-1252. Every number is read\n"
+    "as the dialogue reads it, a unit MHz or kHz after it. A bad row is reported as\n"
+    "FILE:LINE: and nothing is written. A row holds at most 65536 bytes (over all\n"
+    "its lines), a field 4096 bytes, a row 256 fields; a plan beyond these is a bad\n"
+    "row, and nothing after it is read.\n"
     "\n"
     "      --if MHZ          IF of the rows below 200 MHz that give none\n"
-    "      --step KHZ        step of the rows below 200 MHz that give none\n"
+    "      --step KHZ        step of the rows below 200 MHz that give none; without\n"
+    "                        it, a CHIRP row's TStep of 5 or 6.25, else the raster\n"
+    "                        that holds the frequencies (5 kHz, else 6.25 kHz)\n"
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
-    "                        or sheet (the bench worksheet, 66 lines a page)\n"
+    "                        sheet (the bench worksheet, 66 lines a page), pdf\n"
+    "                        (the worksheet with a pad per link) or chirp (a\n"
+    "                        CHIRP CSV of the frequencies the links give)\n"
+    "      --paper SIZE      a4 or letter, for pdf (default: PAPERSIZE,\n"
+    "                        /etc/papersize, else a4)\n"
     "  -o, --output FILE     write to FILE, created or replaced only once the whole\n"
     "                        plan has been checked\n"
     "      --print           print the sheet on the printer (VARN_PRINTER)\n"
-    "      --strict          exit with status 1 when there is any warning\n"
+    "      --print-option NAME=VALUE\n"
+    "                        a job option for the print service (repeatable)\n"
+    "      --strict          exit with status 1 when there is any warning (but\n"
+    "                        receive-only); a row left out is then a bad row\n"
     "  -h, --help            display this help and exit\n"
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
-    "band, receive-only (CHIRP Duplex off: not charted).\n"
-    "Exit status: 0; 1 with --strict after a warning, or when the output or the\n"
-    "printer fails; 2 for bad input or a usage error.\n";
+    "band, receive-only (CHIRP Duplex off: the receive side charted alone; not\n"
+    "counted by --strict), duplicate-location.\n"
+    "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
+    "printer or the memory fails, or when the print service lost the job; 2 for\n"
+    "bad input or a usage error.\n";
 
-enum class PlanFormat { Text, Csv, Json, Sheet };
+enum class PlanFormat { Text, Csv, Json, Sheet, Pdf, Chirp };
 
 struct PlanArguments {
   std::string file = "-";
@@ -62,7 +84,9 @@ struct PlanArguments {
   std::string rx_band;
   std::string format = "text";
   std::string output;
+  SheetOptions sheet;
   bool print = false;
+  PrintOptionArguments print_options;
   bool strict = false;
   CLI::Option* if_option = nullptr;
   CLI::Option* step_option = nullptr;
@@ -76,7 +100,9 @@ PlanFormat read_plan_format(const std::string& text) {
   if (text == "text") return PlanFormat::Text;
   if (text == "csv") return PlanFormat::Csv;
   if (text == "json") return PlanFormat::Json;
-  refuse_choice("plan", "--format", text, "text, csv, json or sheet");
+  if (text == "pdf") return PlanFormat::Pdf;
+  if (text == "chirp") return PlanFormat::Chirp;
+  refuse_choice("plan", "--format", text, "text, csv, json, sheet, pdf or chirp");
 }
 
 FrequencyBand read_band(std::string_view option, const std::string& text) {
@@ -85,8 +111,17 @@ FrequencyBand read_band(std::string_view option, const std::string& text) {
     throw UsageError(usage_message(
         "plan", std::string(option) + ": '" + text + "' is not LO:HI (MHz, such as 144:148)"));
   }
-  const FrequencyBand band{read_number_argument("plan", option, text.substr(0, colon)),
-                           read_number_argument("plan", option, text.substr(colon + 1))};
+  // An empty bound would read as the dialogue reads an empty entry, 0 MHz.
+  const std::string low = text.substr(0, colon);
+  const std::string high = text.substr(colon + 1);
+  for (const auto& [bound, which] : {std::pair{&low, "low"}, std::pair{&high, "high"}}) {
+    if (bound->find_first_not_of(' ') == std::string::npos) {
+      throw UsageError(usage_message("plan", std::string(option) + ": '" + text + "' has no " +
+                                                 which + " bound (LO:HI in MHz, such as 144:148)"));
+    }
+  }
+  const FrequencyBand band{read_number_argument("plan", option, low),
+                           read_number_argument("plan", option, high)};
   if (band.low_mhz > band.high_mhz) {
     throw UsageError(
         usage_message("plan", std::string(option) + ": '" + text + "' ends below its start"));
@@ -101,6 +136,7 @@ PlanSettings read_settings(const PlanArguments& args) {
   if (args.step_option->count() > 0) {
     settings.step_khz = read_number_argument("plan", "--step", args.step_khz);
   }
+  settings.strict = args.strict;
   if (args.tx_band_option->count() > 0) settings.tx_band = read_band("--tx-band", args.tx_band);
   if (args.rx_band_option->count() > 0) settings.rx_band = read_band("--rx-band", args.rx_band);
   return settings;
@@ -118,150 +154,167 @@ CommandResult finished(int status, std::string err = {}) {
   return result;
 }
 
-// The input file, closed again at the end unless it is standard input.
-struct InputFile {
-  std::FILE* file = nullptr;
-  bool owned = false;
-  InputFile() = default;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() {
-    if (owned) std::fclose(file);
-  }
+// What the writers of the text and the sheets head their paper with.
+struct PlanPaper {
+  PaperHeading heading;
+  PlanSetting checked;  // the setting the first pass found
+  PaperSize size = a4_paper;
+  std::size_t pdf_pages = 0;  // as a pass of its own counted them
 };
 
-// A plan that cannot be written: a failed read or bad rows, each named.
-std::optional<CommandResult> failed_plan(const PlanOutcome& outcome,
-                                         const std::string& input_name) {
-  if (outcome.read_error != 0) {
-    return finished(usage_error_status, failure_line(input_name, outcome.read_error));
+// The writer of a format, into the sink.
+std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& paper,
+                                        PlanWriter::Sink sink) {
+  switch (format) {
+    case PlanFormat::Text:
+      return make_text_writer(paper.heading, paper.checked, std::move(sink));
+    case PlanFormat::Csv:
+      return make_csv_writer(std::move(sink));
+    case PlanFormat::Json:
+      return make_json_writer(std::move(sink));
+    case PlanFormat::Sheet:
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
+    case PlanFormat::Pdf:
+      return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
+                                             paper.pdf_pages, sink, spill_files());
+    case PlanFormat::Chirp:
+      return make_chirp_writer(std::move(sink));
   }
-  if (outcome.problems.empty()) return std::nullopt;
-  std::string err;
-  for (const PlanProblem& problem : outcome.problems) {
-    err += input_name + ":" + std::to_string(problem.line) + ": " + problem.text + "\n";
-  }
-  return finished(usage_error_status, std::move(err));
+  return nullptr;
 }
 
-// Standard input that cannot be read twice (a pipe) is copied into an unnamed file
-// first, so that the plan can be read once to check it and once to write it.
-int rereadable_input(InputFile& input) {
-  if (std::fseek(input.file, 0, SEEK_CUR) == 0) return 0;
-  std::FILE* copy = std::tmpfile();
-  if (copy == nullptr) return errno;
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input.file);
-    if (got > 0 && std::fwrite(buffer.data(), 1, got, copy) != got) {
-      const int error = errno;
-      std::fclose(copy);
-      return error;
+// The plan's input and what a pass reports: every problem on standard error as
+// FILE:LINE: TEXT, and a failed read as the run's result.
+class PlanPasses {
+ public:
+  PlanPasses(PassInput& input, std::string name, CommandStreams& streams)
+      : input_(input), name_(std::move(name)), streams_(streams) {}
+
+  // The first pass: the setting the rows share, or the run's end when any row is
+  // bad or the input fails.
+  std::optional<CommandResult> check(const PlanSettings& settings, PlanSetting& setting) {
+    std::FILE* stream = input_.next_pass();
+    if (stream == nullptr) return input_failure(errno);
+    ChannelPlanInput rows(stream);
+    check_ = check_channel_plan(rows, settings, {report(), report()});
+    if (check_.read_error != 0) return input_failure(check_.read_error);
+    if (check_.problems > 0) return finished(usage_error_status);
+    setting = check_.setting;
+    return std::nullopt;
+  }
+
+  // A writing pass through `writers`: the outcome, or the run's end.
+  std::optional<CommandResult> write(const PlanSettings& settings,
+                                     std::span<PlanWriter* const> writers, PlanSummary& summary) {
+    std::FILE* stream = input_.next_pass();
+    if (stream == nullptr) return input_failure(errno);
+    ChannelPlanInput rows(stream);
+    PlanOutcome outcome =
+        write_channel_plan(rows, settings, check_, writers, report(), spill_files());
+    if (outcome.read_error != 0) return input_failure(outcome.read_error);
+    if (outcome.problems > 0) return finished(usage_error_status);
+    summary = std::move(outcome.summary);
+    return std::nullopt;
+  }
+
+ private:
+  ProblemReport report() {
+    return [this](const PlanProblem& problem) {
+      streams_.err(name_ + ":" + std::to_string(problem.line) + ": " + problem.text + "\n");
+    };
+  }
+  CommandResult input_failure(int error) const {
+    // The copy of a pipe failed (a full disk): the input itself is not at fault.
+    if (input_.copy_error() != 0) {
+      return finished(1, failure_line("temporary copy of " + name_, input_.copy_error()));
     }
-    if (got < buffer.size()) break;
+    // Memory ran out while reading: not the plan's fault either.
+    return finished(error == ENOMEM ? 1 : usage_error_status, failure_line(name_, error));
   }
-  if (std::ferror(input.file) != 0 || std::fflush(copy) != 0 ||
-      std::fseek(copy, 0, SEEK_SET) != 0) {
-    const int error = errno != 0 ? errno : EIO;
-    std::fclose(copy);
-    return error;
-  }
-  if (input.owned) std::fclose(input.file);
-  input.file = copy;
-  input.owned = true;
-  return 0;
-}
 
-CommandResult run_plan(const PlanArguments& args) {
+  PassInput& input_;
+  std::string name_;
+  CommandStreams& streams_;
+  PlanCheck check_;  // what the first pass found, for the writing passes
+};
+
+CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const PlanFormat format = read_plan_format(args.format);
   const PlanSettings settings = read_settings(args);
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
-  const bool from_standard_input = args.file == "-";
-  const std::string input_name = from_standard_input ? "standard input" : args.file;
+  const std::string input_name = args.file == "-" ? "standard input" : args.file;
+  const std::vector<PrintOption> print_options = read_print_options("plan", args.print_options);
+  const PrintJobSettings job{"varn plan " + input_name, print_options, true};
 
-  InputFile input;
-  if (from_standard_input) {
-    input.file = stdin;
-  } else {
-    input.file = std::fopen(args.file.c_str(), "r");
-    if (input.file == nullptr) return finished(usage_error_status, failure_line(args.file, errno));
-    input.owned = true;
+  PassInput input(args.file);
+  if (input.open_error() != 0) {
+    return finished(usage_error_status, failure_line(args.file, input.open_error()));
   }
-
-  CommandResult result = finished(0);
-  std::unique_ptr<ReplacedFile> output_file;
   // Written over its own input, the plan would be lost, whatever link or name led there.
-  if (!to_standard_output && names_open_file(args.output, fileno(input.file))) {
+  if (!to_standard_output && names_open_file(args.output, input.fd())) {
     return finished(usage_error_status,
                     usage_message("plan", "-o: '" + args.output + "' is the plan being read"));
   }
+  std::unique_ptr<ReplacedFile> output_file;
   if (!to_standard_output) {
     output_file = std::make_unique<ReplacedFile>(args.output);
     if (output_file->open_error() != 0) {
       return finished(1, failure_line(args.output, output_file->open_error()));
     }
   }
-  if (const int error = rereadable_input(input); error != 0) {
-    return finished(usage_error_status, failure_line(input_name, error));
+
+  const bool pdf = format == PlanFormat::Pdf;
+  PlanPaper paper;
+  if (pdf) {
+    if (to_standard_output) refuse_pdf_to_terminal("plan");
+    paper.size = args.sheet.paper_size("plan");
   }
-  const long start = std::ftell(input.file);
-  // The first pass checks every row and finds what the heading needs: whether the
-  // channels share one setting. Nothing is written before the second.
-  PlanSummary checked;
-  {
-    ChannelPlanInput plan(input.file);
-    const PlanOutcome outcome = run_channel_plan(plan, settings, {});
-    if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
-    checked = outcome.summary;
+  PlanPasses passes(input, input_name, streams);
+  if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
+  paper.heading = plan_heading(args.file);
+  PlanSummary summary;
+  if (pdf) {
+    // The PDF's pages laid out without drawing, so that each heading can say how many.
+    PdfPlanWriter counting(paper.size, paper.heading, paper.checked, 0, PlanWriter::Sink());
+    PlanWriter* const writers[] = {&counting};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    paper.pdf_pages = counting.pages();
   }
-  const PaperHeading paper = plan_heading(args.file);
-  if (std::fseek(input.file, start < 0 ? 0 : start, SEEK_SET) != 0) {
-    return finished(usage_error_status, failure_line(input_name, errno));
+  // The printer first: when it fails, the run ends there and no output is published.
+  std::vector<std::string> lost;
+  if (args.print && pdf && printer_takes_pdf()) {
+    // A PDF job is one document, sent whole.
+    std::string document;
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Pdf, paper, [&document](std::string_view bytes) { document += bytes; });
+    PlanWriter* const writers[] = {sheet.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    lost = print_sheet_as(true, job, [&] { return document; }, {});
+  } else if (args.print) {
+    SheetPrinter printer(job);
+    const std::unique_ptr<PlanWriter> sheet = make_writer(
+        PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
+    PlanWriter* const writers[] = {sheet.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+    printer.finish();
+    lost = printer.lost_reports();
   }
-  PlanWriter::Sink sink = [&](std::string_view text) {
+  streams.err(lost_report_lines(lost));
+  const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
     if (output_file) {
       output_file->write(text);
     } else {
-      result.out += text;
+      streams.out(text);
     }
-  };
-  std::vector<std::unique_ptr<PlanWriter>> writers;
-  switch (format) {
-    case PlanFormat::Text:
-      writers.push_back(make_text_writer(paper, checked, sink));
-      break;
-    case PlanFormat::Csv:
-      writers.push_back(make_csv_writer(sink));
-      break;
-    case PlanFormat::Json:
-      writers.push_back(make_json_writer(sink));
-      break;
-    case PlanFormat::Sheet:
-      writers.push_back(make_sheet_writer(paper, checked, sink));
-      break;
-  }
-  std::string printed;
-  if (args.print) {
-    writers.push_back(
-        make_sheet_writer(paper, checked, [&](std::string_view text) { printed += text; }));
-  }
-  std::vector<PlanWriter*> plain;
-  plain.reserve(writers.size());
-  for (const auto& writer : writers) plain.push_back(writer.get());
-
-  ChannelPlanInput plan(input.file);
-  const PlanOutcome outcome = run_channel_plan(plan, settings, plain);
-  // The file changed between the passes: what was checked is not what was written.
-  if (auto failed = failed_plan(outcome, input_name)) return std::move(*failed);
-  // The printer first: when it fails, the run ends there and no output is published.
-  if (args.print) print_sheet(printed, {});
+  });
+  PlanWriter* const writers[] = {writer.get()};
+  if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
   if (output_file) {
     if (const int error = output_file->commit(); error != 0) {
       return finished(1, failure_line(args.output, error));
     }
   }
-  result.exit_status = args.strict && outcome.summary.warning_total() > 0 ? 1 : 0;
-  return result;
+  return finished(!lost.empty() || (args.strict && summary.strict_warning_total() > 0) ? 1 : 0);
 }
 
 }  // namespace
@@ -275,9 +328,12 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
+  add_sheet_options(parser, args->sheet, false);
   parser.add_flag("--print", args->print);
+  add_print_option(parser, args->print_options);
   parser.add_flag("--strict", args->strict);
-  return Subcommand{plan_help, [args] { return run_plan(*args); }};
+  return Subcommand{plan_help,
+                    [args](CommandStreams& streams) { return run_plan(*args, streams); }};
 }
 
 }  // namespace varn

@@ -4,19 +4,54 @@
 
 namespace varn {
 
+SheetPrinter::SheetPrinter(PrintJobSettings settings) {
+  printer_.begin_report(std::move(settings));
+}
+
+SheetPrinter::~SheetPrinter() { printer_.close_printer(); }
+
 // Line by line through the printer channel. A line of the full 80 columns ends by
 // itself at the printer, so it asks for no line end of its own.
-void print_sheet(std::string_view sheet, PrintJobSettings settings) {
-  PrinterChannel printer;
-  printer.begin_report(std::move(settings));
-  while (!sheet.empty()) {
-    const std::size_t end = sheet.find('\n');
-    const std::string_view line = sheet.substr(0, end);
-    printer.printer_text(line, line.size() < PrinterChannel::line_width);
-    sheet.remove_prefix(end == std::string_view::npos ? sheet.size() : end + 1);
+void SheetPrinter::take(std::string_view text) {
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) break;
+    line_ += text.substr(0, end);
+    printer_.printer_text(line_, line_.size() < PrinterChannel::line_width);
+    line_.clear();
+    text.remove_prefix(end + 1);
   }
-  printer.end_report();
-  printer.close_printer();
+  line_ += text;
+}
+
+void SheetPrinter::finish() {
+  if (!line_.empty()) printer_.printer_text(line_, line_.size() < PrinterChannel::line_width);
+  line_.clear();
+  printer_.end_report();
+  printer_.close_printer();
+}
+
+std::vector<std::string> print_sheet(std::string_view sheet, PrintJobSettings settings) {
+  SheetPrinter printer(std::move(settings));
+  printer.take(sheet);
+  printer.finish();
+  return printer.lost_reports();
+}
+
+bool printer_takes_pdf() { return PrinterChannel().takes_format(DocumentFormat::Pdf); }
+
+std::vector<std::string> print_sheet_as(bool as_pdf, PrintJobSettings settings,
+                                        const std::function<std::string()>& pdf,
+                                        const std::function<std::string()>& text) {
+  if (as_pdf && printer_takes_pdf()) {
+    settings.format = DocumentFormat::Pdf;
+    settings.paged = false;
+    PrinterChannel printer;
+    printer.print_document(settings, pdf());
+    printer.close_printer();
+    return printer.lost_reports();
+  }
+  return print_sheet(text(), std::move(settings));
 }
 
 }  // namespace varn

@@ -108,6 +108,22 @@ std::string channel_subject(const Channel& channel) {
          " MHz";
 }
 
+const CheckedSide* checked_side(const ChannelCheck& check, const ChannelSide& side) {
+  for (const CheckedSide& s : check.sides) {
+    if (s.side == &side) return &s;
+  }
+  return nullptr;
+}
+
+std::string check_words(const SideCheck& check) {
+  std::string what = check.matches ? "matches" : "";
+  if (!check.to_open.empty()) what += "open " + blank_separated(check.to_open);
+  if (!check.to_close.empty()) {
+    what += (what.empty() ? "" : ", ") + std::string("close ") + blank_separated(check.to_close);
+  }
+  return what;
+}
+
 std::string chart_sheet(const Channel& channel, std::string_view date) {
   SheetPages pages(title("VARN BENCH SHEET", channel), std::string(date));
   grid_head(pages, channel, "GIVES MHZ");
@@ -127,10 +143,7 @@ std::string check_sheet(const Channel& channel, const ChannelCheck& check, std::
   SheetPages pages(title("VARN BOARD CHECK", channel), std::string(date));
   grid_head(pages, channel, "BOARD");
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
-    const CheckedSide* checked = nullptr;
-    for (const CheckedSide& s : check.sides) {
-      if (s.side == side) checked = &s;
-    }
+    const CheckedSide* checked = checked_side(check, *side);
     if (checked == nullptr) {
       pages.line(side_line(*side, "not checked"));
       continue;
@@ -146,13 +159,7 @@ std::string check_sheet(const Channel& channel, const ChannelCheck& check, std::
   pages.line("");
   pages.line("O: open the link, C: close it again");
   for (const CheckedSide& s : check.sides) {
-    std::string what = s.check.matches ? "matches" : "";
-    if (!s.check.to_open.empty()) what += "open " + blank_separated(s.check.to_open);
-    if (!s.check.to_close.empty()) {
-      what +=
-          (what.empty() ? "" : ", ") + std::string("close ") + blank_separated(s.check.to_close);
-    }
-    pages.lines(wrapped(left_cell(side_name(s.side->side), 10), what, 10));
+    pages.lines(wrapped(left_cell(side_name(s.side->side), 10), check_words(s.check), 10));
   }
   warning_block(pages, channel.warnings);
   return pages.finish();

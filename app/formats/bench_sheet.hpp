@@ -21,4 +21,9 @@ namespace varn {
 [[nodiscard]] std::string check_sheet(const Channel& channel, const ChannelCheck& check,
                                       std::string_view date);
 
+// The check of `side`, or none when that side was not given.
+[[nodiscard]] const CheckedSide* checked_side(const ChannelCheck& check, const ChannelSide& side);
+// "matches", or "open N2 A0, close N3".
+[[nodiscard]] std::string check_words(const SideCheck& check);
+
 }  // namespace varn

@@ -32,10 +32,10 @@ std::string warning_texts(const std::vector<ChannelWarning>& warnings, Side side
 }
 
 std::vector<std::string> channel_csv_header() {
-  return {"mode",        "tx_mhz",       "rx_mhz",    "if_mhz",
-          "step_khz",    "side",         "synth_khz", "n",
-          "a",           "n_bits",       "a_bits",    "open",
-          "report_open", "achieved_mhz", "warnings",  "warning_texts"};
+  return {"mode",      "tx_mhz",       "rx_mhz",    "if_mhz",      "step_khz",
+          "step_from", "side",         "synth_khz", "n",           "a",
+          "n_bits",    "a_bits",       "open",      "report_open", "achieved_mhz",
+          "warnings",  "warning_texts"};
 }
 
 std::vector<std::string> channel_csv_fields(const Channel& channel, const ChannelSide& side) {
@@ -46,6 +46,7 @@ std::vector<std::string> channel_csv_fields(const Channel& channel, const Channe
           number_text(inputs.rx_mhz),
           high_band ? "" : number_text(inputs.if_mhz),
           high_band ? "" : number_text(inputs.step_khz),
+          high_band ? "" : std::string(step_source_name(channel.step_from)),
           std::string(side_name(side.side)),
           side.synth_khz.to_string(),
           std::to_string(side.n),

@@ -1,6 +1,6 @@
 #pragma once
 // A channel as CSV: a header row, then one row per side with the fields of the JSON
-// object (mode, tx_mhz, rx_mhz, if_mhz, step_khz, side, synth_khz, n, a, n_bits,
+// object (mode, tx_mhz, rx_mhz, if_mhz, step_khz, step_from, side, synth_khz, n, a, n_bits,
 // a_bits, open, report_open, achieved_mhz, warnings, warning_texts). Link names and
 // warning codes are separated by blanks within their field, warning texts by "; ";
 // an IF or a step not used is empty.

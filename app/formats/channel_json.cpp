@@ -1,5 +1,6 @@
 #include "app/formats/channel_json.hpp"
 
+#include "app/formats/channel_text.hpp"
 #include "app/formats/number_text.hpp"
 
 namespace varn {
@@ -93,11 +94,20 @@ void fill_channel_json(Json& out, const Channel& channel,
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
   fill_string(out["mode"], mode_name(mode));
-  fill_string(out["tx_mhz"], number_text(inputs.tx_mhz));
+  fill_string(out["tx_mhz"], channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
   fill_string(out["rx_mhz"], number_text(inputs.rx_mhz));
   fill_entry(out["if_mhz"], mode, inputs.if_mhz);
   fill_entry(out["step_khz"], mode, inputs.step_khz);
-  fill_side(out["transmit"], channel.transmit);
+  if (mode == Mode::HighBand) {
+    out["step_from"] = nullptr;
+  } else {
+    fill_string(out["step_from"], step_source_name(channel.step_from));
+  }
+  if (channel.transmits) {
+    fill_side(out["transmit"], channel.transmit);
+  } else {
+    out["transmit"] = nullptr;
+  }
   fill_side(out["receive"], channel.receive);
   fill_warnings(out["warnings"], warnings);
 }

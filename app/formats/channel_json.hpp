@@ -1,9 +1,11 @@
 #pragma once
 // A channel as one JSON object, the same for every subcommand that shows channels:
 // mode, tx_mhz, rx_mhz, if_mhz, step_khz (the values used, in the dialogue's number
-// format, as strings; null for the IF and the step at 200 MHz and above), transmit
+// format, as strings; null for the IF and the step at 200 MHz and above), step_from
+// (where the step came from, step_source_name(); null at 200 MHz and above), transmit
 // and receive (synth_khz, n, a, n_bits, a_bits, open, report_open, achieved_mhz) and
-// warnings (side, code, text).
+// warnings (side, code, text). A channel that does not transmit has the tx_mhz
+// "no transmit" and a null transmit.
 
 #include <nlohmann/json.hpp>
 #include <optional>

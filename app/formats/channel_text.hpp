@@ -3,11 +3,15 @@
 // radio's bands, and its warnings as lines for standard error.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/channel/channel.hpp"
 
 namespace varn {
+
+// What every format shows for the transmit side of a channel that does not transmit.
+inline constexpr std::string_view no_transmit = "no transmit";
 
 // "mode Step5k, IF 10.7 MHz (the default), step 5 kHz", without a line end.
 [[nodiscard]] std::string mode_line(Mode mode, const PassInputs& inputs);

@@ -6,16 +6,27 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/formats/csv_separator.hpp"
+
 namespace varn {
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+// Read at a time; the buffer holds a line of the longest and one such block.
+constexpr std::size_t block_bytes = 64 * 1024;
+
+constexpr std::string_view long_record = "the row is longer than 65536 bytes";
+constexpr std::string_view long_field = "a field is longer than 4096 bytes";
+constexpr std::string_view many_fields = "the row has more than 256 fields";
+static_assert(csv_record_bytes == 65536 && csv_field_bytes == 4096 && csv_record_fields == 256,
+              "the faults name the bounds");
 
 // CR, LF and CR LF each end a record (the LF of a CR LF then ends an empty one, which
 // the parser skips); inside quotes either stays part of the field.
 int is_record_end(unsigned char c) { return c == '\n' || c == '\r' ? 1 : 0; }
 int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
+// With tabs for separators, only a blank is space around a field.
+int is_space(unsigned char c) { return c == ' ' ? 1 : 0; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 void on_field(void* data, std::size_t size, void* reader) {
@@ -32,16 +43,28 @@ bool is_blank_line(std::string_view line) {
   return true;
 }
 
+// A line whose first field begins with '#', quoted or not: no header to read the
+// separator from.
+bool is_comment_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  line.remove_prefix(first);
+  if (line.starts_with('"')) line.remove_prefix(1);
+  return line.starts_with('#');
+}
+
+std::string_view without_line_end(std::string_view line) {
+  while (!line.empty() && is_line_end(line.back())) line.remove_suffix(1);
+  return line;
+}
+
 }  // namespace
 
 CsvReader::CsvReader(std::FILE* in) : in_(in), parser_(std::make_unique<csv_parser>()) {
   restart_parser();
 }
 
-CsvReader::~CsvReader() {
-  csv_free(parser_.get());
-  std::free(chunk_);  // getline allocates its buffer with malloc
-}
+CsvReader::~CsvReader() { csv_free(parser_.get()); }
 
 void CsvReader::restart_parser() {
   csv_free(parser_.get());
@@ -49,7 +72,8 @@ void CsvReader::restart_parser() {
   // rather than a guess; so is a quote still open at the end of the input.
   csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI);
   csv_set_term_func(parser_.get(), is_record_end);
-  csv_set_space_func(parser_.get(), is_blank);
+  csv_set_space_func(parser_.get(), separator_ == '\t' ? is_space : is_blank);
+  csv_set_delim(parser_.get(), static_cast<unsigned char>(separator_));
 }
 
 bool CsvReader::next(CsvRecord& record) {
@@ -57,53 +81,135 @@ bool CsvReader::next(CsvRecord& record) {
   complete_ = false;
   while (!complete_) {
     if (at_end_) return false;
-    if (!read_line()) {
+    const Line got = read_line();
+    if (got == Line::End) {
       finish_input();
       continue;
     }
-    std::string_view line = line_;
-    if (line_number_ == 1 && line.starts_with(byte_order_mark)) line.remove_prefix(3);
     if (!open_) {
-      if (is_blank_line(line) || line.starts_with('#')) continue;
       record.line = line_number_;
       record.fault.clear();
       field_count_ = 0;
+      record_bytes_ = 0;
+      bound_fault_ = {};
+      quoting_failed_ = false;
+    }
+    if (got == Line::TooLong) {
+      end_with_fault(std::string(long_record));
+      continue;
+    }
+    const std::string_view line = line_;
+    if (!open_) {
+      if (is_blank_line(line)) continue;
+      if (!separator_known_ && !is_comment_line(line)) {
+        separator_ = header_separator(line);
+        separator_known_ = true;
+        restart_parser();
+      }
+      comment_line_ = line.starts_with('#');
       open_ = true;
     }
+    record_bytes_ += line.size();
+    if (record_bytes_ > csv_record_bytes) {
+      end_with_fault(std::string(long_record));
+      continue;
+    }
     feed(line.data(), line.size());
+    // A comment line is a comment whatever its quotes say: it never spoils its row nor
+    // runs on into the lines after it.
+    if (comment_line_ && (open_ || quoting_failed_)) {
+      if (open_) restart_parser();
+      record.fields.assign(1, std::string(without_line_end(line)));
+      record.fault.clear();
+      field_count_ = 1;
+      quoting_failed_ = false;
+      end_record();
+    }
   }
+  record.comment = !record.fields.empty() && record.fields.front().starts_with('#');
   return true;
 }
 
-bool CsvReader::read_line() {
-  if (chunk_pos_ == chunk_size_) {
-    errno = 0;
-    const ssize_t size = getline(&chunk_, &chunk_capacity_, in_);
-    if (size < 0) {
+bool CsvReader::fill() {
+  if (input_ended_) return false;
+  dropped_ += pos_;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  const std::size_t kept = buffer_.size();
+  raw_.resize(block_bytes);
+  // A block may give no text yet (the half of a character, the start of a mark).
+  for (;;) {
+    const std::size_t got = std::fread(raw_.data(), 1, block_bytes, in_);
+    if (got == 0) {
+      input_ended_ = true;
       if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
-      return false;
+      decoder_.decode({}, true, buffer_);
+      return buffer_.size() > kept;
     }
-    chunk_size_ = static_cast<std::size_t>(size);
-    chunk_pos_ = 0;
+    decoder_.decode(std::string_view(raw_).substr(0, got), false, buffer_);
+    if (buffer_.size() > kept) return true;
   }
-  // getline stops only at LF: a bare CR inside its chunk ends a line too. The LF of a
-  // CR LF is in the same chunk, since getline reads through to it.
-  std::size_t end = chunk_pos_;
-  while (end < chunk_size_ && !is_line_end(chunk_[end])) ++end;
-  if (end < chunk_size_) ++end;
-  if (end < chunk_size_ && chunk_[end - 1] == '\r' && chunk_[end] == '\n') ++end;
-  line_ = std::string_view(chunk_ + chunk_pos_, end - chunk_pos_);
-  chunk_pos_ = end;
+}
+
+CsvReader::Line CsvReader::read_line() {
+  // A line ends at a CR, a LF or a CR LF. A CR at the end of what has been read may
+  // have its LF in the next block.
+  std::size_t end = pos_;
+  for (;;) {
+    while (end < buffer_.size() && !is_line_end(buffer_[end])) ++end;
+    const bool cr_at_end = end + 1 == buffer_.size() && buffer_[end] == '\r';
+    if (end < buffer_.size() && !cr_at_end) break;
+    if (end - pos_ > csv_record_bytes) break;
+    const std::size_t scanned = end - pos_;
+    const bool more = fill();  // moves the unused bytes to the buffer's start
+    end = pos_ + scanned;
+    if (!more) break;
+  }
+  if (error_ != 0) return Line::End;
+  if (end - pos_ > csv_record_bytes) {
+    ++line_number_;
+    return Line::TooLong;
+  }
+  if (end == pos_ && end == buffer_.size()) return Line::End;
+  if (end < buffer_.size()) ++end;
+  if (end < buffer_.size() && buffer_[end - 1] == '\r' && buffer_[end] == '\n') ++end;
+  line_ = std::string_view(buffer_).substr(pos_, end - pos_);
+  pos_ = end;
   ++line_number_;
-  return true;
+  if (foreign_line_ == 0 && decoder_.first_foreign() &&
+      *decoder_.first_foreign() < dropped_ + end) {
+    foreign_line_ = line_number_;
+  }
+  return Line::Read;
 }
 
 void CsvReader::feed(const char* data, std::size_t size) {
-  if (csv_parse(parser_.get(), data, size, on_field, on_record_end, this) == size) return;
+  const bool parsed = csv_parse(parser_.get(), data, size, on_field, on_record_end, this) == size;
+  if (!bound_fault_.empty()) {
+    end_with_fault(std::string(bound_fault_));
+    return;
+  }
+  if (parsed) return;
+  if (csv_error(parser_.get()) != CSV_EPARSE) {
+    // The library's own failure, not the input's: its buffer could not grow.
+    error_ = ENOMEM;
+    at_end_ = true;
+    open_ = false;
+    return;
+  }
   // The rest of this line is lost with the broken record; the next begins on a new line.
   restart_parser();
   record_->fault = "badly quoted field";
+  quoting_failed_ = true;
   end_record();
+}
+
+void CsvReader::end_with_fault(std::string fault) {
+  // Nothing past a bound is read: the input might not end at all (/dev/zero).
+  record_->fault = std::move(fault);
+  if (record_->line == 0) record_->line = line_number_;
+  end_record();
+  at_end_ = true;
 }
 
 void CsvReader::finish_input() {
@@ -119,6 +225,11 @@ void CsvReader::finish_input() {
 }
 
 void CsvReader::take_field(const char* data, std::size_t size) {
+  if (!bound_fault_.empty()) return;
+  if (size > csv_field_bytes || field_count_ == csv_record_fields) {
+    bound_fault_ = size > csv_field_bytes ? long_field : many_fields;
+    return;
+  }
   std::vector<std::string>& fields = record_->fields;
   if (field_count_ < fields.size()) {
     fields[field_count_].assign(data, size);

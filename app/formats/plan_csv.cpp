@@ -47,7 +47,7 @@ void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings)
 class CsvWriter : public PlanWriter {
  public:
   explicit CsvWriter(Sink sink) : PlanWriter(std::move(sink)) {
-    out_ += "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz";
+    out_ += "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from";
     for (const char* side : {"tx_", "rx_"}) {
       for (const char* field : side_fields) out_ += std::string(",") + side + field;
     }
@@ -61,23 +61,17 @@ class CsvWriter : public PlanWriter {
     add_field(out_, std::to_string(row.location), true);
     add_field(out_, row.name);
     add_field(out_, mode_name(channel.pass.mode));
-    add_field(out_, number_text(inputs.tx_mhz));
+    add_field(out_, channel.transmits ? number_text(inputs.tx_mhz) : std::string(no_transmit));
     add_field(out_, number_text(inputs.rx_mhz));
     add_field(out_, high_band ? "" : number_text(inputs.if_mhz));
     add_field(out_, high_band ? "" : number_text(inputs.step_khz));
-    add_side(out_, channel.transmit);
+    add_field(out_, high_band ? "" : step_source_name(channel.step_from));
+    if (channel.transmits) {
+      add_side(out_, channel.transmit);
+    } else {
+      out_ += std::string(std::size(side_fields), ',');  // no transmit side
+    }
     add_side(out_, channel.receive);
-    add_warnings(out_, warnings);
-    out_ += '\n';
-  }
-
-  // A channel without a chart: its receive frequency and why it has no more.
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    add_field(out_, std::to_string(row.location), true);
-    add_field(out_, row.name);
-    out_ += ",,";
-    add_field(out_, number_text(row.rx_mhz));
-    out_ += std::string(2 + 2 * std::size(side_fields), ',');
     add_warnings(out_, warnings);
     out_ += '\n';
   }

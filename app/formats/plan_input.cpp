@@ -1,9 +1,14 @@
 #include "app/formats/plan_input.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string_view>
 
+#include "app/formats/chirp_columns.hpp"
+#include "calc/links/exact_decimal.hpp"
 #include "calc/links/typed_sum.hpp"
 #include "console/number/number_syntax.hpp"
 
@@ -20,7 +25,14 @@ std::string lower(std::string_view text) {
 }
 
 bool is_blank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool all_blank(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) {
+    if (!is_blank(field)) return false;
+  }
+  return true;
 }
 
 std::string quoted(std::string_view text) {
@@ -69,6 +81,30 @@ bool in_range(double value, ChannelPlanInput::Quantity quantity) {
   return true;
 }
 
+// A number cell's text without the unit after it, and the unit's power of ten in kHz:
+// 3 for MHz, 0 for kHz, none without a unit (the column's own, then). Units count in
+// either case, with or without a blank before them.
+struct WithUnit {
+  std::string_view text;
+  std::optional<int> khz_power;
+};
+
+constexpr int mhz_in_khz_power = 3;
+
+WithUnit split_unit(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(" \t");
+  if (end == std::string_view::npos || end < 2) return {text, std::nullopt};
+  const std::string unit = lower(text.substr(end - 2, 3));
+  if (unit != "mhz" && unit != "khz") return {text, std::nullopt};
+  return {text.substr(0, end - 2), unit == "mhz" ? mhz_in_khz_power : 0};
+}
+
+// The value in another unit, read as the dialogue would read its decimal text: 146520
+// kHz is the entry 146.52, never a binary quotient a hair beside it.
+ParsedEntry in_unit(double value, int power) {
+  return parse_entry(ExactDecimal::from_shortest(value).shifted(power).to_string());
+}
+
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };
 
 Duplex read_duplex(std::string_view text) {
@@ -89,18 +125,36 @@ bool ChannelPlanInput::next(PlanRow& row) {
   if (!header_read_) {
     if (!read_header(row)) return !row.problems.empty();
   }
-  if (!csv_.next(record_)) return false;
+  for (;;) {
+    if (!csv_.next(record_)) return false;
+    // Rows of nothing but separators, as spreadsheets leave them, are no rows.
+    if (record_.fault.empty() && all_blank(record_.fields)) continue;
+    break;
+  }
+  row.kind = PlanRow::Kind::Channel;
+  row.location_given = false;
   row.line = record_.line;
-  row.location = ++row_count_;
   row.name.clear();
   row.receive_only = false;
-  row.tx_mhz = row.rx_mhz = row.if_mhz = row.step_khz = 0;
+  row.tx_mhz = row.rx_mhz = row.if_mhz = row.step_khz = row.tstep_khz = 0;
   row.if_given = row.step_given = false;
   row.tx_source = row.rx_source = {};
+  row.chirp_fields.clear();
+  row.comment_fields.clear();
+  row.note.clear();
   if (!record_.fault.empty()) {
+    row.location = ++row_count_;
     row.problems.push_back(record_.fault);
     return true;
   }
+  // A record whose first field begins with '#', quoted or not, is a comment, as CHIRP
+  // reads it: kept in its place for a writer of CHIRP's format.
+  if (record_.comment) {
+    row.kind = PlanRow::Kind::Comment;
+    row.comment_fields = record_.fields;
+    return true;
+  }
+  row.location = ++row_count_;
   if (layout_ == PlanLayout::Plain) {
     read_plain_row(row);
   } else {
@@ -111,7 +165,10 @@ bool ChannelPlanInput::next(PlanRow& row) {
 
 bool ChannelPlanInput::read_header(PlanRow& row) {
   header_read_ = true;
-  if (!csv_.next(record_)) return false;  // no header at all: an empty plan
+  // No header at all is an empty plan; comments and empty rows come before it freely.
+  do {
+    if (!csv_.next(record_)) return false;
+  } while (record_.fault.empty() && (all_blank(record_.fields) || record_.comment));
   row.line = record_.line;
   row.location = 0;
   header_bad_ = true;
@@ -135,8 +192,10 @@ bool ChannelPlanInput::read_header(PlanRow& row) {
   layout_ = plain ? PlanLayout::Plain : PlanLayout::Chirp;
   name_.title = plain ? "name" : "Name";
   std::array<Column*, 5> plain_columns{&tx_, &rx_, &if_, &step_, &name_};
-  std::array<Column*, 5> chirp_columns{&location_, &name_, &frequency_, &duplex_, &offset_};
-  const std::array<Column*, 5>& columns = plain ? plain_columns : chirp_columns;
+  std::array<Column*, 6> chirp_columns{&location_, &name_,   &frequency_,
+                                       &duplex_,   &offset_, &tstep_};
+  const std::span<Column* const> columns =
+      plain ? std::span<Column* const>(plain_columns) : std::span<Column* const>(chirp_columns);
   for (std::size_t i = 0; i < record_.fields.size(); ++i) {
     const std::string name = lower(record_.fields[i]);
     for (Column* column : columns) {
@@ -149,6 +208,13 @@ bool ChannelPlanInput::read_header(PlanRow& row) {
     }
   }
   if (!plain) {
+    // Where each of CHIRP's own columns stands in this file, to carry them over.
+    for (std::size_t i = 0; i < record_.fields.size(); ++i) {
+      const std::string name = lower(record_.fields[i]);
+      for (std::size_t c = 0; c < chirp::columns.size(); ++c) {
+        if (name == lower(chirp::columns[c])) chirp_index_[c] = i;
+      }
+    }
     for (const Column* column : {&location_, &duplex_, &offset_}) {
       if (column->index == Column::absent) {
         row.problems.push_back("the header row of a CHIRP list has no column " +
@@ -161,6 +227,21 @@ bool ChannelPlanInput::read_header(PlanRow& row) {
   return true;
 }
 
+std::vector<InputNote> ChannelPlanInput::notes() const {
+  std::vector<InputNote> out;
+  if (csv_.foreign_line() != 0) {
+    out.push_back({csv_.foreign_line(),
+                   "bytes that are not UTF-8, the first of them on this line, are read as "
+                   "Windows-1252 (Latin-1)"});
+  }
+  return out;
+}
+
+std::string_view ChannelPlanInput::text_of(const Column& column) const {
+  if (column.index >= record_.fields.size()) return {};
+  return record_.fields[column.index];
+}
+
 const std::string* ChannelPlanInput::field(const Column& column, PlanRow& row) const {
   if (column.index == Column::absent) return nullptr;
   if (column.index >= record_.fields.size()) {
@@ -170,11 +251,30 @@ const std::string* ChannelPlanInput::field(const Column& column, PlanRow& row) c
   return &record_.fields[column.index];
 }
 
+ParsedEntry ChannelPlanInput::read_cell(std::string_view text, Quantity quantity) const {
+  // A unit after the number, as CHIRP takes one ("146.520 MHz", "600 kHz"); a count has
+  // none.
+  const WithUnit number =
+      quantity == Quantity::Count ? WithUnit{text, std::nullopt} : split_unit(text);
+  const int column_khz_power = quantity == Quantity::StepKhz ? 0 : mhz_in_khz_power;
+  const int power = number.khz_power ? *number.khz_power - column_khz_power : 0;
+  // With semicolons for separators the decimal point is a comma, as the spreadsheet
+  // that saved them writes it.
+  std::string decimal_point;
+  if (csv_.separator() == ';' && number.text.find(',') != std::string_view::npos) {
+    decimal_point = std::string(number.text);
+    std::replace(decimal_point.begin(), decimal_point.end(), ',', '.');
+  }
+  ParsedEntry entry = parse_entry(decimal_point.empty() ? number.text : decimal_point);
+  if (entry.accepted && power != 0) entry = in_unit(entry.value, power);
+  return entry;
+}
+
 bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,
                                    Quantity quantity) const {
   const std::string* text = field(column, row);
   if (text == nullptr) return false;
-  const ParsedEntry entry = parse_entry(*text);
+  const ParsedEntry entry = read_cell(*text, quantity);
   if (!entry.accepted) {
     std::string what = quoted(*text) + " is not a number";
     if (!entry.message.empty()) what += " (" + std::string(entry.message) + ")";
@@ -198,9 +298,9 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
                                                  : quoted(text) + " is no transmit frequency"));
   }
   (void)read_number(rx_, row, row.rx_mhz);
-  row.tx_source = {tx_.title, record_.fields[tx_.index]};
+  row.tx_source = {tx_.title, std::string(text_of(tx_))};
   if (row.rx_mhz != 0) {
-    row.rx_source = {rx_.title, record_.fields[rx_.index]};
+    row.rx_source = {rx_.title, std::string(text_of(rx_))};
   } else {
     row.rx_source = {tx_.title, {}};
   }
@@ -212,6 +312,18 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
 }
 
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
+  // CHIRP leaves out a row without a frequency (a slot a spreadsheet kept); so does the
+  // plan, with a note.
+  if (frequency_.index < record_.fields.size()) {
+    const std::string_view text = text_of(frequency_);
+    const ParsedEntry entry = read_cell(text, Quantity::Mhz);
+    if (is_blank(text) || (entry.accepted && entry.value == 0)) {
+      row.kind = PlanRow::Kind::Skipped;
+      row.note = is_blank(text) ? "the Frequency is empty" : "the Frequency is " + quoted(text);
+      row.note += ", and CHIRP leaves such a row out";
+      return;
+    }
+  }
   double location = 0;
   if (read_number(location_, row, location, Quantity::Count)) {
     if (location < 0 || location > largest_location || location != std::floor(location)) {
@@ -219,15 +331,22 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
           location_.title, quoted(record_.fields[location_.index]) + " is not a channel number"));
     } else {
       row.location = static_cast<std::int64_t>(location);
+      row.location_given = true;
     }
   }
   if (const std::string* name = field(name_, row)) row.name = *name;
   const bool have_frequency = read_number(frequency_, row, row.rx_mhz);
-  if (have_frequency) row.rx_source = {frequency_.title, record_.fields[frequency_.index]};
-  if (have_frequency && row.rx_mhz == 0) {
-    const std::string& text = record_.fields[frequency_.index];
-    row.problems.push_back(column_problem(
-        frequency_.title, is_blank(text) ? "empty frequency" : quoted(text) + " is no frequency"));
+  if (have_frequency) row.rx_source = {frequency_.title, std::string(text_of(frequency_))};
+  // TStep is the radio's tuning step, not an entry of the plan: one that is no step
+  // leaves the row as it is.
+  if (tstep_.index < record_.fields.size()) {
+    const ParsedEntry entry = read_cell(text_of(tstep_), Quantity::StepKhz);
+    if (entry.accepted && in_range(entry.value, Quantity::StepKhz)) row.tstep_khz = entry.value;
+  }
+  row.chirp_fields.resize(chirp::columns.size());
+  for (std::size_t c = 0; c < chirp::columns.size(); ++c) {
+    const std::size_t index = chirp_index_[c];
+    row.chirp_fields[c] = index < record_.fields.size() ? record_.fields[index] : std::string();
   }
   const std::string* duplex_text = field(duplex_, row);
   if (duplex_text == nullptr) return;

@@ -10,14 +10,17 @@
 // read with the dialogue's number syntax, so a row gives the entries the dialogue
 // would have had; an empty or 0 entry means "the default", as it does there.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/formats/csv_records.hpp"
 #include "calc/plan/plan_row.hpp"
+#include "console/number/number_syntax.hpp"
 
 namespace varn {
 
@@ -34,6 +37,8 @@ class ChannelPlanInput final : public PlanRows {
   bool next(PlanRow& row) override;
   // The errno of a failed read, else 0; the input ends at such a failure.
   [[nodiscard]] int read_error() const noexcept override { return csv_.error(); }
+  // Where bytes were first read as Windows-1252, when any were.
+  [[nodiscard]] std::vector<InputNote> notes() const override;
   // Known once the header row has been read.
   [[nodiscard]] PlanLayout layout() const noexcept { return layout_; }
 
@@ -47,8 +52,13 @@ class ChannelPlanInput final : public PlanRows {
   bool read_header(PlanRow& row);
   void read_plain_row(PlanRow& row);
   void read_chirp_row(PlanRow& row);
+  // The text of a column, empty when the file has no such column or the row is short.
+  [[nodiscard]] std::string_view text_of(const Column& column) const;
   // The field of a column, or nullptr (with the problem noted) when the row is short.
   const std::string* field(const Column& column, PlanRow& row) const;
+  // A cell's number as the dialogue reads it, in the quantity's unit: a unit after it
+  // converted, a decimal comma where the separator is ';'.
+  [[nodiscard]] ParsedEntry read_cell(std::string_view text, Quantity quantity) const;
   bool read_number(const Column& column, PlanRow& row, double& value,
                    Quantity quantity = Quantity::Mhz) const;
 
@@ -61,7 +71,15 @@ class ChannelPlanInput final : public PlanRows {
   // Plain list.
   Column tx_{"tx_mhz"}, rx_{"rx_mhz"}, if_{"if_mhz"}, step_{"step_khz"}, name_{"name"};
   // CHIRP list; Name is shared.
-  Column location_{"Location"}, frequency_{"Frequency"}, duplex_{"Duplex"}, offset_{"Offset"};
+  Column location_{"Location"}, frequency_{"Frequency"}, duplex_{"Duplex"}, offset_{"Offset"},
+      tstep_{"TStep"};
+  // Where each of CHIRP's 21 columns stands in the file (Column::absent where not).
+  std::array<std::size_t, 21> chirp_index_ = absent_columns();
+  static constexpr std::array<std::size_t, 21> absent_columns() {
+    std::array<std::size_t, 21> out{};
+    out.fill(Column::absent);
+    return out;
+  }
 };
 
 }  // namespace varn

@@ -44,6 +44,10 @@ std::string side_line(std::string_view location, std::string_view name, const Sh
       location.empty() && !name.empty()
           ? "  " + left_cell(name, PlanSheet::setting_width)
           : right_cell(location, location_width) + ' ' + left_cell(name, name_width);
+  if (!side.exists) {
+    return lead + ' ' + left_cell(side.side, 2) + ' ' + std::string(mhz_width, ' ') + ' ' +
+           std::string(no_transmit);
+  }
   return lead + ' ' + left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
          grid_marks(side.links) + " [ ] " + notes_cell(side.notes);
 }
@@ -134,63 +138,70 @@ SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>&
 
 class SheetWriter : public PlanWriter {
  public:
-  SheetWriter(const PaperHeading& paper, const PlanSummary& checked, Sink sink)
+  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
+              const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared_setting()),
-        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_) {}
+        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
+        tail_(PlanSheet::width, spill) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
+    SheetSide transmit = sheet_side(channel.transmit, warnings);
+    transmit.exists = channel.transmits;
     sheet_.add_channel(
-        row.location, row.name, sheet_side(channel.transmit, warnings),
-        sheet_side(channel.receive, warnings),
+        row.location, row.name, transmit, sheet_side(channel.receive, warnings),
         per_channel_ ? setting_cell(channel.pass, PlanSheet::setting_width) : std::string());
     note(row, warnings);
   }
 
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    note(row, warnings);
-  }
-
   void finish(const PlanSummary& summary) override {
-    sheet_.add_text("");
-    for (const std::string& line : summary_lines(summary)) sheet_.add_text(line);
-    if (!notes_.empty()) {
-      sheet_.add_text("");
-      sheet_.add_text("WARNINGS");
-      for (std::size_t pos = 0; pos < notes_.size();) {
-        const std::size_t end = notes_.find('\n', pos);
-        sheet_.add_text(std::string_view(notes_).substr(pos, end - pos));
-        pos = end + 1;
-        drain(false);
-      }
-    }
+    tail_.write(
+        summary, [this](std::string_view text) { sheet_.add_text(text); },
+        [this] { drain(false); });
     sheet_.finish();
   }
 
  private:
-  // The warnings in full wait for the end of the channels: they are the sheet's
-  // last section.
   void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
-    for (const ChannelWarning& warning : warnings) {
-      const std::string head = "  " + std::to_string(row.location) + " ";
-      for (std::string& line : wrapped(head, warning_text(warning), head.size() + 2)) {
-        notes_ += line;
-        notes_ += '\n';
-      }
-    }
+    tail_.note(row, warnings);
   }
 
   bool per_channel_;
   PlanSheet sheet_;
-  std::string notes_;  // lines, each ended by a line feed
+  SheetTail tail_;
 };
 
 }  // namespace
 
-std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSummary& checked,
-                                              PlanWriter::Sink sink) {
-  return std::make_unique<SheetWriter>(paper, checked, std::move(sink));
+void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
+  for (const ChannelWarning& warning : warnings) {
+    const std::string head = "  " + std::to_string(row.location) + " ";
+    for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2, width_)) {
+      notes_.push_back(line);
+    }
+  }
+}
+
+void SheetTail::write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
+                      const std::function<void()>& after_line) const {
+  line("");
+  summary_lines(summary, [&](std::string_view text) {
+    line(text);
+    after_line();
+  });
+  if (notes_.empty()) return;
+  line("");
+  line("WARNINGS");
+  for (const std::string& note : notes_) {
+    line(note);
+    after_line();
+  }
+}
+
+std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
+                                              PlanWriter::Sink sink, const SpillMaker& spill) {
+  return std::make_unique<SheetWriter>(paper, checked, std::move(sink), spill);
 }
 
 }  // namespace varn

@@ -9,12 +9,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/formats/name_cells.hpp"
 #include "app/formats/paper_heading.hpp"
 #include "calc/links/side_links.hpp"
+#include "calc/plan/channel_plan.hpp"
+#include "calc/plan/spilled_list.hpp"
 
 namespace varn {
 
@@ -23,6 +27,7 @@ struct SheetSide {
   std::string mhz;        // the frequency asked, as the number format writes it
   SideLinks links;        // N9 first, then A5 first
   std::string notes;      // warning codes, blank-separated
+  bool exists = true;     // false: the transmit side of a channel that does not transmit
 };
 
 struct SheetHead {
@@ -59,6 +64,23 @@ class PlanSheet {
   std::size_t page_ = 0;
   std::size_t line_on_page_ = 0;  // lines of the current page written so far
   bool channel_columns_ = true;
+};
+
+// The sheets' last section, the text's and the PDF's: the summary and every warning in
+// full, gathered while the channels are written (the notes alone are held, a line
+// each, not the sheet; beyond 64 KiB of them in `spill`, see spilled_list.hpp).
+class SheetTail {
+ public:
+  explicit SheetTail(std::size_t width, const SpillMaker& spill = {})
+      : width_(width), notes_(spill) {}
+  void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings);
+  // Each line to `line`, `after_line` after each line of the summary and the notes.
+  void write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
+             const std::function<void()>& after_line) const;
+
+ private:
+  std::size_t width_;
+  SpilledList<std::string, TextCodec> notes_;
 };
 
 }  // namespace varn

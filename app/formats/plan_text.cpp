@@ -51,13 +51,32 @@ std::string links_lines(const ChannelSide& side) {
                       warning_indent + 3);
 }
 
+// Where the step came from, when the plan chose it by its rule: the row's TStep, or the
+// raster that holds the channel's frequencies.
+std::string step_line(const Channel& channel) {
+  if (channel.pass.mode == Mode::HighBand) return {};
+  const std::string step = channel_terms(channel.pass.inputs).step_khz.to_string();
+  const std::string lead = std::string(warning_indent, ' ') + "step " + step + " kHz: ";
+  switch (channel.step_from) {
+    case StepSource::TStep:
+      return lead + "the row's TStep\n";
+    case StepSource::Raster:
+      return lead + "the raster that holds its frequencies\n";
+    case StepSource::Default:
+    case StepSource::Option:
+    case StepSource::Column:
+      break;
+  }
+  return {};
+}
+
 std::string lead(const PlanRow& row, std::string_view name, std::string_view mode) {
   return right(std::to_string(row.location), location_width) + ' ' + left(name, name_width) + ' ' +
          left(mode, mode_width) + ' ';
 }
 
 // Where the channels came from, when and how they were worked out.
-std::string heading_lines(const PaperHeading& paper, const PlanSummary& checked) {
+std::string heading_lines(const PaperHeading& paper, const PlanSetting& checked) {
   std::string source = paper.source;
   if (!paper.source_path.empty() && paper.source_path != paper.source) {
     source += " (" + paper.source_path + ")";
@@ -76,19 +95,21 @@ void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings)
   }
 }
 
-std::string channel_list(const std::vector<PlanChannelName>& channels) {
-  std::string out;
+// "1 Rptr, north, 2 Simplex": each channel into the wrapper as it comes from the list.
+void add_channel_list(LineWrapper& wrapper, const ChannelNames& channels) {
+  bool first = true;
   for (const PlanChannelName& channel : channels) {
-    if (!out.empty()) out += ", ";
-    out += std::to_string(channel.location);
+    std::string item = first ? "" : ", ";
+    first = false;
+    item += std::to_string(channel.location);
     // Cut as in the table, so that no name runs past the line.
     if (!channel.name.empty())
-      out += " " + trimmed(left_cell(cut_name(channel.name, name_width), name_width));
+      item += " " + trimmed(left_cell(cut_name(channel.name, name_width), name_width));
+    wrapper.add(item);
   }
-  return out;
 }
 
-void add_extremes(std::vector<std::string>& lines, std::string_view side,
+void add_extremes(const SummaryLineSink& line, std::string_view side,
                   const SideExtremes& extremes) {
   if (!extremes.lowest || !extremes.highest) return;
   for (const auto& [which, extreme] :
@@ -98,17 +119,17 @@ void add_extremes(std::vector<std::string>& lines, std::string_view side,
     // A frequency too long for its column is wrapped with the channels after it.
     const bool fits = khz.size() <= synth_width;
     const std::string first = fits ? head + right(khz, synth_width) + " kHz at " : head;
-    std::string rest = fits ? std::string() : khz + " kHz at ";
-    rest += channel_list(extreme->channels);
-    for (std::string& line : wrapped(first, rest, fits ? first.size() : head.size())) {
-      lines.push_back(std::move(line));
-    }
+    LineWrapper wrapper(first, fits ? first.size() : head.size(),
+                        [&line](const std::string& text) { line(text); });
+    if (!fits) wrapper.add(khz + " kHz at ");
+    add_channel_list(wrapper, extreme->channels);
+    wrapper.finish();
   }
 }
 
 class TextWriter : public PlanWriter {
  public:
-  TextWriter(const PaperHeading& paper, const PlanSummary& checked, Sink sink)
+  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
       : PlanWriter(std::move(sink)), per_channel_(!checked.shared_setting()), names_(name_width) {
     out_ += heading_lines(paper, checked);
     out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
@@ -118,8 +139,12 @@ class TextWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    out_ +=
-        side_line(lead(row, names_.cell(row.name), mode_name(channel.pass.mode)), channel.transmit);
+    const std::string head = lead(row, names_.cell(row.name), mode_name(channel.pass.mode));
+    if (channel.transmits) {
+      out_ += side_line(head, channel.transmit);
+    } else {
+      out_ += head + "TX " + right_cell(no_transmit, mhz_width) + "\n";
+    }
     // The receive line's lead holds the channel's setting, under the name and mode.
     const std::string setting = per_channel_ && channel.pass.mode != Mode::HighBand
                                     ? setting_cell(channel.pass, side_column - location_width - 2)
@@ -127,22 +152,19 @@ class TextWriter : public PlanWriter {
     out_ += side_line(
         std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
         channel.receive);
-    out_ += links_lines(channel.transmit);
+    if (channel.transmits) out_ += links_lines(channel.transmit);
     out_ += links_lines(channel.receive);
-    add_warnings(out_, warnings);
-  }
-
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    out_ += trimmed(lead(row, names_.cell(row.name), "-") + "RX " +
-                    right_cell(ExactDecimal::from_shortest(row.rx_mhz).to_string(), mhz_width) +
-                    "  receive only") +
-            "\n";
+    out_ += step_line(channel);
     add_warnings(out_, warnings);
   }
 
   void finish(const PlanSummary& summary) override {
     out_ += "\n";
-    for (const std::string& line : summary_lines(summary)) out_ += line + "\n";
+    summary_lines(summary, [this](std::string_view line) {
+      out_ += line;
+      out_ += '\n';
+      drain(false);
+    });
   }
 
  private:
@@ -152,37 +174,35 @@ class TextWriter : public PlanWriter {
 
 }  // namespace
 
-std::string plan_setting_line(const PlanSummary& checked) {
+std::string plan_setting_line(const PlanSetting& checked) {
   if (checked.charted() == 0) return "no channel charted";
   const std::optional<SettledPass>& shared = checked.shared_setting();
   return setting_line(shared) + (shared ? "" : ": IF and step under the name");
 }
 
-std::vector<std::string> summary_lines(const PlanSummary& summary) {
-  std::vector<std::string> lines;
+void summary_lines(const PlanSummary& summary, const SummaryLineSink& line) {
   std::string head = "SUMMARY: " + std::to_string(summary.charted()) + " channel" +
                      (summary.charted() == 1 ? "" : "s") + " charted";
   if (!summary.receive_only().empty()) {
     head += ", " + std::to_string(summary.receive_only().size()) + " receive only";
   }
-  lines.push_back(head);
+  line(head);
   if (summary.charted() > 0) {
-    lines.emplace_back("  Synthesizer frequencies: check the lock voltage at these channels.");
-    add_extremes(lines, "transmit", summary.transmit());
-    add_extremes(lines, "receive", summary.receive());
+    line("  Synthesizer frequencies: check the lock voltage at these channels.");
+    add_extremes(line, "transmit", summary.transmit());
+    add_extremes(line, "receive", summary.receive());
   }
   std::string counts;
   for (const auto& [code, count] : summary.warning_counts()) {
     if (!counts.empty()) counts += ", ";
     counts += code + " " + std::to_string(count);
   }
-  for (std::string& line : wrapped("  Warnings: ", counts.empty() ? "none" : counts, 12)) {
-    lines.push_back(std::move(line));
+  for (const std::string& text : wrapped("  Warnings: ", counts.empty() ? "none" : counts, 12)) {
+    line(text);
   }
-  return lines;
 }
 
-std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSummary& checked,
+std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSetting& checked,
                                              PlanWriter::Sink sink) {
   return std::make_unique<TextWriter>(paper, checked, std::move(sink));
 }

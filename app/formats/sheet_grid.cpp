@@ -51,12 +51,20 @@ std::string grid_marks(const SideLinks& links) {
   return grid(links, [](std::size_t, const SideLink& link) { return link.open ? 'X' : '.'; });
 }
 
+std::string change_letters(const SideLinks& links, const std::vector<std::string_view>& to_open,
+                           const std::vector<std::string_view>& to_close) {
+  std::string out;
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    const std::string_view name = links[i].name;
+    out += holds(to_open, name) ? 'O' : holds(to_close, name) ? 'C' : ' ';
+  }
+  return out;
+}
+
 std::string grid_changes(const SideLinks& links, const std::vector<std::string_view>& to_open,
                          const std::vector<std::string_view>& to_close) {
-  return grid(links, [&](std::size_t, const SideLink& link) {
-    if (holds(to_open, link.name)) return 'O';
-    return holds(to_close, link.name) ? 'C' : ' ';
-  });
+  const std::string letters = change_letters(links, to_open, to_close);
+  return grid(links, [&](std::size_t i, const SideLink&) { return letters[i]; });
 }
 
 std::string page_title_line(std::string_view title, std::string_view date, std::size_t page,

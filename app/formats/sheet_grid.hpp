@@ -22,7 +22,11 @@ namespace varn {
 [[nodiscard]] std::string grid_digits(const SideLinks& links);
 // X where the link is open, . where it stays closed.
 [[nodiscard]] std::string grid_marks(const SideLinks& links);
-// O where a link is to be opened, C where closed again, blank elsewhere.
+// A letter per link: O where it is to be opened, C where closed again, else blank.
+[[nodiscard]] std::string change_letters(const SideLinks& links,
+                                         const std::vector<std::string_view>& to_open,
+                                         const std::vector<std::string_view>& to_close);
+// The same letters in the grid's columns.
 [[nodiscard]] std::string grid_changes(const SideLinks& links,
                                        const std::vector<std::string_view>& to_open,
                                        const std::vector<std::string_view>& to_close);

@@ -7,7 +7,11 @@ namespace varn {
 
 Channel make_channel(const ChannelRequest& request) {
   Channel channel;
-  channel.pass = settle_pass(request.typed);
+  PassInputs typed = request.typed;
+  if (request.receive_only) typed.tx_mhz = typed.rx_mhz;
+  channel.pass = settle_pass(typed);
+  channel.transmits = !request.receive_only;
+  channel.step_from = request.step_from;
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
   channel.chart = compute_link_chart(inputs, mode);
@@ -17,11 +21,28 @@ Channel make_channel(const ChannelRequest& request) {
 
   channel.warnings = entry_warnings(inputs, mode, request.if_given, request.step_given);
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
+    if (side == &channel.transmit && !channel.transmits) continue;
     std::vector<ChannelWarning> found = side_warnings(*side, mode);
     channel.warnings.insert(channel.warnings.end(), std::make_move_iterator(found.begin()),
                             std::make_move_iterator(found.end()));
   }
   return channel;
+}
+
+std::string_view step_source_name(StepSource source) {
+  switch (source) {
+    case StepSource::Default:
+      return "default";
+    case StepSource::Option:
+      return "--step";
+    case StepSource::Column:
+      return "step_khz";
+    case StepSource::TStep:
+      return "TStep";
+    case StepSource::Raster:
+      break;
+  }
+  return "raster";
 }
 
 std::string_view mode_name(Mode mode) {

@@ -3,6 +3,7 @@
 // dialogue does not say: the frequency the links really give and the warnings. The
 // chart, check and plan subcommands all describe their channels with this record.
 
+#include <string_view>
 #include <vector>
 
 #include "calc/channel/channel_side.hpp"
@@ -12,11 +13,27 @@
 
 namespace varn {
 
+// Where a low-band channel's step came from.
+enum class StepSource {
+  Default,  // none was given, or 0: the dialogue's 5
+  Option,   // --step
+  Column,   // the plan row's own step (step_khz)
+  TStep,    // the CHIRP row's TStep, 5 or 6.25
+  Raster,   // the raster that holds the channel's frequencies: 5 kHz, else 6.25 kHz
+};
+
+// "default", "--step", "step_khz", "TStep", "raster".
+[[nodiscard]] std::string_view step_source_name(StepSource source);
+
 // The entries as given, 0 standing for the dialogue's default like a typed 0.
 struct ChannelRequest {
   PassInputs typed;
   bool if_given = false;    // an IF was given at all (it is not used in HighBand)
   bool step_given = false;  // a step was given at all
+  StepSource step_from = StepSource::Default;
+  // No transmit side (CHIRP's Duplex off): the receive frequency alone, which then
+  // chooses the mode as a transmit frequency would (typed.tx_mhz is not read).
+  bool receive_only = false;
 };
 
 struct Channel {
@@ -24,7 +41,11 @@ struct Channel {
   LinkChart chart;   // exactly the dialogue's
   ChannelSide transmit;
   ChannelSide receive;
-  std::vector<ChannelWarning> warnings;  // entries first, then transmit, then receive
+  std::vector<ChannelWarning> warnings;        // entries first, then transmit, then receive
+  StepSource step_from = StepSource::Default;  // below 200 MHz
+  // False for a receive-only channel: `transmit` then is no side of it (worked out on
+  // the receive frequency, never shown), and no warning is about it.
+  bool transmits = true;
 };
 
 // Fails like the dialogue's arithmetic: RunFailure "Overflow" for values it cannot hold.

@@ -1,9 +1,12 @@
 #include "calc/dialogue/link_report.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "calc/links/weight_bits.hpp"
+#include "console/number/number_format.hpp"
 #include "console/printer/printer_channel.hpp"
+#include "console/program_name.hpp"
 
 namespace varn {
 
@@ -26,12 +29,25 @@ void print_header(PrinterChannel& printer, std::string_view text, double mhz) {
 
 void print_empty_line(PrinterChannel& printer) { printer.printer_text("", true); }
 
+std::string frequency_text(double mhz) {
+  std::string text = format_number(mhz);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 }  // namespace
+
+PrintJobSettings link_report_job(const PassInputs& inputs) {
+  PrintJobSettings job;
+  job.title = std::string(program_name) + " " + frequency_text(inputs.tx_mhz) + "/" +
+              frequency_text(inputs.rx_mhz) + " MHz";
+  return job;
+}
 
 void print_link_report(PrinterChannel& printer, const PassInputs& inputs, Mode mode,
                        const LinkChart& chart) {
   const bool high_band = mode == Mode::HighBand;
-  printer.begin_report();
+  printer.begin_report(link_report_job(inputs));
   print_header(printer, high_band ? "TRANSMIT " : "  TRANSMIT ", inputs.tx_mhz);
   print_empty_line(printer);
   print_links(printer, chart.transmit.n_bits, "    OPEN N");

@@ -90,11 +90,18 @@ void write_report(Console& console, PrinterChannel& printer, const RunFailure& f
   console.flush();
 }
 
+void write_error_line(const std::string& line) {
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
+               line.c_str());
+}
+
 void write_detail(const RunFailure& failure) {
-  if (!failure.detail().empty()) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
-                 failure.detail().c_str());
-  }
+  if (!failure.detail().empty()) write_error_line(failure.detail());
+}
+
+// The reports the closed printer found lost; the run ends as it would without them.
+void write_lost_reports(const PrinterChannel& printer) {
+  for (const std::string& line : printer.lost_reports()) write_error_line(line);
 }
 
 // Only a line end, the message and a line end, without a location: one write, put
@@ -137,6 +144,7 @@ int end_run(Console& console, PrinterChannel& printer, const RunFailure& failure
   console.restore();
   write_detail(failure);
   if (lost) write_detail(*lost);
+  write_lost_reports(printer);
   // Only an output that failed a write makes the end a failure for the shell.
   return console.output_lost() ? 1 : 0;
 }
@@ -151,6 +159,7 @@ int run_to_end(Console& console, PrinterChannel& printer) {
   }
   printer.close_printer();
   console.restore();
+  write_lost_reports(printer);
   return 0;
 }
 

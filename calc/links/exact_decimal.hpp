@@ -32,7 +32,9 @@ class ExactDecimal {
   [[nodiscard]] ExactDecimal times(std::uint32_t factor) const;
   [[nodiscard]] ExactDecimal magnitude() const;
   [[nodiscard]] bool is_negative() const { return negative_; }
-  [[nodiscard]] bool is_zero() const { return digits_.empty(); }
+  [[nodiscard]] bool is_zero() const;
+  // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
+  [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
@@ -45,12 +47,22 @@ class ExactDecimal {
   [[nodiscard]] std::string to_string() const;
 
  private:
-  // Drops high and low zero digits (moving the exponent), and the sign of zero.
-  void normalise();
+  using Digits = std::vector<std::uint8_t>;
 
+  // The coefficient's digits, least significant first.
+  [[nodiscard]] Digits digits() const;
+  // The value of these digits (any number of high and low zeros), in the canonical form.
+  void set_digits(Digits digits, int exponent, bool negative);
+  // The canonical form of a coefficient in 64 bits: no low zero digit, no sign of zero.
+  void set_small(std::uint64_t coefficient, int exponent, bool negative);
+
+  // The coefficient is held in 64 bits whenever it fits, which frequencies, steps and
+  // counts always do, and as its decimal digits beyond; without low zero digits either
+  // way, so that each value has one form and the members compare as the values do.
   bool negative_ = false;
-  std::vector<std::uint8_t> digits_;  // the coefficient, least significant digit first
-  int exponent_ = 0;                  // value = coefficient x 10^exponent_
+  std::uint64_t small_ = 0;  // the coefficient while it fits, else 0
+  Digits big_;               // the coefficient's digits when it does not fit, else empty
+  int exponent_ = 0;         // value = coefficient x 10^exponent_
 };
 
 }  // namespace varn

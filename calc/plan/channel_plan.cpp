@@ -1,6 +1,9 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include <map>
+
 #include "calc/channel/channel_reach.hpp"
+#include "calc/links/exact_decimal.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -10,23 +13,61 @@ namespace {
 // Text held back before a writer hands it on.
 constexpr std::size_t drain_from_bytes = 1 << 16;
 
+constexpr std::uint32_t step_5k_khz = 5;
+constexpr std::uint32_t step_6k25_hundredths_khz = 625;
+
+// Whether the raster of a step holds a frequency: a whole number of steps in kHz.
+bool on_5k_raster(double mhz) {
+  return ExactDecimal::from_shortest(mhz).shifted(3).is_multiple_of(step_5k_khz);
+}
+bool on_6k25_raster(double mhz) {
+  return ExactDecimal::from_shortest(mhz).shifted(5).is_multiple_of(step_6k25_hundredths_khz);
+}
+
+// The step of a low-band row that gives none, nor the plan: the CHIRP row's TStep when
+// it is one of the dialogue's two, else the raster that holds both frequencies.
+void choose_step(const PlanRow& row, ChannelRequest& request) {
+  if (row.tstep_khz == default_step_khz || row.tstep_khz == step_6k25_khz) {
+    request.typed.step_khz = row.tstep_khz;
+    request.step_from = StepSource::TStep;
+    return;
+  }
+  const double tx = request.typed.tx_mhz;
+  const double rx = request.typed.rx_mhz == 0 ? tx : request.typed.rx_mhz;
+  if (on_5k_raster(tx) && on_5k_raster(rx)) {
+    request.typed.step_khz = default_step_khz;
+    request.step_from = StepSource::Raster;
+  } else if (on_6k25_raster(tx) && on_6k25_raster(rx)) {
+    request.typed.step_khz = step_6k25_khz;
+    request.step_from = StepSource::Raster;
+  }
+}
+
 }  // namespace
 
 ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   ChannelRequest request;
-  request.typed = PassInputs{row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
+  // A receive-only channel is worked on its receive frequency, which chooses its mode.
+  const double mode_mhz = row.receive_only ? row.rx_mhz : row.tx_mhz;
+  request.typed = PassInputs{mode_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
   request.if_given = row.if_given;
   request.step_given = row.step_given;
+  request.receive_only = row.receive_only;
   // The plan's defaults are for the rows that use an IF and a step; a HighBand row
   // that gives none has none, as `varn chart` without --if and --step.
-  if (!is_high_band(row.tx_mhz)) {
+  if (!is_high_band(mode_mhz)) {
     if (!row.if_given && settings.if_mhz) {
       request.typed.if_mhz = *settings.if_mhz;
       request.if_given = true;
     }
-    if (!row.step_given && settings.step_khz) {
+    if (row.step_given) {
+      if (row.step_khz != 0) request.step_from = StepSource::Column;
+    } else if (settings.step_khz) {
       request.typed.step_khz = *settings.step_khz;
       request.step_given = true;
+      if (*settings.step_khz != 0) request.step_from = StepSource::Option;
+    } else {
+      choose_step(row, request);
     }
   }
   return request;
@@ -40,6 +81,7 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
   std::vector<Found> found;
   const SettledPass pass = settle_pass(request.typed);
   for (const Side side : {Side::Transmit, Side::Receive}) {
+    if (side == Side::Transmit && request.receive_only) continue;
     if (auto fault = reach_fault(pass, side)) {
       found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
     }
@@ -66,7 +108,8 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
 std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
   std::vector<ChannelWarning> warnings = channel.warnings;
   const PassInputs& inputs = channel.pass.inputs;
-  if (settings.tx_band) {
+  if (!channel.transmits) warnings.push_back(receive_only_warning(inputs.rx_mhz));
+  if (settings.tx_band && channel.transmits) {
     if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
       warnings.push_back(std::move(*warning));
     }
@@ -79,53 +122,96 @@ std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSett
   return warnings;
 }
 
-std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
-  // The receive side is real though nothing is charted: it is held to its band too.
-  if (settings.rx_band) {
-    if (auto warning = band_warning(Side::Receive, rx_mhz, *settings.rx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  return warnings;
-}
-
 void PlanWriter::drain(bool all) {
   if (out_.empty() || (!all && out_.size() < drain_from_bytes)) return;
   sink_(out_);
   out_.clear();
 }
 
-PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
-                             std::span<PlanWriter* const> writers) {
-  PlanOutcome outcome;
+namespace {
+
+// The request of a channel's row; a frequency beyond the links' reach joins its
+// problems.
+std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
+  if (row.problems.empty() && row.kind == PlanRow::Kind::Skipped && settings.strict) {
+    row.problems.push_back(row.note + ": with --strict a bad row");
+  }
+  if (!row.problems.empty() || row.kind != PlanRow::Kind::Channel) {
+    return std::nullopt;
+  }
+  ChannelRequest request = plan_request(row, settings);
+  for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
+  return request;
+}
+
+// The row's problems to the report; true when there were any.
+bool reported(PlanRow& row, const ProblemReport& report, std::size_t& count) {
+  for (std::string& text : row.problems) {
+    report(PlanProblem{row.line, std::move(text)});
+    ++count;
+  }
+  return !row.problems.empty();
+}
+
+}  // namespace
+
+PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
+                             const PlanReports& reports) {
+  PlanCheck check;
   PlanRow row;
   while (input.next(row)) {
-    for (std::string& text : row.problems) {
-      outcome.problems.push_back({row.line, std::move(text)});
+    const std::optional<ChannelRequest> request = row_request(row, settings);
+    if (reported(row, reports.problem, check.problems)) continue;
+    if (row.kind == PlanRow::Kind::Skipped && reports.note) {
+      reports.note(PlanProblem{row.line, row.note + ": the row is left out"});
     }
-    if (!row.problems.empty()) continue;
+    if (row.kind != PlanRow::Kind::Channel) continue;
+    if (row.location_given) check.locations.add(row.location);
+    if (!request) continue;
+    check.setting.add(settle_pass(request->typed));
+  }
+  check.locations.done();
+  check.read_error = input.read_error();
+  if (reports.note) {
+    for (const InputNote& note : input.notes()) reports.note(PlanProblem{note.line, note.text});
+  }
+  return check;
+}
+
+PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                               const PlanCheck& check, std::span<PlanWriter* const> writers,
+                               const ProblemReport& report, const SpillMaker& spill) {
+  PlanOutcome outcome{PlanSummary(spill)};
+  PlanRow row;
+  std::map<std::int64_t, std::size_t> repeated_so_far;
+  // A repeated Location's warning, after the row's own.
+  const auto with_location = [&](const PlanRow& at, std::vector<ChannelWarning> warnings) {
+    const std::size_t rows = at.location_given ? check.locations.rows_of(at.location) : 0;
+    if (rows > 0) {
+      warnings.push_back(
+          duplicate_location_warning(at.location, ++repeated_so_far[at.location], rows));
+    }
+    return warnings;
+  };
+  while (input.next(row)) {
+    const std::optional<ChannelRequest> request = row_request(row, settings);
+    if (reported(row, report, outcome.problems)) break;
+    if (row.kind == PlanRow::Kind::Skipped) continue;
+    if (row.kind == PlanRow::Kind::Comment) {
+      for (PlanWriter* writer : writers) writer->comment(row);
+      continue;
+    }
+    if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    if (row.receive_only) {
-      if (!outcome.problems.empty()) continue;  // checked on, but nothing more written
-      const std::vector<ChannelWarning> warnings = receive_only_warnings(row.rx_mhz, settings);
-      outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
-      for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
-    } else {
-      const ChannelRequest request = plan_request(row, settings);
-      for (std::string& text : reach_problems(row, request)) {
-        outcome.problems.push_back({row.line, std::move(text)});
-      }
-      if (!outcome.problems.empty()) continue;
-      const Channel channel = make_channel(request);
-      const std::vector<ChannelWarning> warnings = plan_warnings(channel, settings);
-      outcome.summary.add_channel(name, channel, warnings);
-      for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
-    }
+    const Channel channel = make_channel(*request);
+    const std::vector<ChannelWarning> warnings =
+        with_location(row, plan_warnings(channel, settings));
+    outcome.summary.add_channel(name, channel, warnings);
+    for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
     for (PlanWriter* writer : writers) writer->drain(false);
   }
   outcome.read_error = input.read_error();
-  if (outcome.problems.empty() && outcome.read_error == 0) {
+  if (outcome.whole()) {
     for (PlanWriter* writer : writers) {
       writer->finish(outcome.summary);
       writer->drain(true);

@@ -1,9 +1,9 @@
 #pragma once
-// A whole channel plan in one pass over its rows: each row is checked, worked out as
-// the dialogue would have worked it out (`make_channel`), given the plan's band
-// warnings, summed up and handed to the writers of the output. A row with a problem
-// stops the writing but not the checking, so that one run names every bad row; the
-// caller then publishes nothing.
+// A whole channel plan in passes over its rows, so that nothing is written unless every
+// row is good and nothing is held that grows with the rows. The first pass checks each
+// row and names every bad one, and works nothing out. A writing pass then works each
+// row out as the dialogue would have worked it out (`make_channel`), gives it the
+// plan's band warnings, sums it up and hands it to the writers of the output.
 
 #include <cstddef>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "calc/plan/plan_row.hpp"
 #include "calc/plan/plan_summary.hpp"
 #include "calc/plan/plan_warnings.hpp"
+#include "calc/plan/repeated_locations.hpp"
 
 namespace varn {
 
@@ -27,6 +28,9 @@ struct PlanSettings {
   std::optional<double> step_khz;
   std::optional<FrequencyBand> tx_band;
   std::optional<FrequencyBand> rx_band;
+  // A row left out of the plan (CHIRP's row without a frequency) is a bad row, not a
+  // note: --strict.
+  bool strict = false;
 };
 
 // The channel a row asks for, as `varn chart` would be asked for it: the row's
@@ -38,7 +42,8 @@ struct PlanSettings {
 [[nodiscard]] std::vector<std::string> reach_problems(const PlanRow& row,
                                                       const ChannelRequest& request);
 
-// The channel's own warnings, then `band` for each side outside its band.
+// The channel's own warnings, then `receive-only` for a channel that does not transmit,
+// then `band` for each side outside its band.
 [[nodiscard]] std::vector<ChannelWarning> plan_warnings(const Channel& channel,
                                                         const PlanSettings& settings);
 
@@ -54,7 +59,9 @@ class PlanWriter {
 
   virtual void channel(const PlanRow& row, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) = 0;
-  virtual void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) = 0;
+  // A comment in its place among the channels; only a writer of the plan's own format
+  // keeps it.
+  virtual void comment(const PlanRow& /*row*/) {}
   virtual void finish(const PlanSummary& summary) = 0;
 
   // Hands the buffered text to the sink: all of it, or only once there is plenty.
@@ -71,14 +78,44 @@ struct PlanProblem {
   std::size_t line = 0;
   std::string text;
 };
-
-struct PlanOutcome {
-  std::vector<PlanProblem> problems;  // any: the writers' output must not be published
-  PlanSummary summary;
-  int read_error = 0;  // the errno of a failed read: nothing to publish either
+// Takes each problem as it is found.
+using ProblemReport = std::function<void(const PlanProblem&)>;
+// What the check tells the user beside the problems, which spoil nothing: a row left out,
+// how the input was read.
+struct PlanReports {
+  ProblemReport problem;
+  ProblemReport note;
 };
 
-PlanOutcome run_channel_plan(PlanRows& input, const PlanSettings& settings,
-                             std::span<PlanWriter* const> writers);
+struct PlanCheck {
+  std::size_t problems = 0;  // problems reported; any: nothing may be written
+  int read_error = 0;        // the errno of a failed read: nothing to write either
+  PlanSetting setting;       // of the rows to be charted
+  RepeatedLocations locations;
+};
+
+// The first pass: every row read and checked, to the end of the input, and the
+// setting of each row to be charted settled (its entries, not its channel). The notes
+// are the check's alone: a writing pass leaves out the same rows without a word.
+[[nodiscard]] PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                           const PlanReports& reports);
+
+struct PlanOutcome {
+  PlanSummary summary;
+  // A problem the check did not see (the input changed since) is reported, and ends
+  // the pass before the writers finish: what they wrote must not be published.
+  std::size_t problems = 0;
+  int read_error = 0;  // the errno of a failed read: nothing to publish either
+  [[nodiscard]] bool whole() const noexcept { return problems == 0 && read_error == 0; }
+};
+
+// A writing pass over rows that passed the check, to the writers' finish; the check's
+// repeated Locations give their rows the warning `duplicate-location`. The summary's
+// lists beyond their memory go to `spill` (see spilled_list.hpp).
+[[nodiscard]] PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
+                                             const PlanCheck& check,
+                                             std::span<PlanWriter* const> writers,
+                                             const ProblemReport& report,
+                                             const SpillMaker& spill = {});
 
 }  // namespace varn

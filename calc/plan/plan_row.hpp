@@ -10,8 +10,14 @@
 namespace varn {
 
 struct PlanRow {
-  std::size_t line = 0;       // of the file, counted from 1
-  std::int64_t location = 0;  // CHIRP's Location; in a plain list the row's number, from 1
+  // A channel; a comment in its place among them (CHIRP's '#' records), which a writer
+  // of the plan's own format keeps; a row left out of the plan with a note that says
+  // why (CHIRP skips a row without a frequency).
+  enum class Kind { Channel, Comment, Skipped };
+  Kind kind = Kind::Channel;
+  std::size_t line = 0;         // of the file, counted from 1
+  std::int64_t location = 0;    // CHIRP's Location; in a plain list the row's number, from 1
+  bool location_given = false;  // the row's own Location (CHIRP), which another may repeat
   std::string name;
   bool receive_only = false;  // CHIRP Duplex "off": no transmit side
   double tx_mhz = 0;          // 0 only when receive_only
@@ -29,10 +35,26 @@ struct PlanRow {
   };
   Source tx_source;
   Source rx_source;
+  double tstep_khz = 0;  // CHIRP's TStep, the radio's tuning step; 0 when none
+  // A CHIRP row's fields in the order of CHIRP's 21 columns (Location, Name, Frequency,
+  // ... DVCODE), each empty where its file has no such column; nothing for another
+  // layout. A writer of CHIRP's format carries them over.
+  std::vector<std::string> chirp_fields;
+  // A comment's fields as they were read; why a row is skipped ("the Frequency is
+  // empty, and CHIRP leaves such a row out").
+  std::vector<std::string> comment_fields;
+  std::string note;
   // Why the row cannot be used, one text per fault, without file and line; a row with
   // problems carries no usable entries. A bad header row comes out as such a row, and
   // ends the input.
   std::vector<std::string> problems;
+};
+
+// What a reader tells about the input as a whole, with the first line it concerns
+// ("bytes that are not UTF-8 ...").
+struct InputNote {
+  std::size_t line = 0;
+  std::string text;
 };
 
 // Where the plan's rows come from: a reader of one file format.
@@ -47,6 +69,8 @@ class PlanRows {
   virtual bool next(PlanRow& row) = 0;
   // The errno of a failed read, else 0; the rows end at such a failure.
   [[nodiscard]] virtual int read_error() const noexcept = 0;
+  // Once the rows have ended: what the reader has to say of the input.
+  [[nodiscard]] virtual std::vector<InputNote> notes() const { return {}; }
 };
 
 }  // namespace varn

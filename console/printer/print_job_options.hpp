@@ -5,6 +5,7 @@
 // the destination's saved options (lpoptions); then the user's, which always win.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/printer/print_job_settings.hpp"
@@ -21,5 +22,9 @@ struct QueueOptions {
 // Each name once, in the order first given, with the value of the strongest source.
 [[nodiscard]] std::vector<PrintOption> print_job_options(const PrintJobSettings& settings,
                                                          const QueueOptions& queue);
+
+// The title as the name of a job: control characters and bytes that are not UTF-8
+// become "?", and it is cut to the 255 bytes a name may have, at a character's end.
+[[nodiscard]] std::string print_job_name(std::string_view title);
 
 }  // namespace varn

@@ -82,6 +82,12 @@ void PrinterChannel::close_printer() noexcept {
   if (!open_) return;
   device_->close();
   open_ = false;
+  try {
+    for (const std::string& line : device_->lost_reports())
+      lost_.push_back("printer " + device_->name() + ": " + line);
+  } catch (...) {
+    // Out of memory: the lines are lost as well.
+  }
 }
 
 void PrinterChannel::begin_report(PrintJobSettings settings) {
@@ -167,6 +173,9 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   begin_device_report(where);
   if (in_report_ && device_->takes_whole_reports()) {
     report_bytes_ += bytes;
+    // A long report (a plan's sheet) in pieces, so that its memory stays bounded.
+    if (report_bytes_.size() >= gathered_report_bytes)
+      send(std::exchange(report_bytes_, {}), where);
   } else {
     send(bytes, where);
   }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/printer/print_job_settings.hpp"
 #include "console/printer/printer_device.hpp"
@@ -61,9 +62,12 @@ class PrinterChannel {
   void printer_text(std::string_view text, bool end_line, CallSite where = CallSite::current());
   // The number text and one blank behind it, as one item.
   void printer_number(double value, bool end_line, CallSite where = CallSite::current());
-  // Closes the device if it is open. Never fails: at the end of a run there is
-  // nobody left to tell.
+  // Closes the device if it is open. Never fails: what the device found lost on
+  // closing is kept for lost_reports().
   void close_printer() noexcept;
+  // What the closed printer found lost of the reports it had taken (the print
+  // service's jobs), a line each for standard error: "printer NAME: print job ...".
+  [[nodiscard]] const std::vector<std::string>& lost_reports() const noexcept { return lost_; }
 
   // The items between these two calls are one report, a job with these settings.
   void begin_report(PrintJobSettings settings = {});
@@ -102,7 +106,11 @@ class PrinterChannel {
   PrintJobSettings report_settings_;
   int report_lines_ = 0;         // line ends sent in this report, for its page breaks
   bool page_break_due_ = false;  // a page is full: a form feed before the next byte
-  std::string report_bytes_;     // a report gathered for a device that takes it whole
+  // A report gathered for a device that takes it whole, up to this many bytes; the
+  // rest of a longer one follows in pieces of that size.
+  static constexpr std::size_t gathered_report_bytes = 1 << 20;
+  std::string report_bytes_;
+  std::vector<std::string> lost_;
   std::uint8_t column_ = 0;
   std::uint8_t width_ = line_width;  // never changed by the program
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/printer/print_job_settings.hpp"
 
@@ -59,7 +60,9 @@ class PrinterDevice {
   // its pages; false: continuous paper, which gets the report's bytes as they are.
   [[nodiscard]] virtual bool takes_page_breaks() const { return false; }
   // True: the channel gathers a report and hands it over in one write (a file
-  // shared with other runs); false: every item goes out as it comes.
+  // shared with other runs), a report of more than a megabyte in writes of that
+  // size between begin_report() and end_report(); false: every item goes out as it
+  // comes.
   [[nodiscard]] virtual bool takes_whole_reports() const { return false; }
   // The descriptor that poll(2) tells writable again after EAGAIN; -1 for none.
   [[nodiscard]] virtual int wait_fd() const { return -1; }
@@ -67,6 +70,10 @@ class PrinterDevice {
   // A device that waits where the channel cannot (inside the print service's
   // library) asks this now and then, and ends the wait with a break failure.
   virtual void set_break_check(const BreakCheck& /*check*/) {}
+
+  // What the device found at close() about reports it had taken and then lost (a
+  // print service asked what became of its jobs): one line each, for standard error.
+  [[nodiscard]] virtual std::vector<std::string> lost_reports() const { return {}; }
 
   // How the user names this printer in VARN_PRINTER.
   [[nodiscard]] virtual std::string name() const = 0;

@@ -45,6 +45,21 @@ void check_lines(std::string_view text, std::string_view what, std::string_view 
   }
 }
 
+// The lines of the input as the reader counts them: CR, LF and CR LF each end one.
+std::size_t line_count(std::string_view input) {
+  std::size_t lines = 1;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '\n' || (input[i] == '\r' && (i + 1 == input.size() || input[i + 1] != '\n')))
+      ++lines;
+  }
+  return lines;
+}
+
+// The input as a file of its own for each pass.
+std::FILE* memory_file(std::string& bytes) {
+  return bytes.empty() ? std::fopen("/dev/null", "r") : fmemopen(bytes.data(), bytes.size(), "r");
+}
+
 }  // namespace
 }  // namespace varn
 
@@ -52,15 +67,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace varn;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string bytes(input);
-  std::FILE* file =
-      bytes.empty() ? std::fopen("/dev/null", "r") : fmemopen(bytes.data(), bytes.size(), "r");
+
+  PlanSettings settings;
+  settings.tx_band = FrequencyBand{136, 174};
+  std::vector<PlanProblem> problems;
+  const ProblemReport report = [&](const PlanProblem& problem) { problems.push_back(problem); };
+  std::FILE* file = memory_file(bytes);
   if (file == nullptr) return 0;
+  PlanCheck check;
+  {
+    ChannelPlanInput plan(file);
+    check = check_channel_plan(plan, settings, {report, {}});
+  }
+  std::fclose(file);
+  require(check.read_error == 0, "a memory file reads without error", input);
+  require(check.problems == problems.size(), "every problem is counted", input);
+  const std::size_t input_lines = line_count(input);
+  for (const PlanProblem& problem : problems) {
+    require(problem.line >= 1 && problem.line <= input_lines, "a problem names a line", input);
+    require(!problem.text.empty(), "a problem says what is wrong", input);
+  }
+  if (!problems.empty()) return 0;
 
   std::string text, csv, json, sheet;
   std::vector<std::unique_ptr<PlanWriter>> writers;
   // No shared setting: each channel's stands on its receive line, the widest lines.
   const PaperHeading paper{"fuzz.csv", "/tmp/fuzz.csv", "2000-01-01"};
-  const PlanSummary no_shared_setting;
+  const PlanSetting no_shared_setting;
   writers.push_back(
       make_text_writer(paper, no_shared_setting, [&](std::string_view t) { text += t; }));
   writers.push_back(make_csv_writer([&](std::string_view t) { csv += t; }));
@@ -69,20 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       make_sheet_writer(paper, no_shared_setting, [&](std::string_view t) { sheet += t; }));
   std::vector<PlanWriter*> plain;
   for (const auto& writer : writers) plain.push_back(writer.get());
-  PlanSettings settings;
-  settings.tx_band = FrequencyBand{136, 174};
+  file = memory_file(bytes);
+  if (file == nullptr) return 0;
   ChannelPlanInput plan(file);
-  const PlanOutcome outcome = run_channel_plan(plan, settings, plain);
+  const PlanOutcome outcome = write_channel_plan(plan, settings, check, plain, report);
   std::fclose(file);
-
-  require(outcome.read_error == 0, "a memory file reads without error", input);
-  std::size_t input_lines = 1;
-  for (const char c : input) input_lines += c == '\n' ? 1 : 0;
-  for (const PlanProblem& problem : outcome.problems) {
-    require(problem.line >= 1 && problem.line <= input_lines, "a problem names a line", input);
-    require(!problem.text.empty(), "a problem says what is wrong", input);
-  }
-  if (!outcome.problems.empty()) return 0;
+  require(outcome.whole(), "a plan that passed the check is written whole", input);
 
   const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
   require(!parsed.is_discarded(), "the JSON parses", input);

@@ -123,7 +123,12 @@ TEST(ChartRun, TheJsonObjectHasExactlyTheDocumentedKeys) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : low.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"mode", "tx_mhz", "rx_mhz", "if_mhz", "step_khz",
-                                            "transmit", "receive", "warnings"}));
+                                            "step_from", "transmit", "receive", "warnings"}));
+  // The chart keeps the dialogue's default step; where a step came from is said.
+  EXPECT_EQ(low["step_from"], "default");
+  EXPECT_EQ(chart_json({"150.05", "--step", "6.25"})["step_from"], "--step");
+  EXPECT_EQ(chart_json({"150.05", "--step", "0"})["step_from"], "default");
+  EXPECT_TRUE(chart_json({"450.05"})["step_from"].is_null());
   std::vector<std::string> side_keys;
   for (const auto& [key, value] : low["transmit"].items()) side_keys.push_back(key);
   EXPECT_EQ(side_keys, (std::vector<std::string>{"synth_khz", "n", "a", "n_bits", "a_bits", "open",
@@ -289,12 +294,12 @@ TEST(ChartRun, CsvIsAHeaderAndARowPerSide) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("(off-raster)"), std::string::npos);
   EXPECT_EQ(run.out,
-            "mode,tx_mhz,rx_mhz,if_mhz,step_khz,side,synth_khz,n,a,n_bits,a_bits,open,"
+            "mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from,side,synth_khz,n,a,n_bits,a_bits,open,"
             "report_open,achieved_mhz,warnings,warning_texts\n"
-            "Step5k,148.0125,152.5,21.4,5,transmit,148012.5,740,2,1011100100,000010,"
+            "Step5k,148.0125,152.5,21.4,5,default,transmit,148012.5,740,2,1011100100,000010,"
             "N9 N7 N6 N5 N2 A1,N9 N7 N6 N5 N2 A1,148.01,off-raster,"
             "\"off-raster, transmit: the links give 148.01 MHz, 2.5 kHz below 148.0125 MHz\"\n"
-            "Step5k,148.0125,152.5,21.4,5,receive,131100,655,20,1010001111,010100,"
+            "Step5k,148.0125,152.5,21.4,5,default,receive,131100,655,20,1010001111,010100,"
             "N9 N7 N3 N2 N1 N0 A4 A2,N9 N7 N3 N2 N1 N0 A4 A2,152.5,,\n");
   // A warning about the entries stands on both sides' rows, after the side's own.
   const ProgramEnd step = run_program({"chart", "450.0125", "--step", "5", "--format", "csv"});
@@ -326,7 +331,7 @@ TEST(ChartRun, UsageErrorsSayWhatAndExitTwo) {
       {{"chart", "150", "--step", "1-2"}, "varn: chart: --step: '1-2' is not a number"},
       {{"chart", "0"}, "varn: chart: TX: 0 is not a transmit frequency"},
       {{"chart", "450", "--format", "xml"},
-       "varn: chart: invalid argument 'xml' for '--format' (text, csv, json or sheet)"},
+       "varn: chart: invalid argument 'xml' for '--format' (text, csv, json, sheet or pdf)"},
       {{"chart", "450", "--if"}, "varn: chart: option '--if' requires an argument"},
       {{"chart", "450", "--if", "1", "--if", "2"},
        "varn: chart: option '--if' given more than once"},

@@ -71,27 +71,37 @@ TEST_F(PlanRun, ChirpListWithEveryDuplex) {
   EXPECT_EQ(run.err, "");
   const json plan = json::parse(run.out);
   const json& channels = plan["channels"];
-  ASSERT_EQ(channels.size(), 4U);  // the receive-only channel has no chart
+  ASSERT_EQ(channels.size(), 5U);  // the receive-only channel on its receive side
   const char* expected[][4] = {{"1", "Rptr, north", "146.34", "146.94"},
                                {"2", "Up", "144.99", "144.39"},
                                {"3", "Simplex", "146.52", "146.52"},
-                               {"4", "UHF split", "441", "446"}};
+                               {"4", "UHF split", "441", "446"},
+                               {"5", "WX \"1\"", "no transmit", "162.55"}};
   for (std::size_t i = 0; i < channels.size(); ++i) {
     EXPECT_EQ(channels[i]["location"], std::stoi(expected[i][0]));
     EXPECT_EQ(channels[i]["name"], expected[i][1]);
     EXPECT_EQ(channels[i]["tx_mhz"], expected[i][2]);
     EXPECT_EQ(channels[i]["rx_mhz"], expected[i][3]);
-    EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
+    EXPECT_EQ(channels[i]["receive"]["achieved_mhz"], expected[i][3]);
+    if (i < 4) EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
   }
+  // Worked on its receive frequency, with the plan's IF and step: the receiver must be
+  // programmed all the same.
+  EXPECT_TRUE(channels[4]["transmit"].is_null());
+  EXPECT_EQ(channels[4]["mode"], "Step5k");
+  EXPECT_EQ(channels[4]["receive"]["synth_khz"], "151850");
   const json& summary = plan["summary"];
-  EXPECT_EQ(summary["charted"], 4);
+  EXPECT_EQ(summary["charted"], 5);
   ASSERT_EQ(summary["receive_only"].size(), 1U);
   EXPECT_EQ(summary["receive_only"][0]["location"], 5);
   EXPECT_EQ(summary["receive_only"][0]["name"], "WX \"1\"");
   EXPECT_EQ(summary["receive_only"][0]["rx_mhz"], "162.55");
   EXPECT_EQ(summary["warnings"]["receive-only"], 1);
-  // The same plan, strict: the receive-only channel is a warning.
-  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 1);
+  // The same plan, strict: a channel that only receives is no fault of the plan.
+  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 0);
+  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict", "--tx-band", "144:146"})
+                .status,
+            1);
 }
 
 TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
@@ -103,7 +113,7 @@ TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
   for (const std::vector<std::string>& operand : {std::vector<std::string>{"-"}, {}}) {
     const ProgramEnd run = run_from(file("radio.csv", chirp_plan), operand);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(json::parse(run.out)["channels"].size(), 4U);
+    EXPECT_EQ(json::parse(run.out)["channels"].size(), 5U);
   }
   const ProgramEnd bad = run_from(file("bad.csv", "tx_mhz\n146.5\nx\n"), {"-"});
   EXPECT_EQ(bad.status, 2);
@@ -181,6 +191,11 @@ TEST_F(PlanRun, UsageErrorsAndUnreadableInput) {
       {{"plan", plan, "--format", "xml"}, "varn: plan: invalid argument 'xml' for '--format'"},
       {{"plan", plan, "--if", "10,7"}, "varn: plan: --if: '10,7' is not a number"},
       {{"plan", plan, "--tx-band", "144"}, "varn: plan: --tx-band: '144' is not LO:HI"},
+      // An empty bound is no 0 MHz.
+      {{"plan", plan, "--tx-band", ":"}, "varn: plan: --tx-band: ':' has no low bound"},
+      {{"plan", plan, "--tx-band", "144:"}, "varn: plan: --tx-band: '144:' has no high bound"},
+      {{"plan", plan, "--rx-band", ":148"}, "varn: plan: --rx-band: ':148' has no low bound"},
+      {{"plan", plan, "--rx-band", "144: "}, "varn: plan: --rx-band: '144: ' has no high bound"},
       {{"plan", plan, "--rx-band", "148:144"}, "varn: plan: --rx-band: '148:144' ends below"},
       {{"plan", (dir_ / "none.csv").string()},
        "varn: " + (dir_ / "none.csv").string() + ": No such file or directory"},
@@ -257,9 +272,11 @@ TEST_F(PlanRun, TextAndSheetHeadWithTheSourceTheDateAndTheSetting) {
   EXPECT_EQ(text_lines.at(5),
             "      IF 21.4 MHz, step 5 kHz   RX             146.52  "
             "1001110001 011000");
-  EXPECT_EQ(text_lines.at(9).substr(0, 32), std::string(32, ' '));  // HighBand: the mode says
-  EXPECT_TRUE(text_lines.at(13).starts_with("      IF 10.7, step 6.25        RX"))
-      << text_lines.at(13);
+  // The row that gives no step has the raster's, and says so.
+  EXPECT_EQ(text_lines.at(8), "      step 5 kHz: the raster that holds its frequencies");
+  EXPECT_EQ(text_lines.at(10).substr(0, 32), std::string(32, ' '));  // HighBand: the mode says
+  EXPECT_TRUE(text_lines.at(14).starts_with("      IF 10.7, step 6.25        RX"))
+      << text_lines.at(14);
   lines = lines_of(run_program({"plan", mixed, "--format", "sheet"}).out);
   EXPECT_EQ(lines.at(2), "mode, IF and step per channel: IF and step under the name");
   EXPECT_TRUE(lines.at(7).starts_with("  IF 21.4 5k     RX")) << lines.at(7);
@@ -351,9 +368,23 @@ TEST_F(PlanRun, EveryRowEqualsTheChartOfTheSameEntries) {
     EXPECT_EQ(row["name"], "ch " + std::to_string(i) + ", test");
     row.erase("location");
     row.erase("name");
-    const ProgramEnd chart = run_program(chart_args(channels[i]));
+    // A row that gives no step has the plan's by its rule (the raster of its
+    // frequencies), which the chart is then given; where each came from differs.
+    Entries entries = channels[i];
+    const json step_from = row["step_from"];
+    if (entries.step.empty() && step_from == "raster") entries.step = row["step_khz"];
+    if (!row["step_khz"].is_null()) {
+      EXPECT_EQ(step_from, channels[i].step.empty()
+                               ? (step_from == "raster" ? "raster" : "default")
+                               : (channels[i].step == "0" ? "default" : "step_khz"))
+          << "row " << i + 1;
+    }
+    row.erase("step_from");
+    const ProgramEnd chart = run_program(chart_args(entries));
     ASSERT_EQ(chart.status, 0) << chart.err;
-    EXPECT_EQ(row, json::parse(chart.out)) << "row " << i + 1;
+    json charted = json::parse(chart.out);
+    charted.erase("step_from");
+    EXPECT_EQ(row, charted) << "row " << i + 1;
     if (!row["warnings"].empty()) ++with_warnings;
   }
   EXPECT_GT(with_warnings, 10U) << "the channels no longer bring warnings along";
@@ -506,7 +537,7 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
                                      {.env = {{"VARN_PRINTER", printer}}});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 4U);
+  EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 5U);
   struct stat info {};
   ASSERT_EQ(stat(out.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640U);

@@ -36,9 +36,12 @@ class PrintServiceRun : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(service.ok()) << "the print service must start"; }
 
-  // The private service's variables, then more of the run's own.
+  // The private service's variables (its server, a home and a client configuration
+  // folder of its own), then more of the run's own.
   Environment through_service(Environment more = {}) const {
-    Environment env = {{"CUPS_SERVER", service.server()}, {"HOME", service.dir().string()}};
+    Environment env;
+    for (const auto& [variable, value] : service.client_environment())
+      env.push_back({variable, value});
     env.insert(env.end(), more.begin(), more.end());
     return env;
   }
@@ -52,6 +55,12 @@ class PrintServiceRun : public ::testing::Test {
     RunningProgram program({}, printing_to(printer, env));
     program.type(input);
     return program.finish("0\n");
+  }
+  // A subcommand with --print, its printer through the private service.
+  ProgramEnd print_subcommand(std::vector<std::string> args, const std::string& printer) const {
+    args.emplace_back("--print");
+    return run_program(args,
+                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
   }
   // The bytes the same input prints to a file.
   std::string device_form(const std::string& input) const {
@@ -67,6 +76,19 @@ class PrintServiceRun : public ::testing::Test {
 
   PrintService service;
 };
+
+// A sheet's bytes as a printer on paper in sheets gets them: a form feed before the
+// first byte of every 66-line page but the first.
+std::string with_form_feeds(const std::string& sheet) {
+  std::string paged;
+  int lines = 0;
+  for (std::size_t at = 0; at < sheet.size(); ++at) {
+    if (lines > 0 && lines % 66 == 0 && at > 0 && sheet[at - 1] == '\n') paged += '\f';
+    paged += sheet[at];
+    if (sheet[at] == '\n') ++lines;
+  }
+  return paged;
+}
 
 std::string failure_report(const std::string& message) {
   return "\r\n" + message + " in module VARNN    at address 0006:";
@@ -88,11 +110,12 @@ TEST_F(PrintServiceRun, EachReportIsOneJobWithTheDeviceFormsBytes) {
   EXPECT_EQ(end.status, 0);
   EXPECT_TRUE(service.await_completed("desk", 3)) << service.completed_jobs("desk") << " jobs";
   EXPECT_EQ(service.paper("desk"), expected);
-  // What the backend was handed with each job: its title and its format.
+  // What the backend was handed with each job: its title, the pass's frequencies,
+  // and its format.
   EXPECT_EQ(service.jobs("desk"),
-            "varn link report text/plain\n"
-            "varn link report text/plain\n"
-            "varn link report text/plain\n");
+            "varn 450.0125/460.0125 MHz text/plain\n"
+            "varn 150.05/155.05 MHz text/plain\n"
+            "varn 450.0125/460.0125 MHz text/plain\n");
 }
 
 // `varn plan --print`: the whole sheet, every page of it, is one job with the bytes
@@ -117,18 +140,17 @@ TEST_F(PrintServiceRun, APlanSheetIsOneJobWithTheDeviceFormsBytes) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
-  EXPECT_EQ(service.paper("desk"), expected);
-  EXPECT_EQ(service.jobs("desk"), "varn link report text/plain\n");  // the title of every job
+  // The service's paper comes in sheets: a form feed begins every page but the first.
+  EXPECT_EQ(service.paper("desk"), with_form_feeds(expected));
+  EXPECT_EQ(service.jobs("desk"), "varn plan " + plan_file.string() + " text/plain\n");
 }
 
 // `varn chart --print` and `varn check --print`: the bench sheet as one job, titled
 // with the subcommand and the channel, its bytes those a file printer gets.
 TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   ASSERT_TRUE(service.add_queue("desk"));
-  const auto print = [&](std::vector<std::string> args, const std::string& printer) {
-    args.emplace_back("--print");
-    return run_program(args,
-                       {.env = {{"CUPS_SERVER", service.server()}, {"VARN_PRINTER", printer}}});
+  const auto print = [&](const std::vector<std::string>& args, const std::string& printer) {
+    return print_subcommand(args, printer);
   };
   const std::vector<std::string> chart{"chart", "146.52", "--if", "21.4"};
   const std::vector<std::string> check{"check", "446", "--tx", "N9"};
@@ -143,6 +165,31 @@ TEST_F(PrintServiceRun, ABenchSheetIsOneJobTitledWithItsChannel) {
   EXPECT_EQ(service.jobs("desk"),
             "varn chart 146.52/146.52 MHz text/plain\n"
             "varn check 446/446 MHz text/plain\n");
+}
+
+// --print with --format pdf: the print service gets the PDF itself (application/pdf),
+// byte for byte the file -o writes; a file printer gets the text sheet instead.
+TEST_F(PrintServiceRun, APdfSheetGoesToTheServiceAsPdfAndToAFileAsText) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const auto print = [&](const std::vector<std::string>& args, const std::string& printer) {
+    return print_subcommand(args, printer);
+  };
+  const fs::path pdf = service.dir() / "chart.pdf";
+  const ProgramEnd printed =
+      print({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}, "cups:desk");
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_TRUE(service.await_completed("desk", 1)) << service.completed_jobs("desk") << " jobs";
+  EXPECT_EQ(service.paper("desk"), read_text_file(pdf));
+  EXPECT_TRUE(service.paper("desk").starts_with("%PDF-"));
+  EXPECT_EQ(service.jobs("desk"), "varn chart 146.52/146.52 MHz application/pdf\n");
+
+  const fs::path file = service.dir() / "text-printer";
+  ASSERT_EQ(print({"chart", "146.52", "--format", "pdf", "-o", pdf.string()}, file.string()).status,
+            0);
+  std::string text = read_text_file(file);
+  std::erase(text, '\r');
+  EXPECT_EQ(text, run_program({"chart", "146.52", "--format", "sheet"}).out);
 }
 
 // "cups:" is the default destination: the user's lpoptions default before the
@@ -190,9 +237,8 @@ TEST_F(PrintServiceRun, ADestinationOrServiceThatIsNotThereIsUnavailable) {
   const Case cases[] = {
       {"no such queue", "cups:nosuch", service.server(), "The printer or class does not exist."},
       {"no default destination", "cups:", service.server(), "No default destination."},
-      // The library's reason when no server socket is there.
       {"no server", "cups:desk", no_server,
-       "cannot reach the print service at " + no_server + ": Host is down"},
+       "cannot reach the print service at " + no_server + ": no such socket"},
   };
   for (const Case& c : cases) {
     const ProgramEnd end =
@@ -271,7 +317,13 @@ TEST_F(PrintServiceRun, TheServiceStoppedDuringARunEndsItAtTheNextReport) {
   program.type(high_band_pass);
   const ProgramEnd end = program.finish("0\n");
   EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
-  EXPECT_EQ(end.err, failure_line("cups:desk", "Service Unavailable"));
+  // The service cannot be asked at the end what became of the first report either.
+  const std::string unreachable =
+      "cannot reach the print service at " + service.server() + ": no such socket";
+  EXPECT_EQ(end.err, failure_line("cups:desk", unreachable) +
+                         "varn: printer cups:desk: print job 1 may be lost: the print service "
+                         "could not be asked what became of it (" +
+                         unreachable + ")\n");
   EXPECT_EQ(service.paper("desk"), device_form(high_band_pass)) << "the first report, once";
 }
 
@@ -330,6 +382,132 @@ TEST(PrintServiceAtATerminal, CtrlCWhileTheServiceDoesNotAnswerIsTheBreakEnd) {
     EXPECT_EQ(pane.exit_status(), "0\n");
   }
   close(listener);
+}
+
+// ---- What became of the jobs -----------------------------------------------------------
+
+// The shared objects a running program has mapped.
+std::string mapped_objects(pid_t pid) {
+  return read_text_file("/proc/" + std::to_string(pid) + "/maps");
+}
+
+// The print service's client library is loaded when a queue is first used, not at
+// start-up: a run that prints to a file never has it.
+TEST_F(PrintServiceRun, TheClientLibraryIsLoadedWhenAQueueIsFirstUsed) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  for (const bool through_the_service : {false, true}) {
+    const std::string printer =
+        through_the_service ? "cups:desk" : (service.dir() / "file-printer").string();
+    RunningProgram program({}, printing_to(printer, through_service()));
+    EXPECT_EQ(mapped_objects(program.pid()).find("libcups"), std::string::npos) << printer;
+    // Printed, and waiting for the next pass.
+    program.type(high_band_pass);
+    ASSERT_TRUE(eventually([&] {
+      return through_the_service ? !service.received("desk").empty()
+                                 : !read_text_file(printer).empty();
+    }));
+    EXPECT_EQ(mapped_objects(program.pid()).find("libcups.so.2") != std::string::npos,
+              through_the_service)
+        << printer;
+    const ProgramEnd end = program.finish("0\n");
+    EXPECT_EQ(end.err, "") << printer;
+  }
+}
+
+// A machine without the client library (its name pointed elsewhere, for the test)
+// says so when the report is printed; the run ends as for any printer not there.
+TEST_F(PrintServiceRun, WithoutTheClientLibraryTheQueueIsUnavailable) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  const ProgramEnd end =
+      run("cups:desk", high_band_pass,
+          through_service({{"VARN_PRINT_SERVICE_CLIENT", "libvarn-no-such-client.so.2"}}));
+  EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
+  EXPECT_EQ(end.err,
+            failure_line("cups:desk",
+                         "print service client not installed (libvarn-no-such-client.so.2: "
+                         "cannot open shared object file: No such file or directory)"));
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(service.received("desk").size(), 0U);
+}
+
+// The service killed while it holds a report it took: the next report finds no
+// service, and the end of the run names the report it could not account for.
+TEST_F(PrintServiceRun, AReportTheServiceLostWhenItWasKilledIsNamed) {
+  ASSERT_TRUE(service.add_queue("desk", QueueBackend::Hold));
+  RunningProgram program({}, printing_to("cups:desk", through_service()));
+  program.type(high_band_pass);
+  ASSERT_TRUE(eventually([&] { return service.received("desk").size() == 1; }))
+      << "the printer holds the first report";
+  const std::string socket = service.server();
+  service.kill_daemon();
+  program.type(high_band_pass);
+  const ProgramEnd end = program.finish("0\n");
+  EXPECT_NE(end.out.find(failure_report("Device unavailable")), std::string::npos) << end.out;
+  const std::string refused =
+      "cannot reach the print service at " + socket + ": Connection refused";
+  EXPECT_EQ(end.err, failure_line("cups:desk", refused) +
+                         "varn: printer cups:desk: print job 1 may be lost: the print service "
+                         "could not be asked what became of it (" +
+                         refused + ")\n");
+  EXPECT_EQ(end.status, 0) << "the dialogue ends as after any printer failure";
+}
+
+// A report the service aborted (its printer failed it) is named at the end of the
+// run; the reports before and after it that printed are not.
+TEST_F(PrintServiceRun, AReportTheServiceAbortedIsNamedAtTheEnd) {
+  ASSERT_TRUE(service.add_queue("desk"));
+  ASSERT_TRUE(service.add_queue("broken", QueueBackend::Fail));
+  RunningProgram program({}, printing_to("cups:broken", through_service()));
+  program.type(high_band_pass);
+  ASSERT_TRUE(service.await_completed("broken", 1)) << "aborted jobs are listed as done";
+  const ProgramEnd end = program.finish("0\n");
+  EXPECT_EQ(end.err,
+            "varn: printer cups:broken: print job 1 (varn 450.0125/460.0125 MHz) is lost: the "
+            "print service aborted it\n");
+  EXPECT_EQ(end.status, 0);
+
+  const ProgramEnd fine = run("cups:desk", high_band_pass + low_band_pass, through_service());
+  EXPECT_EQ(fine.err, "") << "printed jobs are not named";
+}
+
+// A subcommand's job that the service cannot account for at the end is named, and
+// the run fails, though the sheet itself went out.
+TEST(PrintServiceAccounting, AJobTheServiceCannotAccountForFailsTheSubcommand) {
+  PrintService service({.answers_job_lists = false});
+  ASSERT_TRUE(service.ok());
+  ASSERT_TRUE(service.add_queue("desk"));
+  const Environment env = service.program_environment("cups:desk");
+  const ProgramEnd end = run_program({"chart", "146.52", "--print"}, {.env = env});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.out.find("146.52"), std::string::npos) << "the answer is written all the same";
+  EXPECT_EQ(end.err,
+            "varn: printer cups:desk: print job 1 may be lost: the print service could not be "
+            "asked what became of it (Forbidden)\n");
+  EXPECT_TRUE(eventually([&] { return service.completed_job_count() == 1; }));
+}
+
+// A job the service stops taking on the way (here: longer than it takes a request)
+// is canceled, not left waiting empty for the rest, and the reason on standard error
+// is the service's own.
+TEST(PrintServiceAccounting, AJobThatFailsOnTheWayIsCanceled) {
+  PrintService service({.max_request_kib = 16});
+  ASSERT_TRUE(service.ok());
+  ASSERT_TRUE(service.add_queue("desk"));
+  std::string plan = "tx_mhz\n";
+  for (int i = 0; i < 400; ++i) plan += std::to_string(146000 + 25 * i) + "e-3\n";
+  ScratchDir scratch("varn-large-plan");
+  const fs::path plan_file = scratch.path() / "radio.csv";
+  std::ofstream(plan_file, std::ios::binary) << plan;
+  const Environment env = service.program_environment("cups:desk");
+  const ProgramEnd end = run_program({"plan", plan_file.string(), "--print"}, {.env = env});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err,
+            "varn: Device fault: printer cups:desk: the print service refused the report (413 "
+            "Request Entity Too Large) (VARN_PRINTER chooses the printer)\n");
+  EXPECT_EQ(service.output_of({"lpstat", "-o", "desk"}), "") << "no job left pending";
+  // The job was made, then canceled.
+  EXPECT_NE(service.output_of({"lpstat", "-W", "completed", "-o", "desk"}), "");
+  EXPECT_EQ(service.received("desk").size(), 0U);
 }
 
 }  // namespace
