@@ -156,7 +156,7 @@ class SheetWriter : public PlanWriter {
   SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
               const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
-        per_channel_(!checked.shared_setting()),
+        per_channel_(!checked.shared()),
         sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
         tail_(PlanSheet::width, spill) {}
 
@@ -166,10 +166,14 @@ class SheetWriter : public PlanWriter {
     transmit.exists = channel.transmits;
     sheet_.add_channel(
         row.location, row.name, transmit, sheet_side(channel.receive, warnings),
-        per_channel_ ? setting_cell(channel.pass, PlanSheet::setting_width) : std::string());
+        per_channel_ ? setting_cell(channel, PlanSheet::setting_width) : std::string());
     note(row, warnings);
   }
 
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
+    note(row, warnings);
+  }
   void finish(const PlanSummary& summary) override {
     tail_.write(
         summary, [this](std::string_view text) { sheet_.add_text(text); },
