@@ -21,6 +21,7 @@ command -v run-clang-tidy >/dev/null || need+=(clang-tidy)
 # The sheets as PDF: cairo, drawn with a font of fontconfig's; and for the tests,
 # poppler's tools, which read the PDF back, and the print service's text filter.
 [ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
+[ -f /usr/include/fontconfig/fontconfig.h ] || need+=(libfontconfig-dev)
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || need+=(fonts-dejavu-core)
 command -v pdftotext >/dev/null || need+=(poppler-utils)
 [ -x /usr/lib/cups/filter/texttopdf ] || need+=(cups-filters)

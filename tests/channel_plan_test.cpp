@@ -158,7 +158,7 @@ TEST(ChannelPlan, BandWarningsForEachSideOutsideItsBand) {
   ASSERT_TRUE(receive_only.whole());
   EXPECT_EQ(receive_only.summary.warning_counts().at("band"), 1U);
   ASSERT_EQ(receive_only.summary.receive_only().size(), 2U);
-  EXPECT_EQ(receive_only.summary.receive_only()[1].warnings.size(), 2U);
+  EXPECT_EQ(std::next(receive_only.summary.receive_only().begin())->warnings.size(), 2U);
   ASSERT_EQ(calls.size(), 1U);
   EXPECT_EQ(calls[0], "receive-only 1 receive-only;receive-only 2 receive-only band;finish 0;");
 }
@@ -268,7 +268,7 @@ TEST(ChannelPlan, SummaryKeepsEveryChannelThatTiesAnExtreme) {
   EXPECT_EQ(locations(summary.transmit().highest), (std::vector<std::int64_t>{1, 3}));
   EXPECT_EQ(locations(summary.receive().lowest), (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(locations(summary.receive().highest), (std::vector<std::int64_t>{4}));
-  EXPECT_EQ(summary.receive().highest->channels[0].name, "d");
+  EXPECT_EQ(summary.receive().highest->channels.begin()->name, "d");
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST(PlanSheet, MarksFollowTheOpenDigitOfTheLinks) {
                         LinkField{BitString("100001"), dialogue_a_names()}, '0');
   sheet.add_channel(1, "x", {"TX", "146.52", links, ""}, {"RX", "146.52", links, ""});
   sheet.finish();
-  const std::string& tx = lines_of(out).at(6);
+  const std::vector<std::string> lines = lines_of(out);
+  const std::string& tx = lines.at(6);
   EXPECT_EQ(marks_as_bits(tx, n_column, 10), "0111001101") << tx;
   EXPECT_EQ(marks_as_bits(tx, a_column, 6), "011110") << tx;
 }

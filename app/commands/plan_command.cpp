@@ -20,6 +20,7 @@
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
+#include "app/files/spill_file.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/plan_input.hpp"
 #include "app/paper/pdf_formats.hpp"
@@ -105,8 +106,17 @@ FrequencyBand read_band(std::string_view option, const std::string& text) {
     throw UsageError(usage_message(
         "plan", std::string(option) + ": '" + text + "' is not LO:HI (MHz, such as 144:148)"));
   }
-  const FrequencyBand band{read_number_argument("plan", option, text.substr(0, colon)),
-                           read_number_argument("plan", option, text.substr(colon + 1))};
+  // An empty bound would read as the dialogue reads an empty entry, 0 MHz.
+  const std::string low = text.substr(0, colon);
+  const std::string high = text.substr(colon + 1);
+  for (const auto& [bound, which] : {std::pair{&low, "low"}, std::pair{&high, "high"}}) {
+    if (bound->find_first_not_of(' ') == std::string::npos) {
+      throw UsageError(usage_message("plan", std::string(option) + ": '" + text + "' has no " +
+                                                 which + " bound (LO:HI in MHz, such as 144:148)"));
+    }
+  }
+  const FrequencyBand band{read_number_argument("plan", option, low),
+                           read_number_argument("plan", option, high)};
   if (band.low_mhz > band.high_mhz) {
     throw UsageError(
         usage_message("plan", std::string(option) + ": '" + text + "' ends below its start"));
@@ -158,10 +168,10 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
     case PlanFormat::Json:
       return make_json_writer(std::move(sink));
     case PlanFormat::Sheet:
-      return make_sheet_writer(paper.heading, paper.checked, std::move(sink));
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
     case PlanFormat::Pdf:
       return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
-                                             paper.pdf_pages, sink);
+                                             paper.pdf_pages, sink, spill_files());
   }
   return nullptr;
 }
@@ -192,7 +202,8 @@ class PlanPasses {
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome = write_channel_plan(rows, settings, check_, writers, report());
+    PlanOutcome outcome =
+        write_channel_plan(rows, settings, check_, writers, report(), spill_files());
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
     summary = std::move(outcome.summary);

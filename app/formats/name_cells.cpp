@@ -75,6 +75,7 @@ std::string NameCells::cell(std::string_view name) {
   if (const auto known = cut_of_name_.find(name); known != cut_of_name_.end()) {
     return known->second;
   }
+  if (cut_of_name_.size() == kept_cuts) new_page();
   std::string cut;
   for (std::size_t tail = first_tail(chars, width_); tail + 1 < width_;) {
     cut = cut_keeping(chars, width_, tail);

@@ -17,7 +17,10 @@ class NameCells {
  public:
   explicit NameCells(std::size_t width) : width_(width) {}
 
-  // The name in at most `width` characters of UTF-8 (not padded).
+  // The name in at most `width` characters of UTF-8 (not padded). The cuts of so many
+  // names are kept apart, then those before them no longer count (as on a new
+  // page), so that a text of any length is cut in a bounded memory.
+  static constexpr std::size_t kept_cuts = 1024;
   [[nodiscard]] std::string cell(std::string_view name);
   // A new page: the cuts before it no longer count.
   void new_page();

@@ -7,6 +7,7 @@
 //          object with its location and name, one channel a line;
 //   sheet  the bench worksheet, paged for continuous paper, then the summary.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,14 +27,19 @@ namespace varn {
                                                            PlanWriter::Sink sink);
 [[nodiscard]] std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink);
 [[nodiscard]] std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink);
+// The sheet's warnings in full wait for its end: what outgrows their memory goes to
+// `spill` (see spilled_list.hpp).
 [[nodiscard]] std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper,
                                                             const PlanSetting& checked,
-                                                            PlanWriter::Sink sink);
+                                                            PlanWriter::Sink sink,
+                                                            const SpillMaker& spill = {});
 
 // How the channels were worked out, for the head of the text and the sheet.
 [[nodiscard]] std::string plan_setting_line(const PlanSetting& checked);
 
-// The summary as lines of at most 80 columns, for the text and the sheet.
-[[nodiscard]] std::vector<std::string> summary_lines(const PlanSummary& summary);
+// The summary as lines of at most 80 columns, for the text and the sheet, each handed
+// on as it is made (a list of channels may be long).
+using SummaryLineSink = std::function<void(std::string_view line)>;
+void summary_lines(const PlanSummary& summary, const SummaryLineSink& line);
 
 }  // namespace varn

@@ -22,23 +22,6 @@ Json name_json(const PlanChannelName& channel) {
   return out;
 }
 
-Json extreme_json(const std::optional<SynthExtreme>& extreme) {
-  if (!extreme) return nullptr;
-  Json out;
-  out["synth_khz"] = extreme->synth_khz.to_string();
-  Json channels = Json::array();
-  for (const PlanChannelName& channel : extreme->channels) channels.push_back(name_json(channel));
-  out["channels"] = std::move(channels);
-  return out;
-}
-
-Json side_json(const SideExtremes& side) {
-  Json out;
-  out["lowest"] = extreme_json(side.lowest);
-  out["highest"] = extreme_json(side.highest);
-  return out;
-}
-
 class JsonWriter : public PlanWriter {
  public:
   explicit JsonWriter(Sink sink) : PlanWriter(std::move(sink)) { out_ += "{\"channels\": ["; }
@@ -64,20 +47,17 @@ class JsonWriter : public PlanWriter {
                     const std::vector<ChannelWarning>& /*warnings*/) override {}
 
   void finish(const PlanSummary& summary) override {
-    Json out;
-    out["charted"] = summary.charted();
-    out["transmit"] = side_json(summary.transmit());
-    out["receive"] = side_json(summary.receive());
+    out_ += first_ ? "],\n" : "\n],\n";
+    // The summary's object written as the library would write it whole, but with its
+    // lists of channels (as long as the plan makes them) one item at a time.
+    out_ += "\"summary\": {\"charted\":" + dumped(summary.charted());
+    out_ += ",\"transmit\":";
+    add_side(summary.transmit());
+    out_ += ",\"receive\":";
+    add_side(summary.receive());
     Json counts = Json::object();
     for (const auto& [code, count] : summary.warning_counts()) counts[code] = count;
-    out["warnings"] = std::move(counts);
-    out["receive_only"] = Json::array();
-    out_ += first_ ? "],\n" : "\n],\n";
-    // The receive-only channels, as many as the plan has, one at a time into the
-    // empty list at the end, rather than as one tree in memory.
-    std::string text = dumped(out);
-    text.resize(text.size() - 2);  // "]}"
-    out_ += "\"summary\": " + text;
+    out_ += ",\"warnings\":" + dumped(counts) + ",\"receive_only\":[";
     bool first_receive_only = true;
     for (const ReceiveOnlyChannel& channel : summary.receive_only()) {
       Json item = name_json(channel.channel);
@@ -92,6 +72,29 @@ class JsonWriter : public PlanWriter {
   }
 
  private:
+  void add_extreme(const std::optional<SynthExtreme>& extreme) {
+    if (!extreme) {
+      out_ += "null";
+      return;
+    }
+    out_ += "{\"synth_khz\":" + dumped(extreme->synth_khz.to_string()) + ",\"channels\":[";
+    bool first = true;
+    for (const PlanChannelName& channel : extreme->channels) {
+      if (!first) out_ += ',';
+      out_ += dumped(name_json(channel));
+      first = false;
+      drain(false);
+    }
+    out_ += "]}";
+  }
+  void add_side(const SideExtremes& side) {
+    out_ += "{\"lowest\":";
+    add_extreme(side.lowest);
+    out_ += ",\"highest\":";
+    add_extreme(side.highest);
+    out_ += '}';
+  }
+
   bool first_ = true;
   // Kept from one channel to the next, their nodes reused.
   Json chart_;

@@ -134,10 +134,12 @@ SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>&
 
 class SheetWriter : public PlanWriter {
  public:
-  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
+  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
+              const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared_setting()),
-        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_) {}
+        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
+        tail_(PlanSheet::width, spill) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
@@ -166,7 +168,7 @@ class SheetWriter : public PlanWriter {
 
   bool per_channel_;
   PlanSheet sheet_;
-  SheetTail tail_{PlanSheet::width};
+  SheetTail tail_;
 };
 
 }  // namespace
@@ -175,8 +177,7 @@ void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warn
   for (const ChannelWarning& warning : warnings) {
     const std::string head = "  " + std::to_string(row.location) + " ";
     for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2, width_)) {
-      notes_ += line;
-      notes_ += '\n';
+      notes_.push_back(line);
     }
   }
 }
@@ -184,21 +185,22 @@ void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warn
 void SheetTail::write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
                       const std::function<void()>& after_line) const {
   line("");
-  for (const std::string& text : summary_lines(summary)) line(text);
+  summary_lines(summary, [&](std::string_view text) {
+    line(text);
+    after_line();
+  });
   if (notes_.empty()) return;
   line("");
   line("WARNINGS");
-  for (std::size_t pos = 0; pos < notes_.size();) {
-    const std::size_t end = notes_.find('\n', pos);
-    line(std::string_view(notes_).substr(pos, end - pos));
-    pos = end + 1;
+  for (const std::string& note : notes_) {
+    line(note);
     after_line();
   }
 }
 
 std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
-                                              PlanWriter::Sink sink) {
-  return std::make_unique<SheetWriter>(paper, checked, std::move(sink));
+                                              PlanWriter::Sink sink, const SpillMaker& spill) {
+  return std::make_unique<SheetWriter>(paper, checked, std::move(sink), spill);
 }
 
 }  // namespace varn

@@ -18,6 +18,7 @@
 #include "app/formats/paper_heading.hpp"
 #include "calc/links/side_links.hpp"
 #include "calc/plan/channel_plan.hpp"
+#include "calc/plan/spilled_list.hpp"
 
 namespace varn {
 
@@ -66,18 +67,19 @@ class PlanSheet {
 
 // The sheets' last section, the text's and the PDF's: the summary and every warning in
 // full, gathered while the channels are written (the notes alone are held, a line
-// each, not the sheet).
+// each, not the sheet; beyond 64 KiB of them in `spill`, see spilled_list.hpp).
 class SheetTail {
  public:
-  explicit SheetTail(std::size_t width) : width_(width) {}
+  explicit SheetTail(std::size_t width, const SpillMaker& spill = {})
+      : width_(width), notes_(spill) {}
   void note(const PlanRow& row, const std::vector<ChannelWarning>& warnings);
-  // Each line to `line`, `after_line` after each of the notes.
+  // Each line to `line`, `after_line` after each line of the summary and the notes.
   void write(const PlanSummary& summary, const std::function<void(std::string_view)>& line,
              const std::function<void()>& after_line) const;
 
  private:
   std::size_t width_;
-  std::string notes_;  // lines, each ended by a line feed
+  SpilledList<std::string, TextCodec> notes_;
 };
 
 }  // namespace varn

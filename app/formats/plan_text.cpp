@@ -95,19 +95,21 @@ void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings)
   }
 }
 
-std::string channel_list(const std::vector<PlanChannelName>& channels) {
-  std::string out;
+// "1 Rptr, north, 2 Simplex": each channel into the wrapper as it comes from the list.
+void add_channel_list(LineWrapper& wrapper, const ChannelNames& channels) {
+  bool first = true;
   for (const PlanChannelName& channel : channels) {
-    if (!out.empty()) out += ", ";
-    out += std::to_string(channel.location);
+    std::string item = first ? "" : ", ";
+    first = false;
+    item += std::to_string(channel.location);
     // Cut as in the table, so that no name runs past the line.
     if (!channel.name.empty())
-      out += " " + trimmed(left_cell(cut_name(channel.name, name_width), name_width));
+      item += " " + trimmed(left_cell(cut_name(channel.name, name_width), name_width));
+    wrapper.add(item);
   }
-  return out;
 }
 
-void add_extremes(std::vector<std::string>& lines, std::string_view side,
+void add_extremes(const SummaryLineSink& line, std::string_view side,
                   const SideExtremes& extremes) {
   if (!extremes.lowest || !extremes.highest) return;
   for (const auto& [which, extreme] :
@@ -117,11 +119,11 @@ void add_extremes(std::vector<std::string>& lines, std::string_view side,
     // A frequency too long for its column is wrapped with the channels after it.
     const bool fits = khz.size() <= synth_width;
     const std::string first = fits ? head + right(khz, synth_width) + " kHz at " : head;
-    std::string rest = fits ? std::string() : khz + " kHz at ";
-    rest += channel_list(extreme->channels);
-    for (std::string& line : wrapped(first, rest, fits ? first.size() : head.size())) {
-      lines.push_back(std::move(line));
-    }
+    LineWrapper wrapper(first, fits ? first.size() : head.size(),
+                        [&line](const std::string& text) { line(text); });
+    if (!fits) wrapper.add(khz + " kHz at ");
+    add_channel_list(wrapper, extreme->channels);
+    wrapper.finish();
   }
 }
 
@@ -162,7 +164,11 @@ class TextWriter : public PlanWriter {
 
   void finish(const PlanSummary& summary) override {
     out_ += "\n";
-    for (const std::string& line : summary_lines(summary)) out_ += line + "\n";
+    summary_lines(summary, [this](std::string_view line) {
+      out_ += line;
+      out_ += '\n';
+      drain(false);
+    });
   }
 
  private:
@@ -178,28 +184,26 @@ std::string plan_setting_line(const PlanSetting& checked) {
   return setting_line(shared) + (shared ? "" : ": IF and step under the name");
 }
 
-std::vector<std::string> summary_lines(const PlanSummary& summary) {
-  std::vector<std::string> lines;
+void summary_lines(const PlanSummary& summary, const SummaryLineSink& line) {
   std::string head = "SUMMARY: " + std::to_string(summary.charted()) + " channel" +
                      (summary.charted() == 1 ? "" : "s") + " charted";
   if (!summary.receive_only().empty()) {
     head += ", " + std::to_string(summary.receive_only().size()) + " receive only";
   }
-  lines.push_back(head);
+  line(head);
   if (summary.charted() > 0) {
-    lines.emplace_back("  Synthesizer frequencies: check the lock voltage at these channels.");
-    add_extremes(lines, "transmit", summary.transmit());
-    add_extremes(lines, "receive", summary.receive());
+    line("  Synthesizer frequencies: check the lock voltage at these channels.");
+    add_extremes(line, "transmit", summary.transmit());
+    add_extremes(line, "receive", summary.receive());
   }
   std::string counts;
   for (const auto& [code, count] : summary.warning_counts()) {
     if (!counts.empty()) counts += ", ";
     counts += code + " " + std::to_string(count);
   }
-  for (std::string& line : wrapped("  Warnings: ", counts.empty() ? "none" : counts, 12)) {
-    lines.push_back(std::move(line));
+  for (const std::string& text : wrapped("  Warnings: ", counts.empty() ? "none" : counts, 12)) {
+    line(text);
   }
-  return lines;
 }
 
 std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSetting& checked,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace varn {
 
@@ -76,38 +77,56 @@ std::string text_table(const TextRow& head, const std::vector<TextRow>& rows) {
   return out;
 }
 
+LineWrapper::LineWrapper(std::string_view first, std::size_t indent, LineSink sink,
+                         std::size_t width)
+    : indent_(indent), width_(width), sink_(std::move(sink)), line_(first) {}
+
+void LineWrapper::add(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    word_ += text.substr(0, blank);
+    if (blank == std::string_view::npos) return;
+    place(word_);
+    word_.clear();
+    text.remove_prefix(blank + 1);
+  }
+}
+
+void LineWrapper::finish() {
+  place(word_);
+  word_.clear();
+  sink_(trimmed(std::move(line_)));
+  line_.clear();
+  line_has_word_ = false;
+}
+
+void LineWrapper::place(std::string_view word) {
+  if (word.empty()) return;
+  if (line_has_word_ && line_.size() + 1 + word.size() > width_) {
+    sink_(std::exchange(line_, std::string(indent_, ' ')));
+    line_has_word_ = false;
+  }
+  if (line_has_word_) line_ += ' ';
+  // A word longer than the room left is cut, never inside a character.
+  while (line_.size() + word.size() > width_ && line_.size() < width_) {
+    std::size_t take = width_ - line_.size();
+    while (take > 0 && continues_character(word[take])) --take;
+    if (take == 0) break;
+    line_ += word.substr(0, take);
+    word.remove_prefix(take);
+    sink_(std::exchange(line_, std::string(indent_, ' ')));
+  }
+  line_ += word;
+  line_has_word_ = true;
+}
+
 std::vector<std::string> wrapped(std::string_view first, std::string_view text, std::size_t indent,
                                  std::size_t width) {
   std::vector<std::string> lines;
-  std::string line(first);
-  bool line_has_word = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find(' ', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view word = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (word.empty()) continue;
-    if (line_has_word && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line = std::string(indent, ' ');
-      line_has_word = false;
-    }
-    if (line_has_word) line += ' ';
-    // A word longer than the room left is cut, never inside a character.
-    while (line.size() + word.size() > width && line.size() < width) {
-      std::size_t take = width - line.size();
-      while (take > 0 && continues_character(word[take])) --take;
-      if (take == 0) break;
-      line += word.substr(0, take);
-      word.remove_prefix(take);
-      lines.push_back(line);
-      line = std::string(indent, ' ');
-    }
-    line += word;
-    line_has_word = true;
-  }
-  lines.push_back(trimmed(line));
+  LineWrapper wrapper(
+      first, indent, [&lines](std::string line) { lines.push_back(std::move(line)); }, width);
+  wrapper.add(text);
+  wrapper.finish();
   return lines;
 }
 

@@ -5,6 +5,7 @@
 // otherwise (see below), and a long word is wrapped.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,30 @@ constexpr std::size_t line_width = 80;
 // across lines.
 [[nodiscard]] std::vector<std::string> wrapped(std::string_view first, std::string_view text,
                                                std::size_t indent, std::size_t width = line_width);
+// The same for a text that comes in pieces (a list of any length): each line is handed
+// on as soon as it is full, so that only the line being filled is held. A word may
+// run over pieces; it ends at a blank or at finish().
+class LineWrapper {
+ public:
+  using LineSink = std::function<void(std::string line)>;
+  LineWrapper(std::string_view first, std::size_t indent, LineSink sink,
+              std::size_t width = line_width);
+
+  void add(std::string_view text);
+  // The last line, with its trailing blanks removed.
+  void finish();
+
+ private:
+  void place(std::string_view word);
+
+  std::size_t indent_;
+  std::size_t width_;
+  LineSink sink_;
+  std::string line_;
+  bool line_has_word_ = false;
+  std::string word_;  // the word being read, until its blank
+};
+
 // The lines of wrapped(), each ended by a line feed.
 [[nodiscard]] std::string wrapped_text(std::string_view first, std::string_view text,
                                        std::size_t indent);

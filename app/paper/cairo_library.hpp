@@ -1,20 +1,24 @@
 #pragma once
 // cairo, which draws the PDF sheets, loaded when a PDF is first drawn rather than at
 // start-up (console/late_library.hpp): a run that makes no PDF loads neither it nor the
-// font, image and X libraries it pulls in. The headers of libcairo2-dev still give
-// the types; the calls go through the table below.
+// font, image and X libraries it pulls in. The headers of libcairo2-dev (and of
+// libfontconfig-dev) still give the types; the calls go through the table below.
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "console/late_library.hpp"
 
 namespace varn {
 
-// Each function of cairo that the PDF sheet calls.
+// Each function of cairo that the PDF sheet calls, and fontconfig's one, which cairo
+// brings in with it.
 #define VARN_CAIRO_CALLS(X)              \
+  X(FcFini)                              \
   X(cairo_arc)                           \
   X(cairo_create)                        \
+  X(cairo_debug_reset_static_data)       \
   X(cairo_destroy)                       \
   X(cairo_fill)                          \
   X(cairo_line_to)                       \

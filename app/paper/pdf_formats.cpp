@@ -124,14 +124,15 @@ std::string two_pass_pdf(PaperSize paper, const PdfHead& head, Draw draw) {
 }  // namespace
 
 PdfPlanWriter::PdfPlanWriter(PaperSize paper, const PaperHeading& heading,
-                             const PlanSetting& checked, std::size_t total_pages, const Sink& sink)
+                             const PlanSetting& checked, std::size_t total_pages, const Sink& sink,
+                             const SpillMaker& spill)
     : PlanWriter(sink),
       per_channel_(!checked.shared_setting()),
       names_(name_width),
       sheet_(paper, plan_head(heading, checked), total_pages,
              sink ? PdfSheet::Sink([this](std::string_view bytes) { out_ += bytes; })
                   : PdfSheet::Sink()),
-      tail_(text_width) {}
+      tail_(text_width, spill) {}
 
 void PdfPlanWriter::channel(const PlanRow& row, const Channel& channel,
                             const std::vector<ChannelWarning>& warnings) {

@@ -20,8 +20,9 @@ class PdfPlanWriter : public PlanWriter {
  public:
   // `checked`: the summary of the first pass (the shared setting); `total_pages`: the
   // pages of the same writer run with an empty sink in that pass, which only counts.
+  // `spill` takes the warnings in full beyond their memory (see spilled_list.hpp).
   PdfPlanWriter(PaperSize paper, const PaperHeading& heading, const PlanSetting& checked,
-                std::size_t total_pages, const Sink& sink);
+                std::size_t total_pages, const Sink& sink, const SpillMaker& spill = {});
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override;

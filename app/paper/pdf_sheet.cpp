@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "app/paper/cairo_library.hpp"
 #include "console/run_failure.hpp"
@@ -54,6 +55,15 @@ double pads_end(const SideLinks& links) {
   return links.size() == 0 ? first_pad : pad_x(links, links.size() - 1) + pad_pitch;
 }
 
+// cairo and fontconfig keep their fonts for the life of the process. At its end they
+// are let go, so that a leak check (the sanitizer builds') sees only the program's own.
+void release_font_caches() {
+  const CairoLibrary* cairo = cairo_library().library;
+  if (cairo == nullptr) return;
+  cairo->cairo_debug_reset_static_data();
+  cairo->FcFini();
+}
+
 cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
   const auto* sink = static_cast<const PdfSheet::Sink*>(closure);
   (*sink)(std::string_view(reinterpret_cast<const char*>(data), length));
@@ -98,6 +108,8 @@ struct PdfSheet::Drawing {
   cairo_t* cr = nullptr;
 
   Drawing(Sink to, const PaperSize& paper, const PdfHead& head) : sink(std::move(to)) {
+    static const bool released_at_exit = std::atexit(release_font_caches) == 0;
+    (void)released_at_exit;
     surface = cairo.cairo_pdf_surface_create_for_stream(write_to_sink, &sink, paper.width_pt,
                                                         paper.height_pt);
     cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, head.title.c_str());

@@ -186,8 +186,8 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
 
 PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
                                const PlanCheck& check, std::span<PlanWriter* const> writers,
-                               const ProblemReport& report) {
-  PlanOutcome outcome;
+                               const ProblemReport& report, const SpillMaker& spill) {
+  PlanOutcome outcome{PlanSummary(spill)};
   PlanRow row;
   std::map<std::int64_t, std::size_t> repeated_so_far;
   // A repeated Location's warning, after the row's own.

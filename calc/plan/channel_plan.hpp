@@ -110,10 +110,12 @@ struct PlanOutcome {
 };
 
 // A writing pass over rows that passed the check, to the writers' finish; the check's
-// repeated Locations give their rows the warning `duplicate-location`.
+// repeated Locations give their rows the warning `duplicate-location`. The summary's
+// lists beyond their memory go to `spill` (see spilled_list.hpp).
 [[nodiscard]] PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
                                              const PlanCheck& check,
                                              std::span<PlanWriter* const> writers,
-                                             const ProblemReport& report);
+                                             const ProblemReport& report,
+                                             const SpillMaker& spill = {});
 
 }  // namespace varn

@@ -1,6 +1,7 @@
 #include "calc/plan/plan_summary.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "calc/plan/plan_warnings.hpp"
 
@@ -10,20 +11,23 @@ namespace {
 
 // Keeps the extreme on the side `better` prefers, with every channel that ties it.
 template <class Better>
-void note(std::optional<SynthExtreme>& extreme, const ExactDecimal& synth_khz,
-          const PlanChannelName& name, Better better) {
-  if (!extreme || better(synth_khz, extreme->synth_khz)) {
-    extreme = SynthExtreme{synth_khz, {name}};
-  } else if (synth_khz == extreme->synth_khz) {
-    extreme->channels.push_back(name);
+void note(std::optional<SynthExtreme>& extreme, const SpillMaker& spill,
+          const ExactDecimal& synth_khz, const PlanChannelName& name, Better better) {
+  if (!extreme) {
+    extreme.emplace(SynthExtreme{synth_khz, ChannelNames(spill)});
+  } else if (better(synth_khz, extreme->synth_khz)) {
+    extreme->synth_khz = synth_khz;
+    extreme->channels.clear();
+  } else if (synth_khz != extreme->synth_khz) {
+    return;
   }
+  extreme->channels.push_back(name);
 }
 
-void note_side(SideExtremes& side, const ExactDecimal& synth_khz, const PlanChannelName& name) {
-  note(side.lowest, synth_khz, name,
-       [](const ExactDecimal& a, const ExactDecimal& b) { return a < b; });
-  note(side.highest, synth_khz, name,
-       [](const ExactDecimal& a, const ExactDecimal& b) { return a > b; });
+// The code of a warning read back: the same text, kept for the run.
+std::string_view kept_code(std::string_view code) {
+  static std::set<std::string, std::less<>> codes;
+  return *codes.emplace(code).first;
 }
 
 // A side whose links cannot give its synthesizer frequency (all closed below zero, all
@@ -36,6 +40,53 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 }
 
 }  // namespace
+
+void PlanSummary::note_side(SideExtremes& side, const ExactDecimal& synth_khz,
+                            const PlanChannelName& name) {
+  note(side.lowest, spill_, synth_khz, name,
+       [](const ExactDecimal& a, const ExactDecimal& b) { return a < b; });
+  note(side.highest, spill_, synth_khz, name,
+       [](const ExactDecimal& a, const ExactDecimal& b) { return a > b; });
+}
+
+void ChannelNameCodec::encode(const PlanChannelName& name, std::string& out) {
+  record::put(out, name.location);
+  out += name.name;
+}
+
+void ChannelNameCodec::decode(std::string_view record, PlanChannelName& name) {
+  name.location = record::take<std::int64_t>(record);
+  name.name.assign(record);
+}
+
+void ReceiveOnlyCodec::encode(const ReceiveOnlyChannel& channel, std::string& out) {
+  record::put(out, channel.channel.location);
+  record::put(out, channel.rx_mhz);
+  record::put_text(out, channel.channel.name);
+  record::put(out, static_cast<std::uint32_t>(channel.warnings.size()));
+  for (const ChannelWarning& warning : channel.warnings) {
+    const std::uint8_t side = !warning.side ? 0 : (*warning.side == Side::Transmit ? 1 : 2);
+    record::put(out, side);
+    record::put_text(out, warning.code);
+    record::put_text(out, warning.text);
+  }
+}
+
+void ReceiveOnlyCodec::decode(std::string_view record, ReceiveOnlyChannel& channel) {
+  channel.channel.location = record::take<std::int64_t>(record);
+  channel.rx_mhz = record::take<double>(record);
+  channel.channel.name.assign(record::take_text(record));
+  // Each warning takes at least its two lengths: a count beyond that is no count.
+  channel.warnings.resize(
+      std::min<std::size_t>(record::take<std::uint32_t>(record), record.size()));
+  for (ChannelWarning& warning : channel.warnings) {
+    const auto side = record::take<std::uint8_t>(record);
+    warning.side =
+        side == 0 ? std::nullopt : std::optional<Side>(side == 1 ? Side::Transmit : Side::Receive);
+    warning.code = kept_code(record::take_text(record));
+    warning.text.assign(record::take_text(record));
+  }
+}
 
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
@@ -65,7 +116,7 @@ bool same_setting(const SettledPass& a, const SettledPass& b) {
 
 void PlanSummary::add_receive_only(const PlanChannelName& name, double rx_mhz,
                                    const std::vector<ChannelWarning>& warnings) {
-  receive_only_.push_back({name, rx_mhz, warnings});
+  receive_only_.push_back(ReceiveOnlyChannel{name, rx_mhz, warnings});
   for (const ChannelWarning& warning : warnings) count(warning.code);
 }
 

@@ -3,8 +3,9 @@
 // synthesizer frequency with every channel that has it (where a technician checks the
 // lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
 // (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
-// was given, and the receive-only channels that have no chart. It keeps only that, so a plan of any
-// length is summed up in the memory of its answer.
+// was given, and the receive-only channels that have no chart. It keeps only that, and its
+// lists of channels in a bounded memory with the rest in a spill (see spilled_list.hpp),
+// so that a plan of any length is summed up in the memory of a short one.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "calc/channel/channel.hpp"
 #include "calc/links/exact_decimal.hpp"
+#include "calc/plan/spilled_list.hpp"
 
 namespace varn {
 
@@ -25,9 +27,15 @@ struct PlanChannelName {
   bool operator==(const PlanChannelName&) const = default;
 };
 
+struct ChannelNameCodec {
+  static void encode(const PlanChannelName& name, std::string& out);
+  static void decode(std::string_view record, PlanChannelName& name);
+};
+using ChannelNames = SpilledList<PlanChannelName, ChannelNameCodec>;
+
 struct SynthExtreme {
   ExactDecimal synth_khz;
-  std::vector<PlanChannelName> channels;  // in the order of the plan
+  ChannelNames channels;  // in the order of the plan
 };
 
 struct SideExtremes {
@@ -40,6 +48,12 @@ struct ReceiveOnlyChannel {
   double rx_mhz = 0;
   std::vector<ChannelWarning> warnings;  // receive-only, and band where it applies
 };
+
+struct ReceiveOnlyCodec {
+  static void encode(const ReceiveOnlyChannel& channel, std::string& out);
+  static void decode(std::string_view record, ReceiveOnlyChannel& channel);
+};
+using ReceiveOnlyChannels = SpilledList<ReceiveOnlyChannel, ReceiveOnlyCodec>;
 
 // The setting the charted channels share, as they come: what the paper heads with. The
 // check finds it from the settled entries alone, without working the channels out.
@@ -62,6 +76,10 @@ class PlanSetting {
 
 class PlanSummary {
  public:
+  // `spill` takes what the lists of channels hold beyond their memory; without one
+  // they are held whole.
+  explicit PlanSummary(const SpillMaker& spill = {}) : spill_(spill), receive_only_(spill) {}
+
   // A charted channel; `warnings` are all of its warnings, the plan's own included.
   void add_channel(const PlanChannelName& name, const Channel& channel,
                    const std::vector<ChannelWarning>& warnings);
@@ -71,9 +89,7 @@ class PlanSummary {
   [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
   [[nodiscard]] const SideExtremes& receive() const noexcept { return receive_; }
-  [[nodiscard]] const std::vector<ReceiveOnlyChannel>& receive_only() const noexcept {
-    return receive_only_;
-  }
+  [[nodiscard]] const ReceiveOnlyChannels& receive_only() const noexcept { return receive_only_; }
   // Code to count, in the order of the codes' names.
   [[nodiscard]] const std::map<std::string, std::size_t>& warning_counts() const noexcept {
     return warning_counts_;
@@ -83,11 +99,13 @@ class PlanSummary {
 
  private:
   void count(std::string_view code);
+  void note_side(SideExtremes& side, const ExactDecimal& synth_khz, const PlanChannelName& name);
 
+  SpillMaker spill_;
   PlanSetting setting_;
   SideExtremes transmit_;
   SideExtremes receive_;
-  std::vector<ReceiveOnlyChannel> receive_only_;
+  ReceiveOnlyChannels receive_only_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
 };

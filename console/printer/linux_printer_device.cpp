@@ -1,6 +1,7 @@
 #include "console/printer/linux_printer_device.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,11 +93,22 @@ int LinuxPrinterDevice::open() {
 int LinuxPrinterDevice::begin_report(const PrintJobSettings& /*settings*/) {
   if (fd_ < 0 || !regular_file_) return 0;
   struct stat named {};
-  if (::stat(path_.c_str(), &named) == 0 && named.st_dev == device_ && named.st_ino == inode_)
-    return 0;
-  // Deleted, or another file in its place: the report would vanish with the old one.
-  close();
-  return open();
+  if (::stat(path_.c_str(), &named) != 0 || named.st_dev != device_ || named.st_ino != inode_) {
+    // Deleted, or another file in its place: the report would vanish with the old one.
+    close();
+    if (const int error = open(); error != 0) return error;
+  }
+  // A report too long for one write goes in several: the lock keeps another run's
+  // report from landing between them.
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+int LinuxPrinterDevice::end_report() {
+  if (fd_ >= 0 && regular_file_) (void)::flock(fd_, LOCK_UN);
+  return 0;
 }
 
 PrinterDevice::WriteResult LinuxPrinterDevice::write(std::string_view bytes) {

@@ -3,7 +3,8 @@
 // serial line, ...) gets every item as it comes, through a non-blocking descriptor
 // that the channel waits on; a terminal among them gets raw output for the run. A
 // regular file is appended to, so a printout to a file never destroys an earlier
-// one, and gets each report in one write, so that runs sharing the file never mix
+// one, and gets each report in one write (a long one in writes of a megabyte, the
+// file locked with flock(2) meanwhile), so that runs sharing the file never mix
 // their lines; before each report the path is opened again if it no longer names
 // the open file (deleted, or another file renamed over it). Nothing else is a
 // printer.
@@ -29,6 +30,7 @@ class LinuxPrinterDevice final : public PrinterDevice {
   void close() noexcept override;
 
   [[nodiscard]] int begin_report(const PrintJobSettings& settings) override;
+  [[nodiscard]] int end_report() override;
   [[nodiscard]] bool takes_whole_reports() const override { return fd_ >= 0 && regular_file_; }
   [[nodiscard]] int wait_fd() const override { return fd_; }
 

@@ -106,7 +106,10 @@ class PrinterChannel {
   PrintJobSettings report_settings_;
   int report_lines_ = 0;         // line ends sent in this report, for its page breaks
   bool page_break_due_ = false;  // a page is full: a form feed before the next byte
-  std::string report_bytes_;     // a report gathered for a device that takes it whole
+  // A report gathered for a device that takes it whole, up to this many bytes; the
+  // rest of a longer one follows in pieces of that size.
+  static constexpr std::size_t gathered_report_bytes = 1 << 20;
+  std::string report_bytes_;
   std::vector<std::string> lost_;
   std::uint8_t column_ = 0;
   std::uint8_t width_ = line_width;  // never changed by the program

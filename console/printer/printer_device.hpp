@@ -60,7 +60,9 @@ class PrinterDevice {
   // its pages; false: continuous paper, which gets the report's bytes as they are.
   [[nodiscard]] virtual bool takes_page_breaks() const { return false; }
   // True: the channel gathers a report and hands it over in one write (a file
-  // shared with other runs); false: every item goes out as it comes.
+  // shared with other runs), a report of more than a megabyte in writes of that
+  // size between begin_report() and end_report(); false: every item goes out as it
+  // comes.
   [[nodiscard]] virtual bool takes_whole_reports() const { return false; }
   // The descriptor that poll(2) tells writable again after EAGAIN; -1 for none.
   [[nodiscard]] virtual int wait_fd() const { return -1; }

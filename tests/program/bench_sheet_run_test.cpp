@@ -134,7 +134,8 @@ TEST_F(BenchSheetRun, CheckSheetMarksWhatToOpenAndClose) {
   const ProgramEnd tx_only = run_program(
       {"check", "450.0125", "460.0125", "--tx", "N9,N5,N4,N1,A5,A0", "--format", "sheet"});
   EXPECT_EQ(tx_only.status, 0);
-  const std::string* rx_line = line_starting(lines_of(tx_only.out), "RX ");
+  const std::vector<std::string> tx_only_lines = lines_of(tx_only.out);
+  const std::string* rx_line = line_starting(tx_only_lines, "RX ");
   ASSERT_NE(rx_line, nullptr);
   EXPECT_TRUE(rx_line->ends_with("[ ]  not checked")) << *rx_line;
 }

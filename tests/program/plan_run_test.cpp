@@ -181,6 +181,11 @@ TEST_F(PlanRun, UsageErrorsAndUnreadableInput) {
       {{"plan", plan, "--format", "xml"}, "varn: plan: invalid argument 'xml' for '--format'"},
       {{"plan", plan, "--if", "10,7"}, "varn: plan: --if: '10,7' is not a number"},
       {{"plan", plan, "--tx-band", "144"}, "varn: plan: --tx-band: '144' is not LO:HI"},
+      // An empty bound is no 0 MHz.
+      {{"plan", plan, "--tx-band", ":"}, "varn: plan: --tx-band: ':' has no low bound"},
+      {{"plan", plan, "--tx-band", "144:"}, "varn: plan: --tx-band: '144:' has no high bound"},
+      {{"plan", plan, "--rx-band", ":148"}, "varn: plan: --rx-band: ':148' has no low bound"},
+      {{"plan", plan, "--rx-band", "144: "}, "varn: plan: --rx-band: '144: ' has no high bound"},
       {{"plan", plan, "--rx-band", "148:144"}, "varn: plan: --rx-band: '148:144' ends below"},
       {{"plan", (dir_ / "none.csv").string()},
        "varn: " + (dir_ / "none.csv").string() + ": No such file or directory"},
