@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varn {
 
 template <typename Table>
 struct LateLibrary {
-  const Table* library = nullptr;  // null when it cannot be loaded
-  std::string failure;             // then why, for standard error
+  std::unique_ptr<const Table> library;  // null when it cannot be loaded
+  std::string failure;                   // then why, for standard error
 };
 
 // Sets `pointer` to the function `name` of the library; false when it lacks it.
@@ -44,7 +45,7 @@ LateLibrary<Table> load_late_library(const char* name, std::string_view what, Fi
     load.failure = std::string(what) + " " + name + " lacks " + missing;
     return load;
   }
-  load.library = table.release();
+  load.library = std::move(table);
   return load;
 }
 

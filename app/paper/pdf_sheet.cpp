@@ -58,7 +58,7 @@ double pads_end(const SideLinks& links) {
 // cairo and fontconfig keep their fonts for the life of the process. At its end they
 // are let go, so that a leak check (the sanitizer builds') sees only the program's own.
 void release_font_caches() {
-  const CairoLibrary* cairo = cairo_library().library;
+  const CairoLibrary* cairo = cairo_library().library.get();
   if (cairo == nullptr) return;
   cairo->cairo_debug_reset_static_data();
   cairo->FcFini();
