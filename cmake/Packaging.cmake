@@ -1,11 +1,17 @@
-# Installation and the Debian package: the program and its manual page, nothing else.
-#   cmake --install build [--prefix DIR]   installs bin/varn and share/man/man1/varn.1
+# Installation and the Debian package: the program, its manual page and its board files,
+# nothing else.
+#   cmake --install build [--prefix DIR]   installs bin/varn, share/man/man1/varn.1 and
+#                                          share/varn/boards/*.json
 #   (cd build && cpack -G DEB)            builds varn_<version>_<arch>.deb
 
 include(GNUInstallDirs)
 
 install(TARGETS varn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/varn.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The boards the program finds by name in $XDG_DATA_DIRS/varn/boards: `default` (built in
+# as well) and the examples of other layouts.
+file(GLOB VARN_BOARD_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/boards/*.json)
+install(FILES ${VARN_BOARD_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/varn/boards)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varn)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace varn {
@@ -98,6 +99,206 @@ TEST(ExactDecimal, KeepsWhatBinaryFractionsLose) {
   EXPECT_EQ((number("1D+20") + number("1D-20")).to_string(),
             "100000000000000000000.00000000000000000001");
   EXPECT_EQ(ExactDecimal::from_integer(INT64_MIN).to_string(), "-9223372036854775808");
+}
+
+// An exact oracle of its own: a value as sign, whole digits and a power of ten, summed
+// and multiplied digit by digit as on paper.
+struct PaperValue {
+  bool negative = false;
+  std::string digits;  // most significant first, no leading zeros ("" is zero)
+  int exponent = 0;
+};
+
+std::string stripped(std::string digits) {
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  return digits;
+}
+
+// The digits of v at the exponent `to` (at most v's own).
+std::string at_exponent(const PaperValue& v, int to) {
+  return v.digits.empty() ? ""
+                          : v.digits + std::string(static_cast<std::size_t>(v.exponent - to), '0');
+}
+
+int compare_whole(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+std::string add_whole(std::string a, std::string b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  b.insert(0, a.size() - b.size(), '0');
+  int carry = 0;
+  for (std::size_t i = a.size(); i-- > 0;) {
+    const int d = (a[i] - '0') + (b[i] - '0') + carry;
+    a[i] = static_cast<char>('0' + d % 10);
+    carry = d / 10;
+  }
+  return carry != 0 ? "1" + a : a;
+}
+
+// a - b for a >= b.
+std::string subtract_whole(std::string a, std::string b) {
+  b.insert(0, a.size() - b.size(), '0');
+  int borrow = 0;
+  for (std::size_t i = a.size(); i-- > 0;) {
+    int d = (a[i] - '0') - (b[i] - '0') - borrow;
+    borrow = d < 0 ? 1 : 0;
+    a[i] = static_cast<char>('0' + (d + 10) % 10);
+  }
+  return stripped(a);
+}
+
+std::string text_of(const PaperValue& v) {
+  std::string digits = stripped(v.digits);
+  int exponent = v.exponent;
+  while (!digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    ++exponent;
+  }
+  if (digits.empty()) return "0";
+  std::string out = v.negative ? "-" : "";
+  if (exponent >= 0) return out + digits + std::string(static_cast<std::size_t>(exponent), '0');
+  const int point = static_cast<int>(digits.size()) + exponent;
+  if (point <= 0) return out + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  return out + digits.substr(0, static_cast<std::size_t>(point)) + "." +
+         digits.substr(static_cast<std::size_t>(point));
+}
+
+PaperValue paper_sum(const PaperValue& a, const PaperValue& b) {
+  const int exponent = std::min(a.exponent, b.exponent);
+  const std::string x = at_exponent(a, exponent);
+  const std::string y = at_exponent(b, exponent);
+  if (a.negative == b.negative) return {a.negative, add_whole(x, y), exponent};
+  if (compare_whole(x, y) >= 0) return {a.negative, subtract_whole(x, y), exponent};
+  return {b.negative, subtract_whole(y, x), exponent};
+}
+
+int paper_compare(const PaperValue& a, const PaperValue& b) {
+  const bool a_zero = a.digits.empty();
+  const bool b_zero = b.digits.empty();
+  const bool a_negative = a.negative && !a_zero;
+  const bool b_negative = b.negative && !b_zero;
+  if (a_negative != b_negative) return a_negative ? -1 : 1;
+  const int exponent = std::min(a.exponent, b.exponent);
+  const int magnitude = compare_whole(at_exponent(a, exponent), at_exponent(b, exponent));
+  return a_negative ? -magnitude : magnitude;
+}
+
+std::string paper_times(const std::string& digits, std::uint32_t factor) {
+  std::string out = "0";
+  std::string power = digits;
+  for (std::uint32_t f = factor; f != 0; f >>= 1) {
+    if ((f & 1U) != 0) out = add_whole(out, power);
+    power = add_whole(power, power);
+  }
+  return stripped(out);
+}
+
+// Coefficients of up to 21 digits (beyond 64 bits at times), at exponents far apart or
+// near, against the paper: the two forms of the coefficient, 64 bits and digits, and
+// every passage between them.
+TEST(ExactDecimal, ArithmeticAgreesWithSumsOnPaperAcrossSixtyFourBits) {
+  std::mt19937_64 random(20240501);
+  const auto draw = [&random] {
+    PaperValue v;
+    const int length = static_cast<int>(random() % 22);
+    for (int i = 0; i < length; ++i) v.digits += static_cast<char>('0' + random() % 10);
+    // Around 2^64 = 18446744073709551616 as often as anywhere.
+    if (random() % 4 == 0)
+      v.digits = random() % 2 == 0 ? "18446744073709551615" : "18446744073709551616";
+    v.digits = stripped(v.digits);
+    v.negative = random() % 2 == 0;
+    v.exponent = static_cast<int>(random() % 50) - 25;
+    return v;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const PaperValue a = draw();
+    const PaperValue b = draw();
+    const ExactDecimal x = number(text_of(a).c_str());
+    const ExactDecimal y = number(text_of(b).c_str());
+    ASSERT_EQ(x.to_string(), text_of(a));
+    EXPECT_EQ((x + y).to_string(), text_of(paper_sum(a, b))) << text_of(a) << " + " << text_of(b);
+    PaperValue minus_b = b;
+    minus_b.negative = !b.negative;
+    EXPECT_EQ((x - y).to_string(), text_of(paper_sum(a, minus_b)))
+        << text_of(a) << " - " << text_of(b);
+    const int order = paper_compare(a, b);
+    EXPECT_EQ(x <=> y,
+              order < 0 ? std::strong_ordering::less
+                        : (order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal))
+        << text_of(a) << " <=> " << text_of(b);
+    EXPECT_EQ(x == y, order == 0) << text_of(a) << " == " << text_of(b);
+    const auto factor = static_cast<std::uint32_t>(random() % 3 == 0 ? random() : random() % 2048);
+    EXPECT_EQ(x.times(factor).to_string(),
+              text_of({a.negative, paper_times(a.digits, factor), a.exponent}))
+        << text_of(a) << " x " << factor;
+    // The same value reached two ways has one form: a sum back to where it began.
+    EXPECT_EQ((x + y) - y, x) << text_of(a) << " + " << text_of(b) << " - " << text_of(b);
+  }
+}
+
+// Products, floor quotients and rounded quotients against the same arithmetic on whole
+// thousandths (the oracle: 64-bit integers, every value small enough for them).
+TEST(ExactDecimal, ProductsAndQuotientsAgreeWithWholeNumbers) {
+  const std::int64_t thousandths[] = {0,     1,      -1,     5,         125,   -125,  999,
+                                      1000,  -1000,  148012, 21400,     -6250, 10,    64000,
+                                      12500, 450012, -99999, 123456789, 3,     -7000, 322560};
+  const auto of = [](std::int64_t t, int decimals = 3) {
+    return ExactDecimal::from_integer(t).shifted(-decimals);
+  };
+  const auto floor_div = [](std::int64_t x, std::int64_t y) {
+    const std::int64_t q = x / y;
+    return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
+  };
+  for (std::int64_t a : thousandths) {
+    for (std::int64_t b : thousandths) {
+      EXPECT_EQ(of(a) * of(b), of(a * b, 6)) << a << " x " << b;
+      if (b == 0) continue;
+      // a/1000 over b/1000 is a over b.
+      EXPECT_EQ(ExactDecimal::floor_quotient(of(a), of(b)), of(floor_div(a, b), 0))
+          << a << " / " << b;
+      // To three decimals: a x 1000 / b, halves away from zero.
+      const std::int64_t n = (a < 0 ? -a : a) * 1000;
+      const std::int64_t d = b < 0 ? -b : b;
+      std::int64_t rounded = n / d + (2 * (n % d) >= d ? 1 : 0);
+      if ((a < 0) != (b < 0)) rounded = -rounded;
+      EXPECT_EQ(ExactDecimal::rounded_quotient(of(a), of(b), 3), of(rounded))
+          << a << " / " << b << " to 3 decimals";
+    }
+  }
+}
+
+// Beyond 64 bits the quotient comes from long division: worked out with big integers.
+TEST(ExactDecimal, LongDivisionBeyondSixtyFourBits) {
+  const ExactDecimal big = number("1D+40") + number("7");
+  EXPECT_EQ(ExactDecimal::floor_quotient(big, number("3")).to_string(),
+            "3333333333333333333333333333333333333335");
+  EXPECT_EQ(ExactDecimal::floor_quotient(-big, number("3")).to_string(),
+            "-3333333333333333333333333333333333333336");
+  const ExactDecimal product = number("12345678901234567890123") * number("98765432109876543210");
+  EXPECT_EQ(product.to_string(), "1219326311370217952249611949260778341714830");
+  EXPECT_EQ(ExactDecimal::floor_quotient(product, number("1D+21") + number("3")).to_string(),
+            "1219326311370217952245");
+  // The scale of the divisor counts: 1 / 0.003 is 333.3...
+  EXPECT_EQ(ExactDecimal::floor_quotient(number("1"), number(".003")).to_string(), "333");
+  EXPECT_EQ(ExactDecimal::rounded_quotient(number("146.525"), number("3"), 6).to_string(),
+            "48.841667");
+  EXPECT_EQ(ExactDecimal::floor_quotient(number("1D+300"), number("1D-300")).to_string(),
+            "1" + std::string(600, '0'));
+}
+
+TEST(ExactDecimal, WholeNumbersInSixtyFourBits) {
+  EXPECT_EQ(number("1D+3").to_int64(), 1000);
+  EXPECT_EQ(number("-5").to_int64(), -5);
+  EXPECT_EQ(number("0").to_int64(), 0);
+  EXPECT_EQ(number("9223372036854775807").to_int64(), INT64_MAX);
+  EXPECT_EQ(number("-9223372036854775808").to_int64(), INT64_MIN);
+  EXPECT_EQ(number("9223372036854775808").to_int64(), std::nullopt);
+  EXPECT_EQ(number("1D+19").to_int64(), std::nullopt);
+  EXPECT_EQ(number(".5").to_int64(), std::nullopt);
+  EXPECT_TRUE(number("12.000").is_integer());
+  EXPECT_FALSE(number("12.5").is_integer());
 }
 
 }  // namespace

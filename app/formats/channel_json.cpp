@@ -1,5 +1,6 @@
 #include "app/formats/channel_json.hpp"
 
+#include "app/formats/channel_text.hpp"
 #include "app/formats/number_text.hpp"
 
 namespace varn {
@@ -34,6 +35,7 @@ void fill_entry(Json& slot, Mode mode, double value) {
 
 void fill_side(Json& out, const ChannelSide& side) {
   fill_string(out["synth_khz"], side.synth_khz.to_string());
+  if (side.count) fill_count(out["count"], *side.count);
   out["n"] = side.n;
   if (side.links.has_a()) {
     out["a"] = side.a;
@@ -70,6 +72,24 @@ void fill_warnings(Json& slot, const std::vector<ChannelWarning>& warnings) {
 
 }  // namespace
 
+// A board's whole count, as a number where it fits one (it always does within the
+// links' reach; far beyond, it is written as its digits).
+void fill_count(Json& slot, const ExactDecimal& count) {
+  if (const std::optional<std::int64_t> whole = count.to_int64()) {
+    slot = *whole;
+  } else {
+    slot = count.to_string();
+  }
+}
+
+void fill_board_if(Json& slot, const BoardWorking& board) {
+  if (board.if_mhz) {
+    fill_string(slot, board.if_mhz->to_string());
+  } else {
+    slot = nullptr;
+  }
+}
+
 Json names_json(const std::vector<std::string_view>& names) {
   Json out;
   fill_names(out, names);
@@ -92,17 +112,28 @@ void fill_channel_json(Json& out, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) {
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
-  fill_string(out["mode"], mode_name(mode));
-  fill_string(out["tx_mhz"], number_text(inputs.tx_mhz));
+  if (channel.board) fill_string(out["board"], channel.board->board);
+  fill_string(out["mode"], mode_name(channel));
+  fill_string(out["tx_mhz"], channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
   fill_string(out["rx_mhz"], number_text(inputs.rx_mhz));
-  fill_entry(out["if_mhz"], mode, inputs.if_mhz);
-  fill_entry(out["step_khz"], mode, inputs.step_khz);
-  if (mode == Mode::HighBand) {
-    out["step_from"] = nullptr;
-  } else {
+  if (channel.board) {
+    fill_board_if(out["if_mhz"], *channel.board);
+    fill_string(out["step_khz"], channel.board->step_khz.value_or(ExactDecimal{}).to_string());
     fill_string(out["step_from"], step_source_name(channel.step_from));
+  } else {
+    fill_entry(out["if_mhz"], mode, inputs.if_mhz);
+    fill_entry(out["step_khz"], mode, inputs.step_khz);
+    if (mode == Mode::HighBand) {
+      out["step_from"] = nullptr;
+    } else {
+      fill_string(out["step_from"], step_source_name(channel.step_from));
+    }
   }
-  fill_side(out["transmit"], channel.transmit);
+  if (channel.transmits) {
+    fill_side(out["transmit"], channel.transmit);
+  } else {
+    out["transmit"] = nullptr;
+  }
   fill_side(out["receive"], channel.receive);
   fill_warnings(out["warnings"], warnings);
 }

@@ -4,7 +4,11 @@
 // format, as strings; null for the IF and the step at 200 MHz and above), step_from
 // (where the step came from, step_source_name(); null at 200 MHz and above), transmit
 // and receive (synth_khz, n, a, n_bits, a_bits, open, report_open, achieved_mhz) and
-// warnings (side, code, text).
+// warnings (side, code, text). A channel that does not transmit has the tx_mhz
+// "no transmit" and a null transmit. Worked out on a board, it begins with "board"
+// (its name), "mode" is the board's mode, if_mhz the receive side's IF (null for none)
+// and step_khz the step as exact decimals, and each side has "count" after synth_khz;
+// a and a_bits are null without an A field.
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,6 +30,10 @@ void fill_channel_json(Json& out, const Channel& channel,
 [[nodiscard]] Json names_json(const std::vector<std::string_view>& names);
 // The IF or the step as the object shows it: null where the mode does not use it.
 [[nodiscard]] Json entry_json(Mode mode, double value);
+// A board's receive IF as the object shows it: null where there is none.
+void fill_board_if(Json& slot, const BoardWorking& board);
+// A board's whole count: a number, or its digits where it does not fit one.
+void fill_count(Json& slot, const ExactDecimal& count);
 
 // The object as the subcommands write it: indented, one line end at the end.
 [[nodiscard]] std::string json_text(const Json& object);

@@ -251,14 +251,11 @@ const std::string* ChannelPlanInput::field(const Column& column, PlanRow& row) c
   return &record_.fields[column.index];
 }
 
-bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,
-                                   Quantity quantity) const {
-  const std::string* text = field(column, row);
-  if (text == nullptr) return false;
+ParsedEntry ChannelPlanInput::read_cell(std::string_view text, Quantity quantity) const {
   // A unit after the number, as CHIRP takes one ("146.520 MHz", "600 kHz"); a count has
   // none.
   const WithUnit number =
-      quantity == Quantity::Count ? WithUnit{*text, std::nullopt} : split_unit(*text);
+      quantity == Quantity::Count ? WithUnit{text, std::nullopt} : split_unit(text);
   const int column_khz_power = quantity == Quantity::StepKhz ? 0 : mhz_in_khz_power;
   const int power = number.khz_power ? *number.khz_power - column_khz_power : 0;
   // With semicolons for separators the decimal point is a comma, as the spreadsheet
@@ -270,6 +267,14 @@ bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& v
   }
   ParsedEntry entry = parse_entry(decimal_point.empty() ? number.text : decimal_point);
   if (entry.accepted && power != 0) entry = in_unit(entry.value, power);
+  return entry;
+}
+
+bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,
+                                   Quantity quantity) const {
+  const std::string* text = field(column, row);
+  if (text == nullptr) return false;
+  const ParsedEntry entry = read_cell(*text, quantity);
   if (!entry.accepted) {
     std::string what = quoted(*text) + " is not a number";
     if (!entry.message.empty()) what += " (" + std::string(entry.message) + ")";
@@ -311,8 +316,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   // plan, with a note.
   if (frequency_.index < record_.fields.size()) {
     const std::string_view text = text_of(frequency_);
-    const WithUnit number = split_unit(text);
-    const ParsedEntry entry = parse_entry(number.text);
+    const ParsedEntry entry = read_cell(text, Quantity::Mhz);
     if (is_blank(text) || (entry.accepted && entry.value == 0)) {
       row.kind = PlanRow::Kind::Skipped;
       row.note = is_blank(text) ? "the Frequency is empty" : "the Frequency is " + quoted(text);
@@ -336,8 +340,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   // TStep is the radio's tuning step, not an entry of the plan: one that is no step
   // leaves the row as it is.
   if (tstep_.index < record_.fields.size()) {
-    const WithUnit number = split_unit(text_of(tstep_));
-    const ParsedEntry entry = parse_entry(number.text);
+    const ParsedEntry entry = read_cell(text_of(tstep_), Quantity::StepKhz);
     if (entry.accepted && in_range(entry.value, Quantity::StepKhz)) row.tstep_khz = entry.value;
   }
   row.chirp_fields.resize(chirp::columns.size());

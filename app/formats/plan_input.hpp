@@ -20,6 +20,7 @@
 
 #include "app/formats/csv_records.hpp"
 #include "calc/plan/plan_row.hpp"
+#include "console/number/number_syntax.hpp"
 
 namespace varn {
 
@@ -55,6 +56,9 @@ class ChannelPlanInput final : public PlanRows {
   [[nodiscard]] std::string_view text_of(const Column& column) const;
   // The field of a column, or nullptr (with the problem noted) when the row is short.
   const std::string* field(const Column& column, PlanRow& row) const;
+  // A cell's number as the dialogue reads it, in the quantity's unit: a unit after it
+  // converted, a decimal comma where the separator is ';'.
+  [[nodiscard]] ParsedEntry read_cell(std::string_view text, Quantity quantity) const;
   bool read_number(const Column& column, PlanRow& row, double& value,
                    Quantity quantity = Quantity::Mhz) const;
 

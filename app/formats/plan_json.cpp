@@ -1,5 +1,6 @@
 // The JSON format of `varn plan`: one object, its channels one a line, so that it is
-// written as the plan is read and a reader can take it line by line as well.
+// written as the plan is read and a reader can take it line by line as well. On a board
+// the summary ends with "no_mode", the channels no mode of the board takes.
 #include <string>
 
 #include "app/formats/channel_json.hpp"
@@ -24,7 +25,9 @@ Json name_json(const PlanChannelName& channel) {
 
 class JsonWriter : public PlanWriter {
  public:
-  explicit JsonWriter(Sink sink) : PlanWriter(std::move(sink)) { out_ += "{\"channels\": ["; }
+  JsonWriter(Sink sink, bool board) : PlanWriter(std::move(sink)), board_(board) {
+    out_ += "{\"channels\": [";
+  }
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
@@ -42,10 +45,6 @@ class JsonWriter : public PlanWriter {
     first_ = false;
   }
 
-  // Not a channel of the chart: the summary lists it.
-  void receive_only(const PlanRow& /*row*/,
-                    const std::vector<ChannelWarning>& /*warnings*/) override {}
-
   void finish(const PlanSummary& summary) override {
     out_ += first_ ? "],\n" : "\n],\n";
     // The summary's object written as the library would write it whole, but with its
@@ -58,20 +57,43 @@ class JsonWriter : public PlanWriter {
     Json counts = Json::object();
     for (const auto& [code, count] : summary.warning_counts()) counts[code] = count;
     out_ += ",\"warnings\":" + dumped(counts) + ",\"receive_only\":[";
-    bool first_receive_only = true;
-    for (const ReceiveOnlyChannel& channel : summary.receive_only()) {
+    add_list(summary.receive_only(), [](const ReceiveOnlyChannel& channel) {
       Json item = name_json(channel.channel);
       item["rx_mhz"] = number_text(channel.rx_mhz);
       item["warnings"] = warnings_json(channel.warnings);
-      if (!first_receive_only) out_ += ',';
-      out_ += dumped(item);
-      first_receive_only = false;
-      drain(false);
+      return item;
+    });
+    if (board_) {
+      out_ += ",\"no_mode\":[";
+      add_list(summary.no_mode(), [](const UnchartedChannel& channel) {
+        Json item = name_json(channel.channel);
+        item["tx_mhz"] = number_text(channel.entries.tx_mhz);
+        item["rx_mhz"] = number_text(channel.entries.rx_mhz);
+        item["warnings"] = warnings_json(channel.warnings);
+        return item;
+      });
     }
-    out_ += "]}}\n";
+    out_ += "}}\n";
   }
 
+  // Not a channel of the chart: the summary lists it.
+  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& /*warnings*/) override {}
+
  private:
+  // A list of the summary, one item at a time into the list opened before; then its end.
+  template <class Channels, class Item>
+  void add_list(const Channels& channels, Item item) {
+    bool first = true;
+    for (const auto& channel : channels) {
+      if (!first) out_ += ',';
+      out_ += dumped(item(channel));
+      first = false;
+      drain(false);
+    }
+    out_ += "]";
+  }
+
   void add_extreme(const std::optional<SynthExtreme>& extreme) {
     if (!extreme) {
       out_ += "null";
@@ -95,6 +117,7 @@ class JsonWriter : public PlanWriter {
     out_ += '}';
   }
 
+  bool board_;
   bool first_ = true;
   // Kept from one channel to the next, their nodes reused.
   Json chart_;
@@ -103,8 +126,8 @@ class JsonWriter : public PlanWriter {
 
 }  // namespace
 
-std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink) {
-  return std::make_unique<JsonWriter>(std::move(sink));
+std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink, const Board* board) {
+  return std::make_unique<JsonWriter>(std::move(sink), board != nullptr);
 }
 
 }  // namespace varn

@@ -44,6 +44,10 @@ std::string side_line(std::string_view location, std::string_view name, const Sh
       location.empty() && !name.empty()
           ? "  " + left_cell(name, PlanSheet::setting_width)
           : right_cell(location, location_width) + ' ' + left_cell(name, name_width);
+  if (!side.exists) {
+    return lead + ' ' + left_cell(side.side, 2) + ' ' + std::string(mhz_width, ' ') + ' ' +
+           std::string(no_transmit);
+  }
   return lead + ' ' + left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
          grid_marks(side.links) + " [ ] " + notes_cell(side.notes);
 }
@@ -137,23 +141,24 @@ class SheetWriter : public PlanWriter {
   SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
               const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
-        per_channel_(!checked.shared_setting()),
+        per_channel_(!checked.shared()),
         sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
         tail_(PlanSheet::width, spill) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
+    SheetSide transmit = sheet_side(channel.transmit, warnings);
+    transmit.exists = channel.transmits;
     sheet_.add_channel(
-        row.location, row.name, sheet_side(channel.transmit, warnings),
-        sheet_side(channel.receive, warnings),
-        per_channel_ ? setting_cell(channel.pass, PlanSheet::setting_width) : std::string());
+        row.location, row.name, transmit, sheet_side(channel.receive, warnings),
+        per_channel_ ? setting_cell(channel, PlanSheet::setting_width) : std::string());
     note(row, warnings);
   }
 
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
     note(row, warnings);
   }
-
   void finish(const PlanSummary& summary) override {
     tail_.write(
         summary, [this](std::string_view text) { sheet_.add_text(text); },

@@ -27,6 +27,7 @@ struct SheetSide {
   std::string mhz;        // the frequency asked, as the number format writes it
   SideLinks links;        // N9 first, then A5 first
   std::string notes;      // warning codes, blank-separated
+  bool exists = true;     // false: the transmit side of a channel that does not transmit
 };
 
 struct SheetHead {

@@ -1,4 +1,5 @@
 // The text format of `varn plan` and the summary lines it shares with the sheet.
+#include <algorithm>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
@@ -127,37 +128,61 @@ void add_extremes(const SummaryLineSink& line, std::string_view side,
   }
 }
 
+// The heading of the link columns: the first and last link of each field, each over its
+// digits ("N9..N0     A5..A0"); on a board whose modes name their links otherwise, the
+// digits' place alone.
+std::string links_heading(const Board* board) {
+  if (board == nullptr) return "N9..N0     A5..A0";
+  const BoardMode& first = board->modes.front();
+  const bool alike = std::all_of(board->modes.begin(), board->modes.end(), [&](const BoardMode& m) {
+    return m.n.links == first.n.links && m.a.has_value() == first.a.has_value() &&
+           (!m.a || m.a->links == first.a->links);
+  });
+  if (!alike) return "LINKS";
+  LinkField n{BitString{}, first.n.links};
+  if (!first.a) return field_heading(n);
+  const LinkField a{BitString{}, first.a->links};
+  return left(field_heading(n), first.n.links.size() + 1) + field_heading(a);
+}
+
 class TextWriter : public PlanWriter {
  public:
-  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
-      : PlanWriter(std::move(sink)), per_channel_(!checked.shared_setting()), names_(name_width) {
+  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink, const Board* board)
+      : PlanWriter(std::move(sink)), per_channel_(!checked.shared()), names_(name_width) {
     out_ += heading_lines(paper, checked);
     out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
             left("MODE", mode_width) + ' ' + "SIDE" + right("MHZ", mhz_width - 1) + "  " +
-            "N9..N0     A5..A0\n";
+            links_heading(board) + "\n";
   }
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    out_ +=
-        side_line(lead(row, names_.cell(row.name), mode_name(channel.pass.mode)), channel.transmit);
+    const std::string head = lead(row, names_.cell(row.name), mode_name(channel));
+    if (channel.transmits) {
+      out_ += side_line(head, channel.transmit);
+    } else {
+      out_ += head + "TX " + right_cell(no_transmit, mhz_width) + "\n";
+    }
     // The receive line's lead holds the channel's setting, under the name and mode.
-    const std::string setting = per_channel_ && channel.pass.mode != Mode::HighBand
-                                    ? setting_cell(channel.pass, side_column - location_width - 2)
+    const bool has_setting = channel.board || channel.pass.mode != Mode::HighBand;
+    const std::string setting = per_channel_ && has_setting
+                                    ? setting_cell(channel, side_column - location_width - 2)
                                     : std::string();
     out_ += side_line(
         std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
         channel.receive);
-    out_ += links_lines(channel.transmit);
+    if (channel.transmits) out_ += links_lines(channel.transmit);
     out_ += links_lines(channel.receive);
     out_ += step_line(channel);
     add_warnings(out_, warnings);
   }
 
-  void receive_only(const PlanRow& row, const std::vector<ChannelWarning>& warnings) override {
-    out_ += trimmed(lead(row, names_.cell(row.name), "-") + "RX " +
-                    right_cell(ExactDecimal::from_shortest(row.rx_mhz).to_string(), mhz_width) +
-                    "  receive only") +
+  // No mode of the board takes it: its transmit frequency and why it has no chart.
+  void no_mode(const PlanRow& row, const PassInputs& entries,
+               const std::vector<ChannelWarning>& warnings) override {
+    out_ += trimmed(lead(row, names_.cell(row.name), "-") + "TX " +
+                    right_cell(ExactDecimal::from_shortest(entries.tx_mhz).to_string(), mhz_width) +
+                    "  no mode") +
             "\n";
     add_warnings(out_, warnings);
   }
@@ -180,6 +205,12 @@ class TextWriter : public PlanWriter {
 
 std::string plan_setting_line(const PlanSetting& checked) {
   if (checked.charted() == 0) return "no channel charted";
+  if (!checked.board().empty()) {
+    if (const std::optional<BoardWorking>& shared = checked.shared_board_setting())
+      return board_line(*shared);
+    return "board " + std::string(checked.board()) +
+           ": mode, IF and step per channel, the IF and step under the name";
+  }
   const std::optional<SettledPass>& shared = checked.shared_setting();
   return setting_line(shared) + (shared ? "" : ": IF and step under the name");
 }
@@ -189,6 +220,9 @@ void summary_lines(const PlanSummary& summary, const SummaryLineSink& line) {
                      (summary.charted() == 1 ? "" : "s") + " charted";
   if (!summary.receive_only().empty()) {
     head += ", " + std::to_string(summary.receive_only().size()) + " receive only";
+  }
+  if (!summary.no_mode().empty()) {
+    head += ", " + std::to_string(summary.no_mode().size()) + " in no mode of the board";
   }
   line(head);
   if (summary.charted() > 0) {
@@ -207,8 +241,8 @@ void summary_lines(const PlanSummary& summary, const SummaryLineSink& line) {
 }
 
 std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSetting& checked,
-                                             PlanWriter::Sink sink) {
-  return std::make_unique<TextWriter>(paper, checked, std::move(sink));
+                                             PlanWriter::Sink sink, const Board* board) {
+  return std::make_unique<TextWriter>(paper, checked, std::move(sink), board);
 }
 
 }  // namespace varn

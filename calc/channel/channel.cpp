@@ -7,7 +7,10 @@ namespace varn {
 
 Channel make_channel(const ChannelRequest& request) {
   Channel channel;
-  channel.pass = settle_pass(request.typed);
+  PassInputs typed = request.typed;
+  if (request.receive_only) typed.tx_mhz = typed.rx_mhz;
+  channel.pass = settle_pass(typed);
+  channel.transmits = !request.receive_only;
   channel.step_from = request.step_from;
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
@@ -18,6 +21,7 @@ Channel make_channel(const ChannelRequest& request) {
 
   channel.warnings = entry_warnings(inputs, mode, request.if_given, request.step_given);
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
+    if (side == &channel.transmit && !channel.transmits) continue;
     std::vector<ChannelWarning> found = side_warnings(*side, mode);
     channel.warnings.insert(channel.warnings.end(), std::make_move_iterator(found.begin()),
                             std::make_move_iterator(found.end()));
@@ -51,6 +55,10 @@ std::string_view mode_name(Mode mode) {
       break;
   }
   return "Step6k25";
+}
+
+std::string_view mode_name(const Channel& channel) {
+  return channel.board ? channel.board->mode : mode_name(channel.pass.mode);
 }
 
 }  // namespace varn

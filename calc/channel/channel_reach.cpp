@@ -28,10 +28,14 @@ std::optional<ReachFault> reach_fault(const SettledPass& pass, Side side) {
   const PassInputs& inputs = pass.inputs;
   const ExactDecimal asked =
       ExactDecimal::from_shortest(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
-  const ExactDecimal reach = highest_reach_mhz(pass.mode, side, channel_terms(inputs));
-  const bool below_zero = side == Side::Transmit && asked.is_negative();
-  if (!below_zero && asked <= reach.times(far_beyond_factor)) return std::nullopt;
-  return ReachFault{side, asked, reach};
+  return reach_fault(side, asked, highest_reach_mhz(pass.mode, side, channel_terms(inputs)));
+}
+
+std::optional<ReachFault> reach_fault(Side side, const ExactDecimal& asked_mhz,
+                                      const ExactDecimal& reach_mhz) {
+  const bool below_zero = side == Side::Transmit && asked_mhz.is_negative();
+  if (!below_zero && asked_mhz <= reach_mhz.times(far_beyond_factor)) return std::nullopt;
+  return ReachFault{side, asked_mhz, reach_mhz};
 }
 
 std::string reach_fault_text(const ReachFault& fault, std::string_view typed) {

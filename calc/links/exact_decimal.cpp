@@ -4,11 +4,42 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <limits>
 
 namespace varn {
 namespace {
 
 using Digits = std::vector<std::uint8_t>;
+
+// 10^0 to 10^19, every power of ten in 64 bits.
+constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+  std::array<std::uint64_t, 20> out{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : out) {
+    p = power;
+    power *= 10;
+  }
+  return out;
+}();
+
+// coefficient x 10^shift, or false when it passes 64 bits.
+bool scaled(std::uint64_t coefficient, int shift, std::uint64_t& out) {
+  if (coefficient == 0) {
+    out = 0;
+    return true;
+  }
+  if (shift < 0 || shift >= static_cast<int>(powers_of_ten.size())) return false;
+  return !__builtin_mul_overflow(coefficient, powers_of_ten[static_cast<std::size_t>(shift)], &out);
+}
+
+int decimal_digits(std::uint64_t value) {
+  int count = 1;
+  while (count < static_cast<int>(powers_of_ten.size()) &&
+         value >= powers_of_ten[static_cast<std::size_t>(count)]) {
+    ++count;
+  }
+  return count;
+}
 
 // The digit at decimal position `position` (10^position) of coefficient x 10^exponent.
 std::uint8_t digit_at(const Digits& digits, int exponent, int position) {
@@ -57,41 +88,142 @@ Digits combine(const Digits& a, int a_exp, const Digits& b, int b_exp, bool subt
   return out;
 }
 
+// Of two magnitudes in 64 bits, each without low zeros: their order.
+std::strong_ordering compare_small(std::uint64_t a, int a_exp, std::uint64_t b, int b_exp) {
+  if (a == 0 || b == 0) return (a != 0) <=> (b != 0);
+  const int a_top = a_exp + decimal_digits(a);
+  const int b_top = b_exp + decimal_digits(b);
+  if (a_top != b_top) return a_top <=> b_top;
+  // The same highest digit: the one of the higher exponent has the fewer digits, and
+  // scaled to the other's exponent it may pass 64 bits only by being the larger.
+  std::uint64_t scaled_value = 0;
+  if (a_exp > b_exp)
+    return scaled(a, a_exp - b_exp, scaled_value) ? scaled_value <=> b
+                                                  : std::strong_ordering::greater;
+  if (b_exp > a_exp)
+    return scaled(b, b_exp - a_exp, scaled_value) ? a <=> scaled_value : std::strong_ordering::less;
+  return a <=> b;
+}
+
+// ---- Whole numbers as digits, least significant first, no zero at the top --------------
+
+void trim_top(Digits& digits) {
+  while (!digits.empty() && digits.back() == 0) digits.pop_back();
+}
+
+// The digits times 10^zeros.
+Digits with_low_zeros(const Digits& digits, int zeros) {
+  Digits out(static_cast<std::size_t>(zeros), 0);
+  out.insert(out.end(), digits.begin(), digits.end());
+  trim_top(out);
+  return out;
+}
+
+std::strong_ordering compare_whole(const Digits& a, const Digits& b) {
+  if (a.size() != b.size()) return a.size() <=> b.size();
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return a[i] <=> b[i];
+  return std::strong_ordering::equal;
+}
+
+// a -= b, for a >= b.
+void subtract_whole(Digits& a, const Digits& b) {
+  int borrow = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    int d = a[i] - (i < b.size() ? b[i] : 0) - borrow;
+    borrow = d < 0 ? 1 : 0;
+    a[i] = static_cast<std::uint8_t>(d + 10 * borrow);
+  }
+  trim_top(a);
+}
+
+// The quotient of a / b (b not zero) by long division, one digit at a time, and the
+// remainder into `remainder`.
+Digits divide_whole(const Digits& a, const Digits& b, Digits& remainder) {
+  Digits quotient(a.size(), 0);
+  remainder.clear();
+  for (std::size_t i = a.size(); i-- > 0;) {
+    remainder.insert(remainder.begin(), a[i]);
+    trim_top(remainder);
+    std::uint8_t times = 0;
+    while (std::is_gteq(compare_whole(remainder, b))) {
+      subtract_whole(remainder, b);
+      ++times;
+    }
+    quotient[i] = times;
+  }
+  trim_top(quotient);
+  return quotient;
+}
+
 }  // namespace
 
-void ExactDecimal::normalise() {
-  while (!digits_.empty() && digits_.back() == 0) digits_.pop_back();
-  std::size_t low_zeros = 0;
-  while (low_zeros < digits_.size() && digits_[low_zeros] == 0) ++low_zeros;
-  digits_.erase(digits_.begin(), digits_.begin() + static_cast<std::ptrdiff_t>(low_zeros));
-  exponent_ += static_cast<int>(low_zeros);
-  if (digits_.empty()) {
-    negative_ = false;
-    exponent_ = 0;
+ExactDecimal::Digits ExactDecimal::digits() const {
+  if (!big_.empty()) return big_;
+  Digits out;
+  for (std::uint64_t rest = small_; rest != 0; rest /= 10) {
+    out.push_back(static_cast<std::uint8_t>(rest % 10));
   }
+  return out;
+}
+
+void ExactDecimal::set_small(std::uint64_t coefficient, int exponent, bool negative) {
+  big_.clear();
+  if (coefficient == 0) {
+    small_ = 0;
+    exponent_ = 0;
+    negative_ = false;
+    return;
+  }
+  while (coefficient % 10 == 0) {
+    coefficient /= 10;
+    ++exponent;
+  }
+  small_ = coefficient;
+  exponent_ = exponent;
+  negative_ = negative;
+}
+
+void ExactDecimal::set_digits(Digits digits, int exponent, bool negative) {
+  while (!digits.empty() && digits.back() == 0) digits.pop_back();
+  std::size_t low_zeros = 0;
+  while (low_zeros < digits.size() && digits[low_zeros] == 0) ++low_zeros;
+  exponent += static_cast<int>(low_zeros);
+  // In 64 bits when it fits: at most 20 digits, and no overflow on the way.
+  std::uint64_t coefficient = 0;
+  bool fits = digits.size() - low_zeros <= powers_of_ten.size();
+  for (std::size_t i = digits.size(); fits && i > low_zeros; --i) {
+    fits = !__builtin_mul_overflow(coefficient, 10, &coefficient) &&
+           !__builtin_add_overflow(coefficient, digits[i - 1], &coefficient);
+  }
+  if (fits) {
+    set_small(coefficient, exponent, negative);
+    return;
+  }
+  digits.erase(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(low_zeros));
+  big_ = std::move(digits);
+  small_ = 0;
+  exponent_ = exponent;
+  negative_ = negative;
 }
 
 ExactDecimal ExactDecimal::from_integer(std::int64_t value) {
   ExactDecimal out;
-  out.negative_ = value < 0;
   // Unsigned, so that the most negative value has a magnitude too.
-  std::uint64_t rest =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  while (rest != 0) {
-    out.digits_.push_back(static_cast<std::uint8_t>(rest % 10));
-    rest /= 10;
-  }
-  out.normalise();
+  out.set_small(
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value), 0,
+      value < 0);
   return out;
 }
 
 std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
-  ExactDecimal out;
   std::size_t i = 0;
+  bool negative = false;
   if (i < text.size() && (text[i] == ' ' || text[i] == '-' || text[i] == '+'))
-    out.negative_ = text[i++] == '-';
-  Digits high_first;
+    negative = text[i++] == '-';
+  const std::size_t first_digit = i;
   int fraction_digits = 0;
+  int digit_count = 0;
   bool point = false;
   for (; i < text.size() && (text[i] == '.' || (text[i] >= '0' && text[i] <= '9')); ++i) {
     if (text[i] == '.') {
@@ -99,10 +231,11 @@ std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
       point = true;
       continue;
     }
-    high_first.push_back(static_cast<std::uint8_t>(text[i] - '0'));
+    ++digit_count;
     if (point) ++fraction_digits;
   }
-  if (high_first.empty()) return std::nullopt;
+  if (digit_count == 0) return std::nullopt;
+  const std::string_view mantissa = text.substr(first_digit, i - first_digit);
   int written_exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'D')) {
     ++i;
@@ -116,9 +249,24 @@ std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
     if (exponent_negative) written_exponent = -written_exponent;
   }
   if (i != text.size()) return std::nullopt;
-  out.digits_.assign(high_first.rbegin(), high_first.rend());
-  out.exponent_ = written_exponent - fraction_digits;
-  out.normalise();
+  ExactDecimal out;
+  const int exponent = written_exponent - fraction_digits;
+  std::uint64_t coefficient = 0;
+  bool fits = true;
+  for (const char c : mantissa) {
+    if (c == '.') continue;
+    fits = fits && !__builtin_mul_overflow(coefficient, 10, &coefficient) &&
+           !__builtin_add_overflow(coefficient, static_cast<std::uint64_t>(c - '0'), &coefficient);
+  }
+  if (fits) {
+    out.set_small(coefficient, exponent, negative);
+    return out;
+  }
+  Digits digits;
+  for (auto c = mantissa.rbegin(); c != mantissa.rend(); ++c) {
+    if (*c != '.') digits.push_back(static_cast<std::uint8_t>(*c - '0'));
+  }
+  out.set_digits(std::move(digits), exponent, negative);
   return out;
 }
 
@@ -134,36 +282,117 @@ ExactDecimal ExactDecimal::from_shortest(double value) {
 
 ExactDecimal ExactDecimal::shifted(int power) const {
   ExactDecimal out = *this;
-  if (!out.digits_.empty()) out.exponent_ += power;
+  if (!out.is_zero()) out.exponent_ += power;
   return out;
 }
 
 ExactDecimal ExactDecimal::times(std::uint32_t factor) const {
   ExactDecimal out;
-  out.negative_ = negative_;
-  out.exponent_ = exponent_;
+  std::uint64_t product = 0;
+  if (big_.empty() && !__builtin_mul_overflow(small_, std::uint64_t{factor}, &product)) {
+    out.set_small(product, exponent_, negative_);
+    return out;
+  }
+  Digits digits;
   std::uint64_t carry = 0;
-  for (std::uint8_t d : digits_) {
-    const std::uint64_t product = std::uint64_t{d} * factor + carry;
-    out.digits_.push_back(static_cast<std::uint8_t>(product % 10));
-    carry = product / 10;
+  for (const std::uint8_t d : this->digits()) {
+    const std::uint64_t step = std::uint64_t{d} * factor + carry;
+    digits.push_back(static_cast<std::uint8_t>(step % 10));
+    carry = step / 10;
   }
   while (carry != 0) {
-    out.digits_.push_back(static_cast<std::uint8_t>(carry % 10));
+    digits.push_back(static_cast<std::uint8_t>(carry % 10));
     carry /= 10;
   }
-  out.normalise();
+  out.set_digits(std::move(digits), exponent_, negative_);
   return out;
 }
 
+bool ExactDecimal::is_zero() const { return small_ == 0 && big_.empty(); }
+
 bool ExactDecimal::is_multiple_of(std::uint32_t unit) const {
-  if (exponent_ < 0) return false;  // normalised: a fraction ends in a digit that is not 0
+  if (exponent_ < 0) return false;  // canonical: a fraction ends in a digit that is not 0
   std::uint64_t remainder = 0;
-  for (auto digit = digits_.rbegin(); digit != digits_.rend(); ++digit) {
-    remainder = (remainder * 10 + *digit) % unit;
+  if (big_.empty()) {
+    remainder = small_ % unit;
+  } else {
+    for (auto digit = big_.rbegin(); digit != big_.rend(); ++digit) {
+      remainder = (remainder * 10 + *digit) % unit;
+    }
   }
-  for (int zero = 0; zero < exponent_; ++zero) remainder = remainder * 10 % unit;
+  for (int zero = 0; zero < exponent_ && remainder != 0; ++zero) remainder = remainder * 10 % unit;
   return remainder == 0;
+}
+
+std::optional<std::int64_t> ExactDecimal::to_int64() const {
+  // Canonical: a fraction has a last digit that is not 0, and a coefficient in digits
+  // is beyond 64 bits.
+  std::uint64_t value = 0;
+  if (exponent_ < 0 || !big_.empty() || !scaled(small_, exponent_, value)) return std::nullopt;
+  // The most negative value has a magnitude one above the most positive.
+  const std::uint64_t limit = std::uint64_t{1} << 63;
+  if (value > limit || (value == limit && !negative_)) return std::nullopt;
+  return negative_ ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+}
+
+ExactDecimal ExactDecimal::floor_quotient(const ExactDecimal& a, const ExactDecimal& b) {
+  ExactDecimal out;
+  if (a.is_zero() || b.is_zero()) return out;
+  const bool negative = a.negative_ != b.negative_;
+  // Both as whole numbers of the smaller power of ten: a / b is their quotient.
+  const int exponent = std::min(a.exponent_, b.exponent_);
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  bool remainder = false;
+  if (a.big_.empty() && b.big_.empty() && scaled(a.small_, a.exponent_ - exponent, x) &&
+      scaled(b.small_, b.exponent_ - exponent, y)) {
+    out.set_small(x / y, 0, negative);
+    remainder = x % y != 0;
+  } else {
+    Digits rest;
+    out.set_digits(divide_whole(with_low_zeros(a.digits(), a.exponent_ - exponent),
+                                with_low_zeros(b.digits(), b.exponent_ - exponent), rest),
+                   0, negative);
+    remainder = !rest.empty();
+  }
+  // A negative quotient with a remainder lies below the truncated one.
+  if (negative && remainder) out = out - ExactDecimal::from_integer(1);
+  return out;
+}
+
+ExactDecimal ExactDecimal::rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
+                                            int fraction_digits) {
+  // floor((2 |a| 10^k + |b|) / (2 |b|)) is |a| / |b| 10^k rounded, halves up.
+  const ExactDecimal denominator = b.magnitude().times(2);
+  const ExactDecimal numerator = a.magnitude().shifted(fraction_digits).times(2) + b.magnitude();
+  const ExactDecimal rounded = floor_quotient(numerator, denominator).shifted(-fraction_digits);
+  return a.negative_ != b.negative_ ? -rounded : rounded;
+}
+
+ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
+  ExactDecimal out;
+  const bool negative = a.negative_ != b.negative_;
+  std::uint64_t product = 0;
+  if (a.big_.empty() && b.big_.empty() && !__builtin_mul_overflow(a.small_, b.small_, &product)) {
+    out.set_small(product, a.exponent_ + b.exponent_, negative);
+    return out;
+  }
+  const Digits x = a.digits();
+  const Digits y = b.digits();
+  std::vector<std::uint32_t> sums(x.size() + y.size(), 0);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    for (std::size_t j = 0; j < y.size(); ++j) sums[i + j] += std::uint32_t{x[i]} * y[j];
+  Digits digits;
+  digits.reserve(sums.size() + 1);
+  std::uint32_t carry = 0;
+  for (std::uint32_t sum : sums) {
+    sum += carry;
+    digits.push_back(static_cast<std::uint8_t>(sum % 10));
+    carry = sum / 10;
+  }
+  for (; carry != 0; carry /= 10) digits.push_back(static_cast<std::uint8_t>(carry % 10));
+  out.set_digits(std::move(digits), a.exponent_ + b.exponent_, negative);
+  return out;
 }
 
 ExactDecimal ExactDecimal::magnitude() const {
@@ -173,25 +402,50 @@ ExactDecimal ExactDecimal::magnitude() const {
 }
 
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
+  if (b.is_zero()) return a;
+  if (a.is_zero()) return b;
   ExactDecimal out;
-  if (a.negative_ == b.negative_) {
-    out.digits_ = combine(a.digits_, a.exponent_, b.digits_, b.exponent_, false, out.exponent_);
-    out.negative_ = a.negative_;
-  } else if (std::is_gteq(compare_magnitudes(a.digits_, a.exponent_, b.digits_, b.exponent_))) {
-    out.digits_ = combine(a.digits_, a.exponent_, b.digits_, b.exponent_, true, out.exponent_);
-    out.negative_ = a.negative_;
-  } else {
-    out.digits_ = combine(b.digits_, b.exponent_, a.digits_, a.exponent_, true, out.exponent_);
-    out.negative_ = b.negative_;
+  if (a.big_.empty() && b.big_.empty()) {
+    // Both at the lower exponent, in 64 bits if they fit there.
+    const int exponent = std::min(a.exponent_, b.exponent_);
+    std::uint64_t a_value = 0;
+    std::uint64_t b_value = 0;
+    if (scaled(a.small_, a.exponent_ - exponent, a_value) &&
+        scaled(b.small_, b.exponent_ - exponent, b_value)) {
+      std::uint64_t sum = 0;
+      if (a.negative_ == b.negative_) {
+        if (!__builtin_add_overflow(a_value, b_value, &sum)) {
+          out.set_small(sum, exponent, a.negative_);
+          return out;
+        }
+      } else if (a_value >= b_value) {
+        out.set_small(a_value - b_value, exponent, a.negative_);
+        return out;
+      } else {
+        out.set_small(b_value - a_value, exponent, b.negative_);
+        return out;
+      }
+    }
   }
-  out.normalise();
+  const Digits a_digits = a.digits();
+  const Digits b_digits = b.digits();
+  int exponent = 0;
+  if (a.negative_ == b.negative_) {
+    Digits sum = combine(a_digits, a.exponent_, b_digits, b.exponent_, false, exponent);
+    out.set_digits(std::move(sum), exponent, a.negative_);
+  } else if (std::is_gteq(compare_magnitudes(a_digits, a.exponent_, b_digits, b.exponent_))) {
+    Digits difference = combine(a_digits, a.exponent_, b_digits, b.exponent_, true, exponent);
+    out.set_digits(std::move(difference), exponent, a.negative_);
+  } else {
+    Digits difference = combine(b_digits, b.exponent_, a_digits, a.exponent_, true, exponent);
+    out.set_digits(std::move(difference), exponent, b.negative_);
+  }
   return out;
 }
 
 ExactDecimal operator-(const ExactDecimal& a) {
   ExactDecimal out = a;
-  out.negative_ = !a.negative_;
-  out.normalise();
+  out.negative_ = !a.negative_ && !a.is_zero();
   return out;
 }
 
@@ -201,7 +455,9 @@ std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
   if (a.negative_ != b.negative_)
     return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
   const std::strong_ordering magnitudes =
-      compare_magnitudes(a.digits_, a.exponent_, b.digits_, b.exponent_);
+      a.big_.empty() && b.big_.empty()
+          ? compare_small(a.small_, a.exponent_, b.small_, b.exponent_)
+          : compare_magnitudes(a.digits(), a.exponent_, b.digits(), b.exponent_);
   if (!a.negative_) return magnitudes;
   // Of two negative values the larger magnitude is the smaller value.
   if (magnitudes == std::strong_ordering::less) return std::strong_ordering::greater;
@@ -210,16 +466,31 @@ std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
 }
 
 std::string ExactDecimal::to_string() const {
-  if (digits_.empty()) return "0";
+  if (is_zero()) return "0";
+  std::string digits;  // most significant first
+  if (big_.empty()) {
+    std::array<char, 24> text{};
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), small_);
+    digits.assign(text.data(), written.ptr);
+  } else {
+    digits.assign(big_.size(), '0');
+    std::transform(big_.rbegin(), big_.rend(), digits.begin(),
+                   [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  }
   std::string out = negative_ ? "-" : "";
-  const int top = top_position(digits_, exponent_);
-  if (top <= 0) {
+  const int top = exponent_ + static_cast<int>(digits.size());
+  if (exponent_ >= 0) {
+    out += digits;
+    out.append(static_cast<std::size_t>(exponent_), '0');
+  } else if (top <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-top), '0');
-  }
-  for (int p = top - 1; p >= std::min(exponent_, 0); --p) {
-    if (p == -1 && top > 0) out += '.';
-    out += static_cast<char>('0' + digit_at(digits_, exponent_, p));
+    out += digits;
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(top));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(top), std::string::npos);
   }
   return out;
 }

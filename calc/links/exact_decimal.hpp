@@ -32,12 +32,24 @@ class ExactDecimal {
   [[nodiscard]] ExactDecimal times(std::uint32_t factor) const;
   [[nodiscard]] ExactDecimal magnitude() const;
   [[nodiscard]] bool is_negative() const { return negative_; }
-  [[nodiscard]] bool is_zero() const { return digits_.empty(); }
+  [[nodiscard]] bool is_zero() const;
   // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
   [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
+  [[nodiscard]] bool is_integer() const { return exponent_ >= 0; }
+  // The value when it is a whole number within the 64-bit range.
+  [[nodiscard]] std::optional<std::int64_t> to_int64() const;
+
+  // The whole number floor(a / b), rounded toward minus infinity: 7 / 2 is 3, -7 / 2
+  // is -4. `b` must not be zero (zero then).
+  [[nodiscard]] static ExactDecimal floor_quotient(const ExactDecimal& a, const ExactDecimal& b);
+  // a / b rounded to the nearest multiple of 10^-fraction_digits, halves away from
+  // zero: for a quotient that has no finite decimal (146.525 / 3). `b` must not be zero.
+  [[nodiscard]] static ExactDecimal rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
+                                                     int fraction_digits);
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a);
   friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
   friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) = default;
@@ -47,12 +59,22 @@ class ExactDecimal {
   [[nodiscard]] std::string to_string() const;
 
  private:
-  // Drops high and low zero digits (moving the exponent), and the sign of zero.
-  void normalise();
+  using Digits = std::vector<std::uint8_t>;
 
+  // The coefficient's digits, least significant first.
+  [[nodiscard]] Digits digits() const;
+  // The value of these digits (any number of high and low zeros), in the canonical form.
+  void set_digits(Digits digits, int exponent, bool negative);
+  // The canonical form of a coefficient in 64 bits: no low zero digit, no sign of zero.
+  void set_small(std::uint64_t coefficient, int exponent, bool negative);
+
+  // The coefficient is held in 64 bits whenever it fits, which frequencies, steps and
+  // counts always do, and as its decimal digits beyond; without low zero digits either
+  // way, so that each value has one form and the members compare as the values do.
   bool negative_ = false;
-  std::vector<std::uint8_t> digits_;  // the coefficient, least significant digit first
-  int exponent_ = 0;                  // value = coefficient x 10^exponent_
+  std::uint64_t small_ = 0;  // the coefficient while it fits, else 0
+  Digits big_;               // the coefficient's digits when it does not fit, else empty
+  int exponent_ = 0;         // value = coefficient x 10^exponent_
 };
 
 }  // namespace varn

@@ -45,13 +45,6 @@ bool is_open_word(std::string_view word) {
   return true;
 }
 
-bool is_digit_text(std::string_view text, std::size_t length) {
-  if (text.size() != length) return false;
-  for (char c : text)
-    if (c != '0' && c != '1') return false;
-  return true;
-}
-
 // "N9" (either case) as its digit: the letter and the index into that letter's digits.
 bool read_link_name(std::string_view word, char& letter, std::size_t& index) {
   if (word.size() != 2 || word[1] < '0' || word[1] > '9') return false;
@@ -150,4 +143,18 @@ LinksReading read_links(std::string_view text) {
   out.accepted = true;
   return out;
 }
+std::vector<std::string_view> link_words(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (const Word& word : words_of(text))
+    out.push_back(text.substr(word.begin, word.end - word.begin));
+  return out;
+}
+
+bool is_digit_text(std::string_view text, std::size_t length) {
+  if (text.size() != length) return false;
+  for (char c : text)
+    if (c != '0' && c != '1') return false;
+  return true;
+}
+
 }  // namespace varn

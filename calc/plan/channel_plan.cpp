@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/channel_reach.hpp"
 #include "calc/links/exact_decimal.hpp"
 #include "calc/links/pass_entries.hpp"
@@ -43,34 +44,65 @@ void choose_step(const PlanRow& row, ChannelRequest& request) {
   }
 }
 
+// The step of a row: its own, the plan's, else the one chosen for it.
+void take_step(const PlanRow& row, const PlanSettings& settings, ChannelRequest& request) {
+  if (row.step_given) {
+    if (row.step_khz != 0) request.step_from = StepSource::Column;
+  } else if (settings.step_khz) {
+    request.typed.step_khz = *settings.step_khz;
+    request.step_given = true;
+    if (*settings.step_khz != 0) request.step_from = StepSource::Option;
+  } else {
+    choose_step(row, request);
+  }
+}
+
+// `band` for each side's frequency outside its band (the receive side's alone for a
+// channel that does not transmit).
+void add_band_warnings(std::vector<ChannelWarning>& warnings, const PassInputs& inputs,
+                       bool transmits, const PlanSettings& settings) {
+  if (settings.tx_band && transmits) {
+    if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  if (settings.rx_band) {
+    if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+}
+
 }  // namespace
 
 ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   ChannelRequest request;
-  request.typed = PassInputs{row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
+  // A receive-only channel is worked on its receive frequency, which chooses its mode.
+  const double mode_mhz = row.receive_only ? row.rx_mhz : row.tx_mhz;
+  request.typed = PassInputs{mode_mhz, row.rx_mhz, row.if_mhz, row.step_khz};
   request.if_given = row.if_given;
   request.step_given = row.step_given;
+  request.receive_only = row.receive_only;
+  if (settings.board != nullptr) {
+    // Any mode of a board may take the plan's IF, and the step chooses the mode.
+    if (!row.if_given && settings.if_mhz) request.typed.if_mhz = *settings.if_mhz;
+    take_step(row, settings, request);
+    return request;
+  }
   // The plan's defaults are for the rows that use an IF and a step; a HighBand row
   // that gives none has none, as `varn chart` without --if and --step.
-  if (!is_high_band(row.tx_mhz)) {
+  if (!is_high_band(mode_mhz)) {
     if (!row.if_given && settings.if_mhz) {
       request.typed.if_mhz = *settings.if_mhz;
       request.if_given = true;
     }
-    if (row.step_given) {
-      if (row.step_khz != 0) request.step_from = StepSource::Column;
-    } else if (settings.step_khz) {
-      request.typed.step_khz = *settings.step_khz;
-      request.step_given = true;
-      if (*settings.step_khz != 0) request.step_from = StepSource::Option;
-    } else {
-      choose_step(row, request);
-    }
+    take_step(row, settings, request);
   }
   return request;
 }
 
-std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request) {
+std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request,
+                                        const Board* board) {
   struct Found {
     const PlanRow::Source* source;
     ReachFault fault;
@@ -78,7 +110,10 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
   std::vector<Found> found;
   const SettledPass pass = settle_pass(request.typed);
   for (const Side side : {Side::Transmit, Side::Receive}) {
-    if (auto fault = reach_fault(pass, side)) {
+    if (side == Side::Transmit && request.receive_only) continue;
+    const std::optional<ReachFault> fault =
+        board != nullptr ? board_reach_fault(*board, request.typed, side) : reach_fault(pass, side);
+    if (fault) {
       found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
     }
   }
@@ -104,27 +139,8 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
 std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
   std::vector<ChannelWarning> warnings = channel.warnings;
   const PassInputs& inputs = channel.pass.inputs;
-  if (settings.tx_band) {
-    if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  if (settings.rx_band) {
-    if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  return warnings;
-}
-
-std::vector<ChannelWarning> receive_only_warnings(double rx_mhz, const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings{receive_only_warning(rx_mhz)};
-  // The receive side is real though nothing is charted: it is held to its band too.
-  if (settings.rx_band) {
-    if (auto warning = band_warning(Side::Receive, rx_mhz, *settings.rx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
+  if (!channel.transmits) warnings.push_back(receive_only_warning(inputs.rx_mhz));
+  add_band_warnings(warnings, inputs, channel.transmits, settings);
   return warnings;
 }
 
@@ -136,17 +152,18 @@ void PlanWriter::drain(bool all) {
 
 namespace {
 
-// The row's request, unless it is receive-only; a frequency beyond the links' reach
-// joins its problems.
+// The request of a channel's row; a frequency beyond the links' reach joins its
+// problems.
 std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
   if (row.problems.empty() && row.kind == PlanRow::Kind::Skipped && settings.strict) {
     row.problems.push_back(row.note + ": with --strict a bad row");
   }
-  if (!row.problems.empty() || row.receive_only || row.kind != PlanRow::Kind::Channel) {
+  if (!row.problems.empty() || row.kind != PlanRow::Kind::Channel) {
     return std::nullopt;
   }
   ChannelRequest request = plan_request(row, settings);
-  for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
+  for (std::string& text : reach_problems(row, request, settings.board))
+    row.problems.push_back(std::move(text));
   return request;
 }
 
@@ -174,7 +191,12 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
     if (row.kind != PlanRow::Kind::Channel) continue;
     if (row.location_given) check.locations.add(row.location);
     if (!request) continue;
-    check.setting.add(settle_pass(request->typed));
+    if (settings.board == nullptr) {
+      check.setting.add(settle_pass(request->typed));
+    } else if (const std::optional<BoardWorking> working =
+                   board_working(*settings.board, *request)) {
+      check.setting.add(*working);
+    }
   }
   check.locations.done();
   check.read_error = input.read_error();
@@ -207,18 +229,24 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
       for (PlanWriter* writer : writers) writer->comment(row);
       continue;
     }
+    if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    if (!request) {
+    const std::optional<Channel> channel = settings.board == nullptr
+                                               ? std::optional(make_channel(*request))
+                                               : make_board_channel(*settings.board, *request);
+    if (channel) {
       const std::vector<ChannelWarning> warnings =
-          with_location(row, receive_only_warnings(row.rx_mhz, settings));
-      outcome.summary.add_receive_only(name, row.rx_mhz, warnings);
-      for (PlanWriter* writer : writers) writer->receive_only(row, warnings);
+          with_location(row, plan_warnings(*channel, settings));
+      outcome.summary.add_channel(name, *channel, warnings);
+      for (PlanWriter* writer : writers) writer->channel(row, *channel, warnings);
     } else {
-      const Channel channel = make_channel(*request);
-      const std::vector<ChannelWarning> warnings =
-          with_location(row, plan_warnings(channel, settings));
-      outcome.summary.add_channel(name, channel, warnings);
-      for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
+      // No mode of the board takes it: listed, left out of the charts, held to its bands.
+      const PassInputs entries = settle_board_entries(request->typed);
+      std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
+      add_band_warnings(warnings, entries, !request->receive_only, settings);
+      warnings = with_location(row, std::move(warnings));
+      outcome.summary.add_no_mode(name, entries, warnings);
+      for (PlanWriter* writer : writers) writer->no_mode(row, entries, warnings);
     }
     for (PlanWriter* writer : writers) writer->drain(false);
   }

@@ -23,7 +23,7 @@ std::optional<ChannelWarning> band_warning(Side side, double mhz, const Frequenc
 ChannelWarning receive_only_warning(double rx_mhz) {
   return ChannelWarning{Side::Receive, plan_warning_code::receive_only,
                         "the channel does not transmit (Duplex off): receive " + mhz_text(rx_mhz) +
-                            " only, left out of the charts"};
+                            " only, its receive side charted"};
 }
 
 ChannelWarning duplicate_location_warning(std::int64_t location, std::size_t nth,

@@ -1,7 +1,8 @@
 #pragma once
 // The warnings a channel plan adds to those of each channel:
 //   band          a side's frequency outside the band given for that side
-//   receive-only  a channel that does not transmit (CHIRP Duplex "off"): no chart
+//   receive-only  a channel that does not transmit (CHIRP Duplex "off"): its receive
+//                 side alone is charted; --strict does not count it
 //   duplicate-location  a CHIRP Location that another row gives too
 
 #include <cstddef>

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# CPack builds a Debian package holding the program and its manual page, with the control
+# CPack builds a Debian package holding the program, its manual page and the board files,
+# with the control
 # fields the archive expects. The package is built into and inspected in a temporary
 # directory; nothing is installed on the machine.
-# Usage: deb_package_test.sh BUILD_DIR PROJECT_VERSION
+# Usage: deb_package_test.sh BUILD_DIR PROJECT_VERSION SOURCE_DIR
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 source=$3
 
 if ! command -v cpack >/dev/null || ! command -v dpkg-deb >/dev/null ||
   ! command -v readelf >/dev/null; then
@@ -27,7 +28,9 @@ fi
 deb=${debs[0]}
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort | tr '\n' ' ')
-[ "$files" = "./usr/bin/varn ./usr/share/man/man1/varn.1 " ] || fail "package files: $files"
+boards=$(cd "$source/boards" && for f in *.json; do echo "./usr/share/varn/boards/$f"; done |
+  sort | tr '\n' ' ')
+[ "$files" = "./usr/bin/varn ./usr/share/man/man1/varn.1 $boards" ] || fail "package files: $files"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = varn ] || fail "Package: $(field Package)"

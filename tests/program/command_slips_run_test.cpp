@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/program_run.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace varn {
 namespace {
@@ -96,7 +95,7 @@ TEST(CommandSlipsRun, MistypedWordsAndThePrintedSpellings) {
   const Case cases[] = {
       {{"chrt", "146.52"}, 2, "", "varn: unknown subcommand 'chrt'; did you mean 'chart'?"},
       {{"pln", "radio.csv"}, 2, "", "varn: unknown subcommand 'pln'; did you mean 'plan'?"},
-      {{"radio.csv"}, 2, "", "varn: unknown subcommand 'radio.csv' (chart, decode, check, plan)"},
+      {{"radio.csv"}, 2, "", "varn: unknown subcommand 'radio.csv' (chart, decode, check, plan, boards)"},
       {{"chart", "-h"}, 0, "Usage: varn chart TX [RX] [OPTION]...", ""},
       {{"plan", "-h"}, 0, "Usage: varn plan", ""},
       {{"-h"}, 0, "Usage: varn [OPTION]", ""},
@@ -147,18 +146,15 @@ TEST(CommandSlipsRun, MistypedWordsAndThePrintedSpellings) {
 // A plan row with such a frequency is a bad row: named with its line and column, and
 // nothing is written.
 TEST(CommandSlipsRun, APlanRowFarBeyondTheLinksIsABadRow) {
-  char name[] = "/tmp/varn-slips-XXXXXX";
-  ASSERT_NE(mkdtemp(name), nullptr);
-  const std::filesystem::path dir = name;
-  const std::string plan = (dir / "radio.csv").string();
-  std::ofstream(plan, std::ios::binary) << "Location,Name,Frequency,Duplex,Offset\r\n"
-                                           "1,kHz,146520,,0\r\n"
-                                           "2,blank,\"154 280\",-,0.6\r\n"
-                                           "3,fine,146.52,,0\r\n"
-                                           "4,split,146.52,split,146520\r\n"
-                                           "5,low,146.52,split,-1\r\n";
+  const ScratchDir dir("varn-slips");
+  const std::string plan = dir.write("radio.csv",
+                                     "Location,Name,Frequency,Duplex,Offset\r\n"
+                                     "1,kHz,146520,,0\r\n"
+                                     "2,blank,\"154 280\",-,0.6\r\n"
+                                     "3,fine,146.52,,0\r\n"
+                                     "4,split,146.52,split,146520\r\n"
+                                     "5,low,146.52,split,-1\r\n");
   const ProgramEnd run = run_program({"plan", plan});
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,

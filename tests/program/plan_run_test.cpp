@@ -71,27 +71,37 @@ TEST_F(PlanRun, ChirpListWithEveryDuplex) {
   EXPECT_EQ(run.err, "");
   const json plan = json::parse(run.out);
   const json& channels = plan["channels"];
-  ASSERT_EQ(channels.size(), 4U);  // the receive-only channel has no chart
+  ASSERT_EQ(channels.size(), 5U);  // the receive-only channel on its receive side
   const char* expected[][4] = {{"1", "Rptr, north", "146.34", "146.94"},
                                {"2", "Up", "144.99", "144.39"},
                                {"3", "Simplex", "146.52", "146.52"},
-                               {"4", "UHF split", "441", "446"}};
+                               {"4", "UHF split", "441", "446"},
+                               {"5", "WX \"1\"", "no transmit", "162.55"}};
   for (std::size_t i = 0; i < channels.size(); ++i) {
     EXPECT_EQ(channels[i]["location"], std::stoi(expected[i][0]));
     EXPECT_EQ(channels[i]["name"], expected[i][1]);
     EXPECT_EQ(channels[i]["tx_mhz"], expected[i][2]);
     EXPECT_EQ(channels[i]["rx_mhz"], expected[i][3]);
-    EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
+    EXPECT_EQ(channels[i]["receive"]["achieved_mhz"], expected[i][3]);
+    if (i < 4) EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
   }
+  // Worked on its receive frequency, with the plan's IF and step: the receiver must be
+  // programmed all the same.
+  EXPECT_TRUE(channels[4]["transmit"].is_null());
+  EXPECT_EQ(channels[4]["mode"], "Step5k");
+  EXPECT_EQ(channels[4]["receive"]["synth_khz"], "151850");
   const json& summary = plan["summary"];
-  EXPECT_EQ(summary["charted"], 4);
+  EXPECT_EQ(summary["charted"], 5);
   ASSERT_EQ(summary["receive_only"].size(), 1U);
   EXPECT_EQ(summary["receive_only"][0]["location"], 5);
   EXPECT_EQ(summary["receive_only"][0]["name"], "WX \"1\"");
   EXPECT_EQ(summary["receive_only"][0]["rx_mhz"], "162.55");
   EXPECT_EQ(summary["warnings"]["receive-only"], 1);
-  // The same plan, strict: the receive-only channel is a warning.
-  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 1);
+  // The same plan, strict: a channel that only receives is no fault of the plan.
+  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict"}).status, 0);
+  EXPECT_EQ(run_program({"plan", file("radio.csv", chirp_plan), "--strict", "--tx-band", "144:146"})
+                .status,
+            1);
 }
 
 TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
@@ -103,7 +113,7 @@ TEST_F(PlanRun, ReadsStandardInputAndNamesIt) {
   for (const std::vector<std::string>& operand : {std::vector<std::string>{"-"}, {}}) {
     const ProgramEnd run = run_from(file("radio.csv", chirp_plan), operand);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(json::parse(run.out)["channels"].size(), 4U);
+    EXPECT_EQ(json::parse(run.out)["channels"].size(), 5U);
   }
   const ProgramEnd bad = run_from(file("bad.csv", "tx_mhz\n146.5\nx\n"), {"-"});
   EXPECT_EQ(bad.status, 2);
@@ -527,7 +537,7 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
                                      {.env = {{"VARN_PRINTER", printer}}});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 4U);
+  EXPECT_EQ(json::parse(read_text_file(out))["channels"].size(), 5U);
   struct stat info {};
   ASSERT_EQ(stat(out.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640U);
