@@ -43,16 +43,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/varn
 depends=$(field Depends)
-# True when Depends names package $1 (with or without a version).
-depends_on() {
+recommends=$(field Recommends)
+# True when the field's text $1 names package $2 (with or without a version).
+names_package() {
   local entry entries
-  IFS=',' read -ra entries <<<"$depends"
+  IFS=',' read -ra entries <<<"$1"
   for entry in "${entries[@]}"; do
     entry=${entry# }
-    [ "${entry%% *}" = "$1" ] && return 0
+    [ "${entry%% *}" = "$2" ] && return 0
   done
   return 1
 }
+depends_on() { names_package "$depends" "$1"; }
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   # The copy the loader picks for this program, not another architecture's.
   path=$(ldd "$program" | awk -v s="$soname" '$1 == s { print $3 }')
@@ -66,6 +68,31 @@ for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p');
     fail "no installed package owns $soname"
   elif ! depends_on "$owner"; then
     fail "varn needs $soname of $owner, but Depends is: $depends"
+  fi
+done
+
+# The libraries the program loads itself when it first needs them: cairo (every PDF)
+# a dependency, the print service's client only recommended. Neither is linked.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for loaded in libcairo.so.2:Depends libcups.so.2:Recommends; do
+  soname=${loaded%%:*} field_name=${loaded#*:}
+  if grep -qx "$soname" <<<"$needed"; then
+    fail "varn links $soname, which it should load only when it needs it"
+  fi
+  # Found where the loader finds the C library for this program's architecture.
+  path=$(dirname "$(ldd "$program" | awk '$1 == "libc.so.6" { print $3 }')")/$soname
+  owner=$(dpkg -S "$(realpath -q "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) || owner=""
+  [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) || owner=""
+  if [ -z "$owner" ]; then
+    fail "no installed package owns $soname"
+    continue
+  fi
+  if [ "$field_name" = Depends ]; then
+    depends_on "$owner" || fail "varn loads $soname of $owner, but Depends is: $depends"
+  else
+    names_package "$recommends" "$owner" ||
+      fail "varn loads $soname of $owner when printing, but Recommends is: $recommends"
+    depends_on "$owner" && fail "$owner is a dependency; it should only be recommended"
   fi
 done
 
