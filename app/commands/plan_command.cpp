@@ -180,10 +180,11 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
     case PlanFormat::Json:
       return make_json_writer(std::move(sink), paper.board);
     case PlanFormat::Sheet:
-      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
+      return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files(),
+                               paper.board);
     case PlanFormat::Pdf:
       return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
-                                             paper.pdf_pages, sink, spill_files());
+                                             paper.pdf_pages, sink, spill_files(), paper.board);
     case PlanFormat::Chirp:
       return make_chirp_writer(std::move(sink));
   }
@@ -285,7 +286,8 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   PlanSummary summary;
   if (pdf) {
     // The PDF's pages laid out without drawing, so that each heading can say how many.
-    PdfPlanWriter counting(paper.size, paper.heading, paper.checked, 0, PlanWriter::Sink());
+    PdfPlanWriter counting(paper.size, paper.heading, paper.checked, 0, PlanWriter::Sink(),
+                           spill_files(), paper.board);
     PlanWriter* const writers[] = {&counting};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     paper.pdf_pages = counting.pages();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/formats/channel_text.hpp"
+#include "app/formats/link_grid.hpp"
 #include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
@@ -46,7 +47,8 @@ class SheetPages {
     add(page_title_line(title_, date_, page_, width));
   }
   void add(std::string text) {
-    if (text.size() > width) text.resize(width);
+    // Cut at a character, not a byte: a name may hold letters of several bytes.
+    if (text.size() > width) text = left_cell(text, width);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out_ += text;
     out_ += '\n';
@@ -71,21 +73,53 @@ std::string sub_lead(std::string_view what) {
   return left_cell("  " + std::string(what), label_width + mhz_width) + "  ";
 }
 
-// The heading of the sheet and of its grid, and a line per side.
-void grid_head(SheetPages& pages, const Channel& channel, std::string_view last_column) {
-  const SideLinks& links = channel.transmit.links;
+constexpr std::size_t grid_lead = label_width + mhz_width + 2;
+
+// The heading of the sheet and of its grid: each line of links' own (the second's and
+// after marked LINE 2 ...).
+void grid_head(SheetPages& pages, const Channel& channel, const LinkGrid& grid,
+               std::string_view last_column) {
   pages.line(setting_line(channel));
   pages.line("");
-  pages.line(left_cell("SIDE", label_width) + right_cell("MHZ", mhz_width) + "  " +
-             left_cell(grid_titles(links), grid_width(links)) + "  OK   " +
-             std::string(last_column));
-  pages.line(std::string(label_width + mhz_width + 2, ' ') + grid_digits(links));
+  for (std::size_t j = 0; j < grid.lines().size(); ++j) {
+    const std::vector<std::string> rows = grid_heading(grid, j);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (r > 0) {
+        pages.line(std::string(grid_lead, ' ') + rows[r]);
+      } else if (j == 0) {
+        pages.line(left_cell("SIDE", label_width) + right_cell("MHZ", mhz_width) + "  " +
+                   left_cell(rows[r], grid.width()) + "  OK   " + std::string(last_column));
+      } else {
+        pages.line(std::string(label_width, ' ') +
+                   right_cell("LINE " + std::to_string(j + 1), mhz_width) + "  " + rows[r]);
+      }
+    }
+  }
   pages.line(std::string(width, '-'));
 }
 
-std::string side_line(const ChannelSide& side, std::string_view last) {
-  return lead(label(side), side.asked_mhz.to_string()) + grid_marks(side.links) + "  [ ]  " +
-         std::string(last);
+// A row of the grid: `lead`, the cells of the first line of links, as wide as the
+// widest, and `after`; then the cells of each further line under them.
+template <class Cells>
+void grid_row(SheetPages& pages, const LinkGrid& grid, const std::string& lead, Cells cells,
+              std::string_view after) {
+  for (std::size_t j = 0; j < grid.lines().size(); ++j) {
+    std::string text = cells(grid.lines()[j]);
+    if (j > 0) {
+      pages.line(std::string(grid_lead, ' ') + text);
+      continue;
+    }
+    text.append(grid.width() - text.size(), ' ');
+    pages.line(lead + text + std::string(after));
+  }
+}
+
+void side_row(SheetPages& pages, const LinkGrid& grid, const ChannelSide& side,
+              std::string_view last) {
+  grid_row(
+      pages, grid, lead(label(side), side.asked_mhz.to_string()),
+      [&](const GridLine& line) { return grid_marks(side.links, line); },
+      "  [ ]  " + std::string(last));
 }
 
 // The warnings in full, wrapped.
@@ -126,9 +160,10 @@ std::string check_words(const SideCheck& check) {
 
 std::string chart_sheet(const Channel& channel, std::string_view date) {
   SheetPages pages(title("VARN BENCH SHEET", channel), std::string(date));
-  grid_head(pages, channel, "GIVES MHZ");
+  const LinkGrid grid(channel.transmit.links);
+  grid_head(pages, channel, grid, "GIVES MHZ");
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
-    pages.line(side_line(*side, side->achieved_mhz.to_string()));
+    side_row(pages, grid, *side, side->achieved_mhz.to_string());
   }
   pages.line("");
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
@@ -141,19 +176,25 @@ std::string chart_sheet(const Channel& channel, std::string_view date) {
 
 std::string check_sheet(const Channel& channel, const ChannelCheck& check, std::string_view date) {
   SheetPages pages(title("VARN BOARD CHECK", channel), std::string(date));
-  grid_head(pages, channel, "BOARD");
+  const LinkGrid grid(channel.transmit.links);
+  grid_head(pages, channel, grid, "BOARD");
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
     const CheckedSide* checked = checked_side(check, *side);
     if (checked == nullptr) {
-      pages.line(side_line(*side, "not checked"));
+      side_row(pages, grid, *side, "not checked");
       continue;
     }
-    pages.line(side_line(*side, checked->check.matches ? "matches" : "differs"));
-    pages.line(sub_lead("board now") + grid_marks(checked->board) + "       gives " +
-               checked->board_gives_mhz.to_string());
+    side_row(pages, grid, *side, checked->check.matches ? "matches" : "differs");
+    grid_row(
+        pages, grid, sub_lead("board now"),
+        [&](const GridLine& line) { return grid_marks(checked->board, line); },
+        "       gives " + checked->board_gives_mhz.to_string());
     if (!checked->check.matches) {
-      pages.line(sub_lead("change") +
-                 grid_changes(side->links, checked->check.to_open, checked->check.to_close));
+      const std::string letters =
+          change_letters(side->links, checked->check.to_open, checked->check.to_close);
+      grid_row(
+          pages, grid, sub_lead("change"),
+          [&](const GridLine& line) { return grid_changes(letters, line); }, "");
     }
   }
   pages.line("");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/formats/text_cell.hpp"
+
 namespace varn {
 
 namespace {
@@ -11,18 +13,6 @@ constexpr std::string_view cut_mark = "~";
 // A last word this short is kept after the cut: a number or a letter that tells the
 // name from its neighbours ("North A", "Fireground 12").
 constexpr std::size_t kept_word_characters = 3;
-
-// The characters of a UTF-8 text, each as its bytes.
-std::vector<std::string_view> characters(std::string_view text) {
-  std::vector<std::string_view> out;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = pos + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    out.push_back(text.substr(pos, end - pos));
-    pos = end;
-  }
-  return out;
-}
 
 std::string joined(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) {
   std::string out;
@@ -49,7 +39,7 @@ std::size_t first_tail(const std::vector<std::string_view>& chars, std::size_t w
 // How much of the end to keep so that the name shows where it differs from `other`:
 // from the start of the word where their ends part.
 std::size_t parting_tail(const std::vector<std::string_view>& chars, std::string_view other) {
-  const std::vector<std::string_view> others = characters(other);
+  const std::vector<std::string_view> others = text_characters(other);
   std::size_t common = 0;
   while (common < chars.size() && common < others.size() &&
          chars[chars.size() - 1 - common] == others[others.size() - 1 - common]) {
@@ -64,7 +54,7 @@ std::size_t parting_tail(const std::vector<std::string_view>& chars, std::string
 
 std::string cut_name(std::string_view name, std::size_t width) {
   if (name.size() <= width) return std::string(name);  // no more characters than bytes
-  const std::vector<std::string_view> chars = characters(name);
+  const std::vector<std::string_view> chars = text_characters(name);
   if (chars.size() <= width) return std::string(name);
   if (width < 2) return joined(chars, 0, width);
   return cut_keeping(chars, width, first_tail(chars, width));
@@ -72,7 +62,7 @@ std::string cut_name(std::string_view name, std::size_t width) {
 
 std::string NameCells::cell(std::string_view name) {
   if (name.size() <= width_) return std::string(name);  // no more characters than bytes
-  const std::vector<std::string_view> chars = characters(name);
+  const std::vector<std::string_view> chars = text_characters(name);
   if (chars.size() <= width_ || width_ < 2) return cut_name(name, width_);
   if (const auto known = cut_of_name_.find(name); known != cut_of_name_.end()) {
     return known->second;

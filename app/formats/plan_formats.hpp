@@ -33,11 +33,13 @@ namespace varn {
 [[nodiscard]] std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink,
                                                            const Board* board = nullptr);
 // The sheet's warnings in full wait for its end: what outgrows their memory goes to
-// `spill` (see spilled_list.hpp).
+// `spill` (see spilled_list.hpp). Its columns are headed with each channel's own links;
+// a page without channels with those of the board's first mode, when there is a board.
 [[nodiscard]] std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper,
                                                             const PlanSetting& checked,
                                                             PlanWriter::Sink sink,
-                                                            const SpillMaker& spill = {});
+                                                            const SpillMaker& spill = {},
+                                                            const Board* board = nullptr);
 
 // How the channels were worked out, for the head of the text and the sheet.
 [[nodiscard]] std::string plan_setting_line(const PlanSetting& checked);

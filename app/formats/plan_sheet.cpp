@@ -9,6 +9,7 @@
 #include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
+#include "calc/board/board_channel.hpp"
 
 namespace varn {
 
@@ -19,12 +20,11 @@ constexpr std::size_t location_width = 5;
 constexpr std::size_t name_width = 10;
 constexpr std::size_t mhz_width = 11;
 constexpr std::size_t notes_width = 11;
-// Title, file, setting, two column headers, rule.
-constexpr std::size_t header_lines = 6;
+// Location, name, side and frequency, each with a blank after it: where the grid starts.
+constexpr std::size_t lead_width = location_width + 1 + name_width + 1 + 2 + 1 + mhz_width + 1;
 // The last lines of every page are left blank, over the perforation.
 constexpr std::size_t bottom_margin = 4;
-constexpr std::size_t body_lines = PlanSheet::page_lines - header_lines - bottom_margin;
-static_assert(body_lines % 2 == 0, "a channel's two lines must fit on one page");
+constexpr std::size_t last_line = PlanSheet::page_lines - bottom_margin;
 
 // The notes column: the codes that fit, and "+" where some had to be left out (the
 // warnings in full follow the channels).
@@ -37,9 +37,18 @@ std::string notes_cell(std::string_view notes) {
   return std::string(kept) + "+";
 }
 
+// The lines a side takes: one for each line of its links, one without them.
+std::size_t side_line_count(const SheetSide& side, const LinkGrid& grid) {
+  return side.exists ? grid.lines().size() : 1;
+}
+
+}  // namespace
+
 // `location` and `name` lead the transmit line; the receive line leads with the
-// channel's setting under the name, when it has one of its own.
-std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
+// channel's setting under the name, when it has one of its own. Further lines of
+// links lead with blanks; the box and the notes stand on the first.
+void PlanSheet::side_lines(std::string_view location, std::string_view name,
+                           const SheetSide& side) {
   std::string out;
   out.reserve(PlanSheet::width + 8);
   if (location.empty() && !name.empty()) {
@@ -57,15 +66,24 @@ std::string side_line(std::string_view location, std::string_view name, const Sh
     out.append(mhz_width, ' ');
     out += ' ';
     out += no_transmit;
-    return out;
+    line(std::move(out));
+    return;
   }
   out += right_cell(side.mhz, mhz_width);
   out += ' ';
-  out += grid_marks(side.links);
+  const std::vector<GridLine>& lines = grid_.lines();
+  std::string marks = lines.empty() ? std::string() : grid_marks(side.links, lines.front());
+  marks.append(grid_.width() - marks.size(), ' ');
+  out += marks;
   out += " [ ] ";
   out += notes_cell(side.notes);
-  return out;
+  line(std::move(out));
+  for (std::size_t j = 1; j < lines.size(); ++j) {
+    line(std::string(lead_width, ' ') + grid_marks(side.links, lines[j]));
+  }
 }
+
+namespace {
 
 // A path too long for the line keeps its end, where the file's name is.
 std::string path_line(std::string_view path) {
@@ -77,10 +95,11 @@ std::string path_line(std::string_view path) {
 }  // namespace
 
 PlanSheet::PlanSheet(SheetHead head, std::string& out)
-    : head_(std::move(head)), out_(out), names_(name_width) {}
+    : head_(std::move(head)), grid_(head_.columns), out_(out), names_(name_width) {}
 
 void PlanSheet::line(std::string text) {
-  if (text.size() > width) text.resize(width);
+  // Cut at a character, not a byte: a name may hold letters of several bytes.
+  if (text.size() > width) text = left_cell(text, width);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   out_ += text;
   out_ += '\n';
@@ -97,14 +116,7 @@ void PlanSheet::start_page(bool channel_columns) {
   line(head_.paper.source_path.empty() ? "" : path_line(head_.paper.source_path));
   line(head_.setting);
   if (channel_columns) {
-    // The same cells as a channel line, so that every title stands over its column.
-    const std::string lead =
-        right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
-    const SideLinks links = SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"));
-    line(lead + right_cell("MHZ", mhz_width) + ' ' +
-         left_cell(grid_titles(links), grid_width(links)) + "  OK " + "NOTES");
-    line(std::string(lead.size() + mhz_width + 1, ' ') + grid_digits(links));
-    line(std::string(width, '-'));
+    column_heading();
   } else {
     line("");
     line("");
@@ -112,15 +124,46 @@ void PlanSheet::start_page(bool channel_columns) {
   }
 }
 
+// The titles of the columns and the links' headings, each line of links' own (the
+// second's and after marked LINE 2 ...), then a rule.
+void PlanSheet::column_heading() {
+  // The same cells as a channel line, so that every title stands over its column.
+  const std::string lead =
+      right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
+  for (std::size_t j = 0; j < grid_.lines().size(); ++j) {
+    const std::vector<std::string> rows = grid_heading(grid_, j);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (r > 0) {
+        line(std::string(lead_width, ' ') + rows[r]);
+      } else if (j == 0) {
+        line(lead + right_cell("MHZ", mhz_width) + ' ' + left_cell(rows[r], grid_.width()) +
+             "  OK " + "NOTES");
+      } else {
+        line(std::string(lead.size(), ' ') +
+             right_cell("LINE " + std::to_string(j + 1), mhz_width) + ' ' + rows[r]);
+      }
+    }
+  }
+  line(std::string(width, '-'));
+}
+
 void PlanSheet::add_channel(std::int64_t location, std::string_view name, const SheetSide& transmit,
                             const SheetSide& receive, std::string_view setting) {
-  if (page_ == 0 || line_on_page_ + 2 > header_lines + body_lines) start_page(true);
-  line(side_line(std::to_string(location), names_.cell(name), transmit));
-  line(side_line("", setting, receive));
+  const bool new_columns = !grid_.fits(receive.links);
+  if (new_columns) grid_ = LinkGrid(receive.links);
+  const std::size_t lines = side_line_count(transmit, grid_) + side_line_count(receive, grid_);
+  const std::size_t heading = new_columns ? grid_.heading_rows() + 1 : 0;
+  if (page_ == 0 || !channel_columns_ || line_on_page_ + heading + lines > last_line) {
+    start_page(true);
+  } else if (new_columns) {
+    column_heading();
+  }
+  side_lines(std::to_string(location), names_.cell(name), transmit);
+  side_lines("", setting, receive);
 }
 
 void PlanSheet::add_text(std::string_view text) {
-  if (page_ == 0 || line_on_page_ + 1 > header_lines + body_lines) start_page(false);
+  if (page_ == 0 || line_on_page_ + 1 > last_line) start_page(false);
   line(std::string(text));
 }
 
@@ -151,13 +194,19 @@ SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>&
                    side.links, notes(warnings, side.side)};
 }
 
+SheetHead sheet_head(const PaperHeading& paper, const PlanSetting& checked, const Board* board) {
+  SheetHead head{paper, plan_setting_line(checked)};
+  if (board != nullptr) head.columns = mode_links(board->modes.front());
+  return head;
+}
+
 class SheetWriter : public PlanWriter {
  public:
-  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
+  SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink, const Board* board,
               const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared()),
-        sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
+        sheet_(sheet_head(paper, checked, board), out_),
         tail_(PlanSheet::width, spill) {}
 
   void channel(const PlanRow& row, const Channel& channel,
@@ -219,8 +268,9 @@ void SheetTail::write(const PlanSummary& summary, const std::function<void(std::
 }
 
 std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper, const PlanSetting& checked,
-                                              PlanWriter::Sink sink, const SpillMaker& spill) {
-  return std::make_unique<SheetWriter>(paper, checked, std::move(sink), spill);
+                                              PlanWriter::Sink sink, const SpillMaker& spill,
+                                              const Board* board) {
+  return std::make_unique<SheetWriter>(paper, checked, std::move(sink), board, spill);
 }
 
 }  // namespace varn

@@ -1,11 +1,14 @@
 #pragma once
 // The bench worksheet of a channel plan: 80 columns, one line per channel side with a
-// column per link, N9 to N0 and A5 to A0, marked X where the link is open and . where
-// it stays closed (as the side's links say), a box to tick and the side's warning
-// codes. It is paged for continuous paper: every page is exactly 66 lines, headed by
-// the plan's file, the date, the page number and the setting the channels were worked
-// out with, and a channel's two lines never part at a page break. Names too long for
-// their column are cut with a mark, and no two print alike on one page.
+// column per link, N9 to N0 and A5 to A0 (or the board's own links), marked X where
+// the link is open and . where it stays closed (as the side's links say), a box to tick
+// and the side's warning codes; a side with more links than a line holds goes on over
+// further lines (link_grid.hpp). It is paged for continuous paper: every page is
+// exactly 66 lines, headed by the plan's file, the date, the page number, the setting
+// the channels were worked out with and the links' headings, and a channel's lines
+// never part at a page break. A channel whose links are others than those the columns
+// were last headed with (another mode of the board) gets their headings first. Names
+// too long for their column are cut with a mark, and no two print alike on one page.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/formats/link_grid.hpp"
 #include "app/formats/name_cells.hpp"
 #include "app/formats/paper_heading.hpp"
 #include "calc/links/side_links.hpp"
@@ -33,6 +37,8 @@ struct SheetSide {
 struct SheetHead {
   PaperHeading paper;
   std::string setting;  // setting_line(): shared, or given per channel
+  // The links a page without channels heads its columns with (a board's first mode's).
+  SideLinks columns = SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"));
 };
 
 class PlanSheet {
@@ -56,9 +62,12 @@ class PlanSheet {
 
  private:
   void start_page(bool channel_columns);
+  void column_heading();
+  void side_lines(std::string_view location, std::string_view name, const SheetSide& side);
   void line(std::string text);
 
   SheetHead head_;
+  LinkGrid grid_;  // the links the columns were last headed with
   std::string& out_;
   NameCells names_;
   std::size_t page_ = 0;

@@ -8,15 +8,14 @@ namespace varn {
 
 namespace {
 
-// One character per link, blank between links, two blanks between the fields.
+// One character per link of the line, a blank between links, two between the fields.
 template <class Cell>
-std::string grid(const SideLinks& links, Cell cell) {
+std::string grid(const GridLine& line, Cell cell) {
   std::string out;
-  out.reserve(grid_width(links));
-  const std::size_t n_count = links.n().digits.size();
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    if (i > 0) out += i == n_count ? "  " : " ";
-    out += cell(i, links[i]);
+  out.reserve(line.width());
+  for (std::size_t k = 0; k < line.count; ++k) {
+    if (k > 0) out += k == line.a_from ? "  " : " ";
+    out += cell(line.first + k);
   }
   return out;
 }
@@ -27,29 +26,25 @@ bool holds(const std::vector<std::string_view>& names, std::string_view name) {
 
 }  // namespace
 
-std::size_t grid_width(const SideLinks& links) {
-  if (links.size() == 0) return 0;
-  return 2 * links.size() - 1 + (links.has_a() ? 1 : 0);
-}
-
-std::string grid_titles(const SideLinks& links) {
-  const auto title = [](const LinkField& field) {
-    return field.names.empty() ? std::string() : field.names.front().substr(0, 1);
-  };
-  const std::size_t n_width = 2 * links.n().digits.size() + 1;
-  std::string out = left_cell(title(links.n()), std::min(n_width, grid_width(links)));
-  if (links.has_a()) out += title(links.a());
+std::vector<std::string> grid_heading(const LinkGrid& grid, std::size_t line) {
+  const GridLine& at = grid.lines()[line];
+  std::vector<std::string> out;
+  for (const GridHeadingRow& row : grid.headings()[line]) {
+    std::string text;
+    std::size_t columns = 0;
+    for (const GridLabel& label : row.labels) {
+      const std::size_t column = at.column(label.link);
+      if (column > columns) text.append(column - columns, ' ');
+      text += label.text;
+      columns = std::max(columns, column) + text_columns(label.text);
+    }
+    out.push_back(std::move(text));
+  }
   return out;
 }
 
-std::string grid_digits(const SideLinks& links) {
-  return grid(links, [](std::size_t, const SideLink& link) {
-    return link.name.empty() ? ' ' : link.name.back();
-  });
-}
-
-std::string grid_marks(const SideLinks& links) {
-  return grid(links, [](std::size_t, const SideLink& link) { return link.open ? 'X' : '.'; });
+std::string grid_marks(const SideLinks& links, const GridLine& line) {
+  return grid(line, [&](std::size_t i) { return links[i].open ? 'X' : '.'; });
 }
 
 std::string change_letters(const SideLinks& links, const std::vector<std::string_view>& to_open,
@@ -62,10 +57,8 @@ std::string change_letters(const SideLinks& links, const std::vector<std::string
   return out;
 }
 
-std::string grid_changes(const SideLinks& links, const std::vector<std::string_view>& to_open,
-                         const std::vector<std::string_view>& to_close) {
-  const std::string letters = change_letters(links, to_open, to_close);
-  return grid(links, [&](std::size_t i, const SideLink&) { return letters[i]; });
+std::string grid_changes(std::string_view letters, const GridLine& line) {
+  return grid(line, [&](std::size_t i) { return i < letters.size() ? letters[i] : ' '; });
 }
 
 std::string page_title_line(std::string_view title, std::string_view date, std::size_t page,

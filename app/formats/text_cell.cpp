@@ -4,8 +4,6 @@ namespace varn {
 
 namespace {
 
-bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The bytes of the first `count` characters, and how many characters that is.
 std::size_t prefix_bytes(std::string_view text, std::size_t count, std::size_t& characters) {
   std::size_t pos = 0;
@@ -16,12 +14,6 @@ std::size_t prefix_bytes(std::string_view text, std::size_t count, std::size_t& 
     ++characters;
   }
   return pos;
-}
-
-std::size_t character_count(std::string_view text) {
-  std::size_t characters = 0;
-  (void)prefix_bytes(text, text.size(), characters);
-  return characters;
 }
 
 // A line end or tab inside a name would break the line it stands on.
@@ -35,6 +27,23 @@ std::string blanked_controls(std::string_view text) {
 
 }  // namespace
 
+std::size_t text_columns(std::string_view text) {
+  std::size_t characters = 0;
+  (void)prefix_bytes(text, text.size(), characters);
+  return characters;
+}
+
+std::vector<std::string_view> text_characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = pos + 1;
+    while (end < text.size() && continues_character(text[end])) ++end;
+    out.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return out;
+}
+
 std::string left_cell(std::string_view text, std::size_t width) {
   std::size_t characters = 0;
   std::string out = blanked_controls(text.substr(0, prefix_bytes(text, width, characters)));
@@ -43,7 +52,7 @@ std::string left_cell(std::string_view text, std::size_t width) {
 }
 
 std::string right_cell(std::string_view text, std::size_t width) {
-  const std::size_t characters = character_count(text);
+  const std::size_t characters = text_columns(text);
   if (characters <= width) return std::string(width - characters, ' ') + blanked_controls(text);
   std::size_t kept = 0;
   return blanked_controls(text.substr(0, prefix_bytes(text, width - 1, kept))) + "~";

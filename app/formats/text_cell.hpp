@@ -8,8 +8,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varn {
+
+// Whether a byte continues a character of UTF-8 begun before it.
+[[nodiscard]] constexpr bool continues_character(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+// The columns a text takes: its characters.
+[[nodiscard]] std::size_t text_columns(std::string_view text);
+// Its characters, each as its bytes.
+[[nodiscard]] std::vector<std::string_view> text_characters(std::string_view text);
 
 // At most `width` characters of the text, then blanks up to `width`.
 [[nodiscard]] std::string left_cell(std::string_view text, std::size_t width);

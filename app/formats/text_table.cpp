@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "app/formats/text_cell.hpp"
+
 namespace varn {
 
 namespace {
@@ -12,8 +14,6 @@ std::string trimmed(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
-
-bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Columns as wide as their widest cells, or empty when a line would pass the width.
 std::vector<std::string> table_lines(const std::vector<TextRow>& rows) {

@@ -10,6 +10,7 @@
 #include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
+#include "calc/board/board_channel.hpp"
 #include "calc/links/link_names.hpp"
 
 namespace varn {
@@ -41,10 +42,12 @@ PadRow side_row(const ChannelSide& side, std::string note) {
                 std::move(note)};
 }
 
-PdfHead plan_head(const PaperHeading& heading, const PlanSetting& checked) {
+PdfHead plan_head(const PaperHeading& heading, const PlanSetting& checked, const Board* board) {
   return PdfHead{"VARN CHANNEL PLAN  " + heading.source, heading.source_path, heading.date,
                  plan_setting_line(checked),
-                 SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"))};
+                 board != nullptr
+                     ? mode_links(board->modes.front())
+                     : SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"))};
 }
 
 PdfHead channel_head(std::string_view kind, const Channel& channel, std::string_view date) {
@@ -125,11 +128,11 @@ std::string two_pass_pdf(PaperSize paper, const PdfHead& head, Draw draw) {
 
 PdfPlanWriter::PdfPlanWriter(PaperSize paper, const PaperHeading& heading,
                              const PlanSetting& checked, std::size_t total_pages, const Sink& sink,
-                             const SpillMaker& spill)
+                             const SpillMaker& spill, const Board* board)
     : PlanWriter(sink),
       per_channel_(!checked.shared()),
       names_(name_width),
-      sheet_(paper, plan_head(heading, checked), total_pages,
+      sheet_(paper, plan_head(heading, checked, board), total_pages,
              sink ? PdfSheet::Sink([this](std::string_view bytes) { out_ += bytes; })
                   : PdfSheet::Sink()),
       tail_(text_width, spill) {}

@@ -21,8 +21,10 @@ class PdfPlanWriter : public PlanWriter {
   // `checked`: the summary of the first pass (the shared setting); `total_pages`: the
   // pages of the same writer run with an empty sink in that pass, which only counts.
   // `spill` takes the warnings in full beyond their memory (see spilled_list.hpp).
+  // `board`: a page without channels heads its columns with its first mode's links.
   PdfPlanWriter(PaperSize paper, const PaperHeading& heading, const PlanSetting& checked,
-                std::size_t total_pages, const Sink& sink, const SpillMaker& spill = {});
+                std::size_t total_pages, const Sink& sink, const SpillMaker& spill = {},
+                const Board* board = nullptr);
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override;

@@ -24,9 +24,9 @@ constexpr double title_baseline = top + title_size;
 constexpr double source_baseline = title_baseline + 15;
 constexpr double setting_baseline = source_baseline + 13;
 constexpr double heads_baseline = setting_baseline + 19;
-constexpr double digits_baseline = heads_baseline + 11;
-constexpr double rule_y = digits_baseline + 5;
-constexpr double body_top = rule_y + 14;  // the first row's baseline
+constexpr double heading_row = 11;  // from one row of the links' headings to the next
+constexpr double rule_drop = 5;     // from the last of them to the rule
+constexpr double body_drop = 14;    // from the rule to the first row's baseline
 constexpr double row_height = 15;
 constexpr double channel_gap = 5;
 constexpr double text_line = 11;
@@ -46,13 +46,15 @@ constexpr double box_gap = 8;
 constexpr const char* sans = "DejaVu Sans";
 constexpr const char* mono = "DejaVu Sans Mono";
 
-double pad_x(const SideLinks& links, std::size_t index) {
-  const bool in_a = index >= links.n().digits.size();
-  return first_pad + pad_pitch * static_cast<double>(index) + (in_a ? field_gap : 0);
+// The centre of the line's pad `k`.
+double pad_x(const GridLine& line, std::size_t k) {
+  const bool gap = line.a_from > 0 && k >= line.a_from;
+  return first_pad + pad_pitch * static_cast<double>(k) + (gap ? field_gap : 0);
 }
 
-double pads_end(const SideLinks& links) {
-  return links.size() == 0 ? first_pad : pad_x(links, links.size() - 1) + pad_pitch;
+// The lines a row takes: its lines of pads, or one without them.
+std::size_t row_lines(const PadRow& row, const LinkGrid& grid) {
+  return row.links.size() == 0 ? 1 : grid.lines().size();
 }
 
 // cairo and fontconfig keep their fonts for the life of the process. At its end they
@@ -172,7 +174,7 @@ struct PdfSheet::Drawing {
 };
 
 PdfSheet::PdfSheet(PaperSize paper, PdfHead head, std::size_t total_pages, Sink sink)
-    : paper_(paper), head_(std::move(head)), total_pages_(total_pages) {
+    : paper_(paper), head_(std::move(head)), grid_(head_.columns), total_pages_(total_pages) {
   if (sink) drawing_ = std::make_unique<Drawing>(std::move(sink), paper_, head_);
 }
 
@@ -182,44 +184,81 @@ void PdfSheet::start_page(bool columns) {
   end_page();
   ++page_;
   page_open_ = true;
-  y_ = columns ? body_top : setting_baseline + 2 * text_line;
-  if (!drawing_) return;
+  y_ = setting_baseline + 2 * text_line;
+  if (drawing_) {
+    const Drawing& d = *drawing_;
+    const double right = paper_.width_pt - margin;
+    d.font(sans, title_size, true);
+    d.text(margin, title_baseline, head_.title);
+    d.font(sans, text_size);
+    const std::string of = total_pages_ > 0 ? " of " + std::to_string(total_pages_) : "";
+    d.right_text(right, title_baseline, "page " + std::to_string(page_) + of);
+    d.text(margin, source_baseline, head_.source);
+    d.right_text(right, source_baseline, head_.date);
+    d.text(margin, setting_baseline, head_.setting);
+  }
+  if (columns) y_ = draw_columns(heads_baseline);
+}
+
+double PdfSheet::columns_height() const {
+  const std::size_t rows = std::max<std::size_t>(grid_.heading_rows(), 1);
+  return heading_row * static_cast<double>(rows - 1) + rule_drop + body_drop;
+}
+
+double PdfSheet::grid_end() const {
+  double end = first_pad;
+  for (const GridLine& line : grid_.lines()) end = std::max(end, pad_x(line, line.count - 1));
+  return end + pad_pitch;
+}
+
+double PdfSheet::pads_end(const PadRow& row) const {
+  return row.links.size() == 0 ? first_pad : grid_end();
+}
+
+// The titles of the columns from `baseline` down, the names of the links over their
+// pads (the stems in bold, as the titles), and a rule; the baseline of the row under it.
+double PdfSheet::draw_columns(double baseline) {
+  if (!drawing_) return baseline + columns_height();
   const Drawing& d = *drawing_;
-  const double right = paper_.width_pt - margin;
-  d.font(sans, title_size, true);
-  d.text(margin, title_baseline, head_.title);
-  d.font(sans, text_size);
-  const std::string of = total_pages_ > 0 ? " of " + std::to_string(total_pages_) : "";
-  d.right_text(right, title_baseline, "page " + std::to_string(page_) + of);
-  d.text(margin, source_baseline, head_.source);
-  d.right_text(right, source_baseline, head_.date);
-  d.text(margin, setting_baseline, head_.setting);
-  if (!columns) return;
   d.font(sans, small_size, true);
   if (head_.named_rows) {
-    d.right_text(location_right, heads_baseline, "LOC");
-    d.text(name_x, heads_baseline, "NAME");
+    d.right_text(location_right, baseline, "LOC");
+    d.text(name_x, baseline, "NAME");
   }
-  d.text(label_x, heads_baseline, "SIDE");
-  d.right_text(mhz_right, heads_baseline, "MHZ");
-  const SideLinks& links = head_.columns;
-  if (links.size() > 0) {
-    d.text(pad_x(links, 0) - pad_radius, heads_baseline, std::string(links[0].name.substr(0, 1)));
-  }
-  if (links.has_a()) {
-    const std::size_t first_a = links.n().digits.size();
-    d.text(pad_x(links, first_a) - pad_radius, heads_baseline,
-           std::string(links[first_a].name.substr(0, 1)));
-  }
-  const double box_x = pads_end(links) + box_gap;
-  d.text(box_x - 2, heads_baseline, "OK");
-  d.text(box_x + box_size + box_gap, heads_baseline, "NOTES");
+  d.text(label_x, baseline, "SIDE");
+  d.right_text(mhz_right, baseline, "MHZ");
+  const auto each_row = [&](auto draw) {
+    double at = baseline;
+    for (std::size_t j = 0; j < grid_.lines().size(); ++j) {
+      const std::vector<GridHeadingRow>& rows = grid_.headings()[j];
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        draw(grid_.lines()[j], j, r, rows[r], at);
+        at += heading_row;
+      }
+    }
+  };
+  each_row([&](const GridLine& line, std::size_t j, std::size_t r, const GridHeadingRow& row,
+               double at) {
+    if (j > 0 && r == 0) d.right_text(mhz_right, at, "LINE " + std::to_string(j + 1));
+    if (!row.titles) return;
+    for (const GridLabel& label : row.labels) {
+      d.text(pad_x(line, label.link) - pad_radius, at, label.text);
+    }
+  });
+  const double box_x = grid_end() + box_gap;
+  d.text(box_x - 2, baseline, "OK");
+  d.text(box_x + box_size + box_gap, baseline, "NOTES");
   d.font(sans, small_size);
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    const std::string_view name = links[i].name;
-    d.centred_text(pad_x(links, i), digits_baseline, std::string(name.substr(name.size() - 1)));
-  }
-  d.rule(margin, right, rule_y);
+  each_row(
+      [&](const GridLine& line, std::size_t, std::size_t, const GridHeadingRow& row, double at) {
+        if (row.titles) return;
+        for (const GridLabel& label : row.labels) {
+          d.centred_text(pad_x(line, label.link), at, label.text);
+        }
+      });
+  const double rule_y = baseline + columns_height() - body_drop;
+  d.rule(margin, paper_.width_pt - margin, rule_y);
+  return rule_y + body_drop;
 }
 
 void PdfSheet::end_page() {
@@ -234,8 +273,16 @@ void PdfSheet::room_for(double height, bool columns) {
 
 void PdfSheet::draw_row(const PadRow& row, double baseline) {
   std::vector<PadPlace> places;
-  for (std::size_t i = 0; i < row.links.size(); ++i) {
-    places.push_back({page_ - 1, pad_x(row.links, i), baseline - pad_raise});
+  std::vector<double> baselines;  // of each pad's line
+  if (row.links.size() > 0) {
+    for (std::size_t j = 0; j < grid_.lines().size(); ++j) {
+      const GridLine& line = grid_.lines()[j];
+      const double line_baseline = baseline + row_height * static_cast<double>(j);
+      for (std::size_t k = 0; k < line.count; ++k) {
+        places.push_back({page_ - 1, pad_x(line, k), line_baseline - pad_raise});
+        baselines.push_back(line_baseline);
+      }
+    }
   }
   if (row.letters.empty()) pads_.push_back(places);
   if (!drawing_) return;
@@ -248,10 +295,10 @@ void PdfSheet::draw_row(const PadRow& row, double baseline) {
     if (row.letters.empty()) {
       d.pad(places[i].x_pt, places[i].y_pt, row.links[i].open);
     } else if (i < row.letters.size() && row.letters[i] != ' ') {
-      d.centred_text(places[i].x_pt, baseline, std::string(1, row.letters[i]));
+      d.centred_text(places[i].x_pt, baselines[i], std::string(1, row.letters[i]));
     }
   }
-  const double box_x = pads_end(row.links) + box_gap;
+  const double box_x = pads_end(row) + box_gap;
   if (row.box) d.box(box_x, baseline);
   d.font(sans, small_size);
   d.text(box_x + box_size + box_gap, baseline, row.note);
@@ -259,8 +306,18 @@ void PdfSheet::draw_row(const PadRow& row, double baseline) {
 
 void PdfSheet::add_channel(std::string_view location, std::string_view name,
                            const std::vector<PadRow>& rows, std::string_view under_name) {
-  const double height = row_height * static_cast<double>(rows.size()) + channel_gap;
-  room_for(height, true);
+  const auto with_pads = std::find_if(rows.begin(), rows.end(),
+                                      [](const PadRow& row) { return row.links.size() > 0; });
+  const bool new_columns = with_pads != rows.end() && !grid_.fits(with_pads->links);
+  if (new_columns) grid_ = LinkGrid(with_pads->links);
+  double height = channel_gap;
+  for (const PadRow& row : rows) height += row_height * static_cast<double>(row_lines(row, grid_));
+  const double above = new_columns ? columns_height() : 0;
+  if (!page_open_ || y_ + above + height - row_height > paper_.height_pt - bottom) {
+    start_page(true);
+  } else if (new_columns) {
+    y_ = draw_columns(y_);
+  }
   if (drawing_) {
     const Drawing& d = *drawing_;
     d.font(sans, text_size, true);
@@ -272,7 +329,7 @@ void PdfSheet::add_channel(std::string_view location, std::string_view name,
   }
   for (const PadRow& row : rows) {
     draw_row(row, y_);
-    y_ += row_height;
+    y_ += row_height * static_cast<double>(row_lines(row, grid_));
   }
   y_ += channel_gap;
 }

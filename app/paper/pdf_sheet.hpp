@@ -5,6 +5,12 @@
 // heading and "page x of y"; the text is real text, so that a search for a channel's
 // name or frequency finds it. Only this folder knows cairo.
 //
+// The pads of a side stand in lines as the text sheets' grid does (link_grid.hpp): at
+// most 16 a line, a side with more going on over further lines, each line headed by
+// the names of its links (the second's and after marked LINE 2 ...). A channel whose
+// links are others than those the columns were last headed with (another mode of the
+// board) gets their headings first.
+//
 // The same layout runs without drawing, to count the pages a document will have:
 // the heading of page 1 already says how many there are.
 //
@@ -25,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/formats/link_grid.hpp"
 #include "calc/links/side_links.hpp"
 
 namespace varn {
@@ -59,7 +66,7 @@ struct PdfHead {
   std::string source;      // the file's path, or empty
   std::string date;        // ISO 8601
   std::string setting;     // the mode line
-  SideLinks columns;       // the links whose digits head the pad columns
+  SideLinks columns;       // the links that head the pad columns until a channel's own do
   bool named_rows = true;  // channels with a location and a name (a plan's), heads LOC NAME
 };
 
@@ -82,7 +89,8 @@ class PdfSheet {
   ~PdfSheet();
 
   // A channel's rows, kept together on one page, led by its location and name, and
-  // under the name `under_name` (the channel's own setting) in small type.
+  // under the name `under_name` (the channel's own setting) in small type. Every row
+  // with pads has the same links' names (a channel's sides, its board as it is).
   void add_channel(std::string_view location, std::string_view name,
                    const std::vector<PadRow>& rows, std::string_view under_name = {});
   // A line of text after the channels (the summary, the warnings), in a fixed-width
@@ -103,10 +111,15 @@ class PdfSheet {
   void start_page(bool columns);
   void end_page();
   void room_for(double height, bool columns);
+  [[nodiscard]] double columns_height() const;
+  double draw_columns(double baseline);
+  [[nodiscard]] double grid_end() const;
+  [[nodiscard]] double pads_end(const PadRow& row) const;
   void draw_row(const PadRow& row, double baseline);
 
   PaperSize paper_;
   PdfHead head_;
+  LinkGrid grid_;  // the links the columns were last headed with
   std::size_t total_pages_;
   std::unique_ptr<Drawing> drawing_;  // none while only counting
   std::size_t page_ = 0;

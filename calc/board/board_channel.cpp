@@ -1,6 +1,7 @@
 #include "calc/board/board_channel.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "calc/board/board_arithmetic.hpp"
 #include "calc/links/achieved_frequency.hpp"
@@ -159,6 +160,13 @@ PassInputs entries_of(const ChannelRequest& request) {
 }
 
 }  // namespace
+
+SideLinks mode_links(const BoardMode& mode) {
+  const auto zeros = [](const BoardField& field) {
+    return BitString(std::string(static_cast<std::size_t>(field.bits), '0'));
+  };
+  return links_of(mode, zeros(mode.n), mode.a ? zeros(*mode.a) : BitString());
+}
 
 PassInputs settle_board_entries(const PassInputs& typed) {
   PassInputs out = typed;

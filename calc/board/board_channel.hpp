@@ -17,6 +17,10 @@
 
 namespace varn {
 
+// The mode's links, every digit 0: for their names and fields alone (a sheet's column
+// headings before any channel).
+[[nodiscard]] SideLinks mode_links(const BoardMode& mode);
+
 // The entries as a board takes them: receive 0 is the transmit frequency, IF 0 the
 // default 10.7, step 0 the default 5.
 [[nodiscard]] PassInputs settle_board_entries(const PassInputs& typed);

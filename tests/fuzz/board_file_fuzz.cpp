@@ -4,14 +4,17 @@
 //   says why at a place ("modes[0].n.bits: ...") or as "not JSON: ...".
 // - On a board: each channel a mode takes gives links whose decode, in that mode, gives
 //   the frequency the chart says they give, whose check against themselves matches,
-//   and whose text fits 80 columns and whose JSON parses.
+//   whose text fits 80 columns and whose JSON parses, and whose bench sheets (chart's,
+//   check's) are pages of 66 lines of 80 columns whatever the board's links.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "app/formats/bench_sheet.hpp"
 #include "app/formats/board_file.hpp"
 #include "app/formats/channel_json.hpp"
 #include "app/formats/channel_text.hpp"
@@ -35,6 +38,11 @@ bool lines_fit(std::string_view text) {
   return true;
 }
 
+bool whole_pages(std::string_view sheet) {
+  const auto lines = static_cast<std::size_t>(std::count(sheet.begin(), sheet.end(), '\n'));
+  return lines > 0 && lines % 66 == 0 && lines_fit(sheet);
+}
+
 void work_out(const Board& board, double tx, double rx, std::string_view input) {
   ChannelRequest request;
   request.typed = PassInputs{tx, rx, 0, 0};
@@ -55,6 +63,10 @@ void work_out(const Board& board, double tx, double rx, std::string_view input) 
       check_board_channel(board, *channel, channel->transmit.links, channel->receive.links);
   require(checked.error.empty() && checked.check.matches, "a chart's own links match", input);
   require(lines_fit(channel_text(*channel)), "the chart's text fits 80 columns", input);
+  require(whole_pages(chart_sheet(*channel, "2024-05-01")),
+          "the chart's sheet is pages of 66 lines of 80 columns", input);
+  require(whole_pages(check_sheet(*channel, checked.check, "2024-05-01")),
+          "the check's sheet is pages of 66 lines of 80 columns", input);
   const nlohmann::json parsed =
       nlohmann::json::parse(json_text(channel_json(*channel)), nullptr, false);
   require(!parsed.is_discarded(), "the chart's JSON parses", input);
