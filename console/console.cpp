@@ -117,7 +117,9 @@ std::unique_ptr<Console> Console::open_standard() {
       }
     }
     streams.caps = TerminalCaps::load(streams.term);
-    if (streams.output_is_screen && !streams.caps->addresses_cursor) {
+    // Whether the screen is standard output or the keyboard's terminal beside a
+    // transcript, it is drawn on: a terminal that cannot place its cursor is refused.
+    if (!streams.caps->addresses_cursor) {
       if (owned_fd >= 0) close(owned_fd);
       throw TerminalRefused(no_cursor_message(streams.term));
     }

@@ -83,7 +83,7 @@ class Console {
   // keyboard's terminal for a transcript, and takes the terminal into the session
   // (raw keyboard, restore on every way out). Throws TerminalTooSmall, or
   // TerminalRefused for a terminal that cannot place its cursor (TERM=dumb), before
-  // touching the screen; a standard output that is no terminal is not refused.
+  // touching the screen; a run with no terminal to draw on (a filter) is not refused.
   [[nodiscard]] static std::unique_ptr<Console> open_standard();
   ~Console();
   Console(const Console&) = delete;

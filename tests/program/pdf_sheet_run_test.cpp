@@ -134,7 +134,8 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
   image >> magic >> width >> height >> max;
   image.get();
   ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
   image.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
 
   ChannelRequest request;
@@ -151,7 +152,9 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
       const bool expected = std::find(open.begin(), open.end(), name) != open.end();
       const int x = static_cast<int>(rows[r][i].x_pt * scale);
       const int y = static_cast<int>(rows[r][i].y_pt * scale);
-      const unsigned char grey = pixels[static_cast<std::size_t>(y) * width + x];
+      const unsigned char grey =
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)];
       EXPECT_EQ(grey < 128, expected) << sides[r] << " " << name << ": grey " << int(grey);
     }
   }

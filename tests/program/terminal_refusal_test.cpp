@@ -61,6 +61,22 @@ TEST(TerminalRefusal, ATerminalWithoutCursorAddressingIsRefusedUntouched) {
   }
 }
 
+// A transcript run (standard output to a file, the keyboard's terminal the screen)
+// would draw on that terminal: it is refused the same way.
+TEST(TerminalRefusal, ATranscriptAtADumbTerminalIsRefusedToo) {
+  Pty terminal;
+  ASSERT_TRUE(terminal.ok());
+  terminal.set_size(80, 25);
+  const termios before = terminal.settings();
+  const ProgramEnd end =
+      run_program({}, {.in = Input::file(ttyname(terminal.slave())), .env = {{"TERM", "dumb"}}});
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err, "varn: needs a terminal that can place the cursor, TERM=dumb cannot\n");
+  EXPECT_EQ(end.out, "");
+  EXPECT_EQ(terminal.drain(), "") << "no byte reached the terminal";
+  EXPECT_TRUE(same_settings(terminal.settings(), before));
+}
+
 // A filter run at the same terminal type: the stream as always.
 TEST(TerminalRefusal, AFilterRunIsNotRefused) {
   const std::string keys = "450.0125\n460.0125\n\n0\n";
