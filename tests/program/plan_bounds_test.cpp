@@ -273,6 +273,18 @@ TEST_F(PlanBounds, TheFileSizeLimitIsAFailureWithAMessage) {
   }
 }
 
+// A pipe is copied for the second reading: a temporary folder that is not there is
+// the run's failure (status 1), not the plan's.
+TEST_F(PlanBounds, NoRoomForTheCopyOfAPipeIsAFailureOfItsOwn) {
+  RunningProgram program({"plan", "-"},
+                         {.in = Input::pipe(), .env = {{"TMPDIR", (scratch_ / "none").string()}}});
+  program.type("tx_mhz\n146.52\n");
+  const ProgramEnd end = program.finish();
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err, "varn: temporary copy of standard input: No such file or directory\n");
+  EXPECT_EQ(end.out, "");
+}
+
 TEST_F(PlanBounds, ACellOfTerminalControlsReachesStandardErrorAsQuestionMarks) {
   const std::string cell = "\x1b]2;PWNED\x07\x1b[2J";
   const std::string plan = scratch_.write("escape.csv", "tx_mhz,name\n" + cell + ",a\n");
