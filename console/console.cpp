@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "console/keyboard/entry_editor.hpp"
 #include "console/number/number_format.hpp"
 #include "console/number/number_syntax.hpp"
+#include "console/program_name.hpp"
 #include "console/run_failure.hpp"
 #include "console/screen/terminal_caps.hpp"
 #include "console/screen/write_all.hpp"
@@ -45,6 +48,21 @@ void keep_standard_descriptors_taken() {
   }
 }
 
+// A terminal type as standard error shows it: control characters as "?".
+std::string shown_type(std::string_view term) {
+  std::string shown(term);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+std::string no_cursor_message(std::string_view term) {
+  return std::string(program_name) +
+         ": needs a terminal that can place the cursor, TERM=" + shown_type(term) + " cannot";
+}
+
 // The terminal the keys come from, for writing the screen to: the controlling
 // terminal, or else the one standard input names.
 int open_keyboard_terminal() {
@@ -61,8 +79,8 @@ int open_keyboard_terminal() {
 Console::Console(ConsoleStreams streams)
     : streams_(std::move(streams)), resizes_seen_(TerminalSession::resize_count()) {
   if (streams_.screen_fd >= 0) {
-    terminal_.emplace(TerminalCaps::load(streams_.term), streams_.screen_columns,
-                      streams_.screen_rows, streams_.utf8);
+    terminal_.emplace(streams_.caps ? *streams_.caps : TerminalCaps::load(streams_.term),
+                      streams_.screen_columns, streams_.screen_rows, streams_.utf8);
   }
   if (streams_.input_is_keyboard) {
     keyboard_.emplace(streams_.input_fd, KeyDecoder::for_terminal(streams_.term.c_str()));
@@ -97,6 +115,13 @@ std::unique_ptr<Console> Console::open_standard() {
         if (owned_fd >= 0) close(owned_fd);
         throw TerminalTooSmall(too_small_message(streams.screen_columns, streams.screen_rows));
       }
+    }
+    streams.caps = TerminalCaps::load(streams.term);
+    // Whether the screen is standard output or the keyboard's terminal beside a
+    // transcript, it is drawn on: a terminal that cannot place its cursor is refused.
+    if (!streams.caps->addresses_cursor) {
+      if (owned_fd >= 0) close(owned_fd);
+      throw TerminalRefused(no_cursor_message(streams.term));
     }
   }
   auto console = std::make_unique<Console>(streams);

@@ -34,6 +34,7 @@
 #include "console/run_failure.hpp"
 #include "console/screen/redirected_output.hpp"
 #include "console/screen/screen_model.hpp"
+#include "console/screen/terminal_caps.hpp"
 #include "console/screen/terminal_mirror.hpp"
 #include "console/screen/terminal_session.hpp"
 
@@ -48,16 +49,22 @@ struct ConsoleStreams {
   bool output_is_screen = true;               // texts onto the screen, not into output_fd
   int screen_fd = -1;                         // the terminal that shows the screen; -1: model only
   std::string term;                           // terminal type, for its key strings and escapes
+  std::optional<TerminalCaps> caps;           // its entry's escapes, if read already
   int screen_columns = ScreenModel::columns;  // the size of that terminal
   int screen_rows = ScreenModel::rows;
   bool utf8 = true;  // that terminal takes UTF-8
 };
 
-// At start-up the terminal is too small for the screen; nothing has been touched.
-// what() is the line for standard error.
-class TerminalTooSmall : public std::runtime_error {
+// At start-up the terminal cannot show the screen; nothing has been touched, no byte
+// written to it. what() is the line for standard error.
+class TerminalRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+// ... for it is too small.
+class TerminalTooSmall : public TerminalRefused {
+ public:
+  using TerminalRefused::TerminalRefused;
 };
 
 class Console {
@@ -74,8 +81,9 @@ class Console {
   // opens takes their numbers (read-only: a closed output fails its first write, a
   // closed input is at its end). Then finds out what the streams are, opens the
   // keyboard's terminal for a transcript, and takes the terminal into the session
-  // (raw keyboard, restore on every way out). Throws TerminalTooSmall before
-  // touching the screen.
+  // (raw keyboard, restore on every way out). Throws TerminalTooSmall, or
+  // TerminalRefused for a terminal that cannot place its cursor (TERM=dumb), before
+  // touching the screen; a run with no terminal to draw on (a filter) is not refused.
   [[nodiscard]] static std::unique_ptr<Console> open_standard();
   ~Console();
   Console(const Console&) = delete;

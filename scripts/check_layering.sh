@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The include rules of the source folders, which the libraries' link lines also hold:
-#   - calc/links, calc/channel and calc/plan reach the console only for its numbers
-#     and the failure type (values in, values out: no terminal, no printer);
+#   - calc/links, calc/channel, calc/board and calc/plan reach the console only for its
+#     numbers and the failure type (values in, values out: no terminal, no printer);
+#   - within calc/, links lies under channel under board under plan: none reaches up;
 #   - nothing in calc/ or console/ reaches app/, nothing in console/ reaches calc/;
 #   - app/formats reads and writes formats without the command line, and so does
 #     app/paper, the PDF: the one folder that reaches cairo;
@@ -28,8 +29,11 @@ refuse() {
   fi
 }
 
-refuse calc/links calc/channel calc/plan -- 'console/' '"console/(number/[a-z_]+|run_failure)\.hpp"'
-refuse calc/links calc/channel calc/plan -- 'calc/dialogue/'
+refuse calc/links calc/channel calc/board calc/plan -- 'console/' '"console/(number/[a-z_]+|run_failure)\.hpp"'
+refuse calc/links calc/channel calc/board calc/plan -- 'calc/dialogue/'
+refuse calc/links -- 'calc/(channel|board|plan)/'
+refuse calc/channel -- 'calc/(board|plan)/'
+refuse calc/board -- 'calc/plan/'
 refuse calc console -- 'app/'
 refuse console -- 'calc/'
 refuse app/formats -- 'app/(cli|commands|paper)/'

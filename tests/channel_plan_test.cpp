@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/board_catalogue.hpp"
 #include "app/formats/plan_input.hpp"
 #include "tests/support/memory_file.hpp"
 
@@ -28,6 +29,12 @@ class RecordingWriter : public PlanWriter {
     out_ += "channel " + std::to_string(row.location) + " " + std::to_string(warnings.size()) + ";";
   }
   void comment(const PlanRow& row) override { out_ += "comment " + row.comment_fields[0] + ";"; }
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
+    out_ += "no-mode " + std::to_string(row.location);
+    for (const ChannelWarning& warning : warnings) out_ += " " + std::string(warning.code);
+    out_ += ";";
+  }
   void finish(const PlanSummary& summary) override {
     out_ += "finish " + std::to_string(summary.charted()) + ";";
   }
@@ -192,6 +199,44 @@ TEST(ChannelPlan, TheCheckNamesEveryBadRowAndAWritingPassStopsAtOne) {
   EXPECT_EQ(problems[0].line, 3U);
   EXPECT_EQ(outcome.summary.charted(), 1U) << "nothing is worked out after the first problem";
   for (const std::string& call : calls) EXPECT_EQ(call.find("finish"), std::string::npos);
+}
+
+Board built_in_board(const char* name) {
+  const std::optional<BoardSource> source = find_board_source(name, {});
+  return source ? load_board(*source).board.value_or(Board{}) : Board{};
+}
+
+// On a board every row is worked out on it; a row no mode takes is listed with
+// `no-mode` (and its bands) and left out of the charts, and the plan's IF and step serve
+// every row that gives none, HighBand's too, without counting as given.
+TEST(ChannelPlan, OnABoardRowsNoModeTakesAreLeftOut) {
+  const Board board = built_in_board("default");
+  Board low_band_only = board;
+  low_band_only.modes.erase(low_band_only.modes.begin());  // no mode from 200 MHz on
+  PlanSettings settings;
+  settings.board = &low_band_only;
+  settings.if_mhz = 21.4;
+  settings.tx_band = FrequencyBand{144, 148};
+  std::vector<std::string> calls;
+  const PlanOutcome outcome = run_plan("tx_mhz,rx_mhz\n146.52,0\n450,460\n", settings, calls);
+  ASSERT_TRUE(outcome.whole());
+  ASSERT_EQ(calls.size(), 1U);
+  EXPECT_EQ(calls[0], "channel 1 0;no-mode 2 no-mode band;finish 1;");
+  ASSERT_EQ(outcome.summary.no_mode().size(), 1U);
+  EXPECT_EQ((*outcome.summary.no_mode().begin()).entries.rx_mhz, 460);
+  EXPECT_EQ(outcome.summary.warning_counts().at("no-mode"), 1U);
+  EXPECT_EQ(outcome.summary.setting().board(), "default");
+  ASSERT_TRUE(outcome.summary.setting().shared_board_setting().has_value());
+  EXPECT_EQ(outcome.summary.setting().shared_board_setting()->mode, "Step5k");
+
+  PlanSettings on_default;
+  on_default.board = &board;
+  on_default.if_mhz = 21.4;
+  PlanRow high;
+  high.tx_mhz = 450;
+  const ChannelRequest request = plan_request(high, on_default);
+  EXPECT_EQ(request.typed.if_mhz, 21.4);
+  EXPECT_FALSE(request.if_given) << "no 'ignored' for a plan default";
 }
 
 // A CHIRP list as the two passes see it: the check notes the rows left out and finds

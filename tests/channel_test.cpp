@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/board_catalogue.hpp"
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/link_decode.hpp"
 #include "calc/links/board_check.hpp"
 #include "console/number/number_syntax.hpp"
@@ -205,14 +207,43 @@ BitString flipped(const BitString& bits, std::size_t index) {
   return out;
 }
 
+// The built-in board `default`, as the program has it compiled in.
+const Board& default_board() {
+  static const Board board = [] {
+    const std::optional<BoardSource> source = find_board_source("default", {});
+    return source ? load_board(*source).board.value_or(Board{}) : Board{};
+  }();
+  return board;
+}
+
+// The board `default` gives both sides the same N, A, links and achieved frequency.
+void check_default_board(RasterCheck& check, const Channel& channel, const ChannelRequest& req,
+                         const std::string& where) {
+  const std::optional<Channel> on_board = make_board_channel(default_board(), req);
+  if (!on_board || on_board->board->mode != mode_name(channel.pass.mode)) {
+    check.fail("default board's mode", where);
+    return;
+  }
+  for (const Side side : {Side::Transmit, Side::Receive}) {
+    const ChannelSide& a = side == Side::Transmit ? channel.transmit : channel.receive;
+    const ChannelSide& b = side == Side::Transmit ? on_board->transmit : on_board->receive;
+    if (a.n != b.n || a.a != b.a) check.fail("default board's N and A", where);
+    if (a.links.n().digits != b.links.n().digits || a.links.a().digits != b.links.a().digits ||
+        a.open != b.open)
+      check.fail("default board's links", where);
+    if (a.achieved_mhz != b.achieved_mhz) check.fail("default board's frequency", where);
+  }
+}
+
 // One channel: chart gives back the frequency asked without off-raster; decode of its
 // links gives the same frequency; check of its links matches, and of each single link
-// flipped differs, naming exactly that link.
+// flipped differs, naming exactly that link; and the board `default` gives the same.
 void check_channel(RasterCheck& check, Side side, Mode mode, const ChannelRequest& req,
                    std::int64_t asked_hz) {
   check.count();
   const std::string where = mhz_text(asked_hz);
   const Channel channel = make_channel(req);
+  check_default_board(check, channel, req, where);
   const ChannelSide& s = side == Side::Transmit ? channel.transmit : channel.receive;
   if (channel.pass.mode != mode) check.fail("mode", where);
   if (s.achieved_mhz != mhz_of_hz(asked_hz))

@@ -119,8 +119,8 @@ TEST(CommandLine, AnythingElseIsAUsageErrorOnStandardError) {
       {{"Plan", "x.csv"}, "varn: unknown subcommand 'Plan'; did you mean 'plan'?"},
       {{"decod"}, "varn: unknown subcommand 'decod'; did you mean 'decode'?"},
       {{"chek", "450"}, "varn: unknown subcommand 'chek'; did you mean 'check'?"},
-      {{"help"}, "varn: unknown subcommand 'help' (chart, decode, check, plan)"},
-      {{"x"}, "varn: unknown subcommand 'x' (chart, decode, check, plan)"},
+      {{"help"}, "varn: unknown subcommand 'help' (chart, decode, check, plan, boards)"},
+      {{"x"}, "varn: unknown subcommand 'x' (chart, decode, check, plan, boards)"},
   };
   for (const Case& c : cases) {
     const CommandResult result = read(c.args);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -99,6 +103,43 @@ TEST(ExactDecimal, KeepsWhatBinaryFractionsLose) {
   EXPECT_EQ((number("1D+20") + number("1D-20")).to_string(),
             "100000000000000000000.00000000000000000001");
   EXPECT_EQ(ExactDecimal::from_integer(INT64_MIN).to_string(), "-9223372036854775808");
+}
+
+// Against the library's shortest text of each double: values as typed (few decimals,
+// near and beyond a million), their neighbours one bit away, and doubles of any bits.
+TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
+  std::mt19937_64 random(20240502);
+  const auto library = [](double value) {
+    std::array<char, 32> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
+    return *ExactDecimal::from_text(std::string_view(text.data(), written.ptr));
+  };
+  for (int round = 0; round < 200000; ++round) {
+    double value = 0;
+    switch (round % 4) {
+      case 0: {  // up to six decimals, below and around a million
+        const auto whole = static_cast<double>(random() % 2000000000000);
+        value = whole / std::pow(10.0, static_cast<double>(random() % 7));
+        break;
+      }
+      case 1:
+        value = std::nextafter(static_cast<double>(random() % 1000000) / 8000.0,
+                               random() % 2 == 0 ? 0.0 : 1e7);
+        break;
+      case 2:
+        value = static_cast<double>(random() % 10000000) * 0.00625;
+        break;
+      default: {
+        const std::uint64_t bits = random();
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        break;
+      }
+    }
+    if (random() % 2 == 0) value = -value;
+    EXPECT_EQ(ExactDecimal::from_shortest(value), library(value)) << std::hexfloat << value;
+  }
 }
 
 // An exact oracle of its own: a value as sign, whole digits and a power of ten, summed
@@ -236,6 +277,69 @@ TEST(ExactDecimal, ArithmeticAgreesWithSumsOnPaperAcrossSixtyFourBits) {
     // The same value reached two ways has one form: a sum back to where it began.
     EXPECT_EQ((x + y) - y, x) << text_of(a) << " + " << text_of(b) << " - " << text_of(b);
   }
+}
+
+// Products, floor quotients and rounded quotients against the same arithmetic on whole
+// thousandths (the oracle: 64-bit integers, every value small enough for them).
+TEST(ExactDecimal, ProductsAndQuotientsAgreeWithWholeNumbers) {
+  const std::int64_t thousandths[] = {0,     1,      -1,     5,         125,   -125,  999,
+                                      1000,  -1000,  148012, 21400,     -6250, 10,    64000,
+                                      12500, 450012, -99999, 123456789, 3,     -7000, 322560};
+  const auto of = [](std::int64_t t, int decimals = 3) {
+    return ExactDecimal::from_integer(t).shifted(-decimals);
+  };
+  const auto floor_div = [](std::int64_t x, std::int64_t y) {
+    const std::int64_t q = x / y;
+    return (x % y != 0 && (x < 0) != (y < 0)) ? q - 1 : q;
+  };
+  for (std::int64_t a : thousandths) {
+    for (std::int64_t b : thousandths) {
+      EXPECT_EQ(of(a) * of(b), of(a * b, 6)) << a << " x " << b;
+      if (b == 0) continue;
+      // a/1000 over b/1000 is a over b.
+      EXPECT_EQ(ExactDecimal::floor_quotient(of(a), of(b)), of(floor_div(a, b), 0))
+          << a << " / " << b;
+      // To three decimals: a x 1000 / b, halves away from zero.
+      const std::int64_t n = (a < 0 ? -a : a) * 1000;
+      const std::int64_t d = b < 0 ? -b : b;
+      std::int64_t rounded = n / d + (2 * (n % d) >= d ? 1 : 0);
+      if ((a < 0) != (b < 0)) rounded = -rounded;
+      EXPECT_EQ(ExactDecimal::rounded_quotient(of(a), of(b), 3), of(rounded))
+          << a << " / " << b << " to 3 decimals";
+    }
+  }
+}
+
+// Beyond 64 bits the quotient comes from long division: worked out with big integers.
+TEST(ExactDecimal, LongDivisionBeyondSixtyFourBits) {
+  const ExactDecimal big = number("1D+40") + number("7");
+  EXPECT_EQ(ExactDecimal::floor_quotient(big, number("3")).to_string(),
+            "3333333333333333333333333333333333333335");
+  EXPECT_EQ(ExactDecimal::floor_quotient(-big, number("3")).to_string(),
+            "-3333333333333333333333333333333333333336");
+  const ExactDecimal product = number("12345678901234567890123") * number("98765432109876543210");
+  EXPECT_EQ(product.to_string(), "1219326311370217952249611949260778341714830");
+  EXPECT_EQ(ExactDecimal::floor_quotient(product, number("1D+21") + number("3")).to_string(),
+            "1219326311370217952245");
+  // The scale of the divisor counts: 1 / 0.003 is 333.3...
+  EXPECT_EQ(ExactDecimal::floor_quotient(number("1"), number(".003")).to_string(), "333");
+  EXPECT_EQ(ExactDecimal::rounded_quotient(number("146.525"), number("3"), 6).to_string(),
+            "48.841667");
+  EXPECT_EQ(ExactDecimal::floor_quotient(number("1D+300"), number("1D-300")).to_string(),
+            "1" + std::string(600, '0'));
+}
+
+TEST(ExactDecimal, WholeNumbersInSixtyFourBits) {
+  EXPECT_EQ(number("1D+3").to_int64(), 1000);
+  EXPECT_EQ(number("-5").to_int64(), -5);
+  EXPECT_EQ(number("0").to_int64(), 0);
+  EXPECT_EQ(number("9223372036854775807").to_int64(), INT64_MAX);
+  EXPECT_EQ(number("-9223372036854775808").to_int64(), INT64_MIN);
+  EXPECT_EQ(number("9223372036854775808").to_int64(), std::nullopt);
+  EXPECT_EQ(number("1D+19").to_int64(), std::nullopt);
+  EXPECT_EQ(number(".5").to_int64(), std::nullopt);
+  EXPECT_TRUE(number("12.000").is_integer());
+  EXPECT_FALSE(number("12.5").is_integer());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/channel_reach.hpp"
 
 namespace varn {
@@ -30,7 +31,8 @@ void add_channel_arguments(CLI::App& parser, ChannelArguments& args) {
   add_entry_options(parser, args.entries);
 }
 
-ChannelRequest read_channel_request(std::string_view command, const ChannelArguments& args) {
+ChannelRequest read_channel_request(std::string_view command, const ChannelArguments& args,
+                                    const Board* board) {
   ChannelRequest request;
   PassInputs& typed = request.typed;
   require_given(command, args.tx_option, "TX");
@@ -49,7 +51,9 @@ ChannelRequest read_channel_request(std::string_view command, const ChannelArgum
   const bool rx_typed = args.rx_option->count() > 0 && typed.rx_mhz != 0;
   for (const Side side : {Side::Transmit, Side::Receive}) {
     if (side == Side::Receive && !rx_typed) break;  // the transmit frequency again
-    if (const std::optional<ReachFault> fault = reach_fault(pass, side)) {
+    const std::optional<ReachFault> fault =
+        board != nullptr ? board_reach_fault(*board, typed, side) : reach_fault(pass, side);
+    if (fault) {
       const bool transmit = side == Side::Transmit;
       throw UsageError(
           usage_message(command, std::string(transmit ? "TX" : "RX") + ": " +

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/cli/argument_values.hpp"
+#include "calc/board/board.hpp"
 #include "calc/channel/channel.hpp"
 
 namespace CLI {
@@ -50,8 +51,10 @@ struct ChannelArguments {
 void add_channel_arguments(CLI::App& parser, ChannelArguments& args);
 
 // The channel the arguments ask for; a TX missing, or of 0, which ends the dialogue, is
-// refused.
+// refused, and so is a frequency far beyond what the links reach: in the dialogue's
+// modes, or on `board` (when not null) in the mode that takes the channel.
 [[nodiscard]] ChannelRequest read_channel_request(std::string_view command,
-                                                  const ChannelArguments& args);
+                                                  const ChannelArguments& args,
+                                                  const Board* board = nullptr);
 
 }  // namespace varn

@@ -1,8 +1,10 @@
-// varn chart TX [RX] [--if MHZ] [--step KHZ] [--format text|csv|json|sheet] [--print]
-//            [--print-option NAME=VALUE]... [--strict]
+// varn chart TX [RX] [--if MHZ] [--step KHZ] [--board FILE|NAME]
+//            [--format text|csv|json|sheet] [--print] [--print-option NAME=VALUE]...
+//            [--strict]
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "app/cli/board_option.hpp"
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/commands/paper_source.hpp"
@@ -29,6 +31,8 @@ constexpr std::string_view chart_help =
     "\n"
     "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
+    "      --board BOARD   work the channel out on a board file, or a board by\n"
+    "                      its name (varn boards lists them)\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
     "                      csv (a row per side; warnings on standard error),\n"
     "                      json (one object, warnings inside), sheet (the\n"
@@ -44,12 +48,14 @@ constexpr std::string_view chart_help =
     "      --strict        exit with status 1 when there is any warning\n"
     "  -h, --help          display this help and exit\n"
     "\n"
-    "Warnings: off-raster, saturated, negative, step, report-differs, ignored.\n"
+    "Warnings: off-raster, saturated, negative, step, report-differs, ignored;\n"
+    "on a board: off-raster, saturated, negative, swallow, ignored.\n"
     "Exit status: 0; 1 with --strict after a warning, or when the printer fails\n"
     "or the print service lost the job; 2 for a usage error.\n";
 
 struct ChartArguments {
   ChannelArguments channel;
+  BoardOption board;
   SheetOptions sheet;
   bool print = false;
   PrintOptionArguments print_options;
@@ -59,7 +65,10 @@ struct ChartArguments {
 CommandResult run_chart(const ChartArguments& args) {
   const OutputFormat format = read_output_format("chart", args.channel.entries.format, true);
   const std::vector<PrintOption> print_options = read_print_options("chart", args.print_options);
-  const Channel channel = make_channel(read_channel_request("chart", args.channel));
+  const std::optional<Board> board = read_board_option("chart", args.board);
+  const ChannelRequest request =
+      read_channel_request("chart", args.channel, board ? &*board : nullptr);
+  const Channel channel = channel_on("chart", board, request);
   const int status = args.strict && !channel.warnings.empty() ? 1 : 0;
   const std::string date = paper_date();
   const std::string file = args.sheet.output_file();
@@ -90,6 +99,7 @@ CommandResult run_chart(const ChartArguments& args) {
 Subcommand add_chart_command(CLI::App& parser) {
   auto args = std::make_shared<ChartArguments>();
   add_channel_arguments(parser, args->channel);
+  add_board_option(parser, args->board);
   add_sheet_options(parser, args->sheet, true);
   parser.add_flag("--print", args->print);
   add_print_option(parser, args->print_options);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/cli/board_option.hpp"
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
@@ -17,6 +18,7 @@
 #include "app/formats/channel_json.hpp"
 #include "app/formats/check_output.hpp"
 #include "app/paper/pdf_formats.hpp"
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/channel_check.hpp"
 
 namespace varn {
@@ -34,6 +36,8 @@ constexpr std::string_view check_help =
     "      --rx LINKS      the links open now on the receive side\n"
     "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
     "      --step KHZ      channel step below 200 MHz (0: the default 5)\n"
+    "      --board BOARD   check a board file, or a board by its name, whose links\n"
+    "                      LINKS names as that board does\n"
     "      --format FMT    text (the default; warnings after the answer),\n"
     "                      csv (a row per side checked; warnings on standard\n"
     "                      error), json (one object, warnings inside), sheet\n"
@@ -53,6 +57,7 @@ constexpr std::string_view check_help =
 
 struct CheckArguments {
   ChannelArguments channel;
+  BoardOption board;
   std::string tx_links;
   std::string rx_links;
   CLI::Option* tx_links_option = nullptr;
@@ -65,23 +70,36 @@ struct CheckArguments {
 CommandResult run_check(const CheckArguments& args) {
   const OutputFormat format = read_output_format("check", args.channel.entries.format, true);
   const std::vector<PrintOption> print_options = read_print_options("check", args.print_options);
-  const ChannelRequest request = read_channel_request("check", args.channel);
+  const std::optional<Board> board = read_board_option("check", args.board);
+  const ChannelRequest request =
+      read_channel_request("check", args.channel, board ? &*board : nullptr);
+  // On a board the links are named as the mode the channel takes names them, so the
+  // channel comes first; else the links are read first, as they always were.
+  std::optional<Channel> on_board;
+  if (board) on_board = channel_on("check", board, request);
+  const BoardMode* mode = on_board ? find_mode(*board, on_board->board->mode) : nullptr;
+  const auto links = [&](std::string_view what, const std::string& text) {
+    if (mode != nullptr) return read_board_links_argument("check", what, *mode, text);
+    const LinkDigits digits = read_links_argument("check", what, text);
+    return SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
+  };
   std::optional<SideLinks> tx;
   std::optional<SideLinks> rx;
-  if (args.tx_links_option->count() > 0) {
-    const LinkDigits digits = read_links_argument("check", "--tx", args.tx_links);
-    tx = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
-  }
-  if (args.rx_links_option->count() > 0) {
-    const LinkDigits digits = read_links_argument("check", "--rx", args.rx_links);
-    rx = SideLinks::of_dialogue(digits.n_bits, digits.a_bits);
-  }
+  if (args.tx_links_option->count() > 0) tx = links("--tx", args.tx_links);
+  if (args.rx_links_option->count() > 0) rx = links("--rx", args.rx_links);
   if (!tx && !rx) {
     throw UsageError(usage_message("check", "option '--tx' or '--rx' is required"));
   }
 
-  const Channel channel = make_channel(request);
-  const ChannelCheck check = check_channel(channel, tx, rx);
+  const Channel channel = on_board ? std::move(*on_board) : make_channel(request);
+  ChannelCheck check;
+  if (board) {
+    BoardChecking checking = check_board_channel(*board, channel, tx, rx);
+    if (!checking.error.empty()) throw UsageError(usage_message("check", checking.error));
+    check = std::move(checking.check);
+  } else {
+    check = check_channel(channel, tx, rx);
+  }
   const std::string date = paper_date();
   const std::string file = args.sheet.output_file();
   if (format == OutputFormat::Pdf && file.empty()) refuse_pdf_to_terminal("check");
@@ -112,6 +130,7 @@ CommandResult run_check(const CheckArguments& args) {
 Subcommand add_check_command(CLI::App& parser) {
   auto args = std::make_shared<CheckArguments>();
   add_channel_arguments(parser, args->channel);
+  add_board_option(parser, args->board);
   args->tx_links_option = parser.add_option("--tx", args->tx_links);
   args->rx_links_option = parser.add_option("--rx", args->rx_links);
   add_sheet_options(parser, args->sheet, true);

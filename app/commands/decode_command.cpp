@@ -1,11 +1,13 @@
 // varn decode --mode high|5k|6.25k [--if MHZ] [--step KHZ] --tx LINKS [--rx LINKS]
 //             [--format text|csv|json|chirp]
+// varn decode --board FILE|NAME [--mode NAME] [--if MHZ] --tx LINKS [--rx LINKS] ...
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
 #include "app/cli/argument_values.hpp"
+#include "app/cli/board_option.hpp"
 #include "app/cli/channel_arguments.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
@@ -15,6 +17,7 @@
 #include "app/formats/channel_text.hpp"
 #include "app/formats/chirp_csv.hpp"
 #include "app/formats/decode_output.hpp"
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/link_decode.hpp"
 #include "calc/links/pass_entries.hpp"
 
@@ -28,7 +31,11 @@ constexpr std::string_view decode_help =
     "(\"1000110010:100001\").\n"
     "\n"
     "      --mode MODE     high (200 MHz and above), 5k or 6.25k (the step's mode),\n"
-    "                      or as the chart prints it: HighBand, Step5k, Step6k25\n"
+    "                      or as the chart prints it: HighBand, Step5k, Step6k25;\n"
+    "                      with --board, the name of one of its modes (the first\n"
+    "                      when omitted)\n"
+    "      --board BOARD   the links of a board file, or a board by its name,\n"
+    "                      named as that board names them\n"
     "      --tx LINKS      the transmit side's open links\n"
     "      --rx LINKS      the receive side's open links\n"
     "      --if MHZ        receiver IF below 200 MHz (0: the default 10.7)\n"
@@ -41,11 +48,12 @@ constexpr std::string_view decode_help =
     "  -h, --help          display this help and exit\n"
     "\n"
     "Warnings: a-range (the A count reaches one N count: other links give the\n"
-    "same frequency), step, ignored.\n"
+    "same frequency), step, ignored; on a board: swallow (A above N), ignored.\n"
     "Exit status: 0; 2 for a usage error.\n";
 
 struct DecodeArguments {
   std::string mode;
+  BoardOption board;
   std::string tx;
   std::string rx;
   CLI::Option* mode_option = nullptr;
@@ -95,6 +103,23 @@ DecodeRequest read_request(const DecodeArguments& args) {
   return request;
 }
 
+// In a mode of a board: its link names, its arithmetic.
+DecodedBoard decode_on_board(const DecodeArguments& args, const Board& board) {
+  require_given("decode", args.tx_option, "--tx");
+  const BoardMode& mode = read_board_mode("decode", board, args.mode_option, args.mode);
+  BoardDecodeRequest request;
+  request.transmit = read_board_links_argument("decode", "--tx", mode, args.tx);
+  if (args.rx_option->count() > 0)
+    request.receive = read_board_links_argument("decode", "--rx", mode, args.rx);
+  const GivenEntries given = read_entry_options("decode", args.entries);
+  request.if_mhz = given.if_mhz;
+  request.if_given = given.if_given;
+  request.step_given = given.step_given;
+  BoardDecoding decoding = decode_board_links(board, mode, request);
+  if (!decoding.error.empty()) throw UsageError(usage_message("decode", decoding.error));
+  return std::move(decoding.board);
+}
+
 CommandResult run_decode(const DecodeArguments& args) {
   // CHIRP's format is a channel: the receive side too, or CHIRP would have no frequency.
   if (args.entries.format == "chirp") {
@@ -110,7 +135,8 @@ CommandResult run_decode(const DecodeArguments& args) {
     return result;
   }
   const OutputFormat format = read_output_format("decode", args.entries.format);
-  const DecodedBoard board = decode_links(read_request(args));
+  const std::optional<Board> on = read_board_option("decode", args.board);
+  const DecodedBoard board = on ? decode_on_board(args, *on) : decode_links(read_request(args));
   return answer_in_format(format,
                           {[&] { return decode_text(board); }, [&] { return decode_csv(board); },
                            [&] { return json_text(decode_json(board)); }, nullptr, nullptr},
@@ -125,6 +151,7 @@ Subcommand add_decode_command(CLI::App& parser) {
   args->tx_option = parser.add_option("--tx", args->tx);
   args->rx_option = parser.add_option("--rx", args->rx);
   add_entry_options(parser, args->entries);
+  add_board_option(parser, args->board);
   return Subcommand{decode_help, [args](CommandStreams& /*streams*/) { return run_decode(*args); }};
 }
 

@@ -1,5 +1,5 @@
 // varn plan [FILE|-] [--if MHZ] [--step KHZ] [--tx-band LO:HI] [--rx-band LO:HI]
-//           [--format text|csv|json|sheet|pdf|chirp] [-o FILE] [--print]
+//           [--board FILE|NAME] [--format text|csv|json|sheet|pdf|chirp] [-o FILE] [--print]
 //           [--print-option NAME=VALUE]... [--strict]
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli/argument_values.hpp"
+#include "app/cli/board_option.hpp"
 #include "app/cli/subcommand.hpp"
 #include "app/cli/usage_error.hpp"
 #include "app/cli/usage_message.hpp"
@@ -52,6 +53,9 @@ constexpr std::string_view plan_help =
     "                        that holds the frequencies (5 kHz, else 6.25 kHz)\n"
     "      --tx-band LO:HI   warn (band) of a transmit frequency outside LO to HI MHz\n"
     "      --rx-band LO:HI   the same for the receive frequency\n"
+    "      --board BOARD     work every row out on a board file, or a board by its\n"
+    "                        name (varn boards lists them); --if and --step then\n"
+    "                        serve every row that gives none\n"
     "      --format FMT      text (the default), csv (a row per channel), json,\n"
     "                        sheet (the bench worksheet, 66 lines a page), pdf\n"
     "                        (the worksheet with a pad per link) or chirp (a\n"
@@ -69,7 +73,8 @@ constexpr std::string_view plan_help =
     "\n"
     "Warnings: off-raster, saturated, negative, step, report-differs, ignored,\n"
     "band, receive-only (CHIRP Duplex off: the receive side charted alone; not\n"
-    "counted by --strict), duplicate-location.\n"
+    "counted by --strict), duplicate-location; on a board swallow and no-mode (no\n"
+    "mode of the board takes the row: not charted).\n"
     "Exit status: 0; 1 with --strict after a warning, when the output, the\n"
     "printer or the memory fails, or when the print service lost the job; 2 for\n"
     "bad input or a usage error.\n";
@@ -84,6 +89,7 @@ struct PlanArguments {
   std::string rx_band;
   std::string format = "text";
   std::string output;
+  BoardOption board;
   SheetOptions sheet;
   bool print = false;
   PrintOptionArguments print_options;
@@ -157,7 +163,8 @@ CommandResult finished(int status, std::string err = {}) {
 // What the writers of the text and the sheets head their paper with.
 struct PlanPaper {
   PaperHeading heading;
-  PlanSetting checked;  // the setting the first pass found
+  PlanSetting checked;           // the setting the first pass found
+  const Board* board = nullptr;  // --board
   PaperSize size = a4_paper;
   std::size_t pdf_pages = 0;  // as a pass of its own counted them
 };
@@ -167,11 +174,11 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
                                         PlanWriter::Sink sink) {
   switch (format) {
     case PlanFormat::Text:
-      return make_text_writer(paper.heading, paper.checked, std::move(sink));
+      return make_text_writer(paper.heading, paper.checked, std::move(sink), paper.board);
     case PlanFormat::Csv:
-      return make_csv_writer(std::move(sink));
+      return make_csv_writer(std::move(sink), paper.board);
     case PlanFormat::Json:
-      return make_json_writer(std::move(sink));
+      return make_json_writer(std::move(sink), paper.board);
     case PlanFormat::Sheet:
       return make_sheet_writer(paper.heading, paper.checked, std::move(sink), spill_files());
     case PlanFormat::Pdf:
@@ -240,7 +247,9 @@ class PlanPasses {
 
 CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   const PlanFormat format = read_plan_format(args.format);
-  const PlanSettings settings = read_settings(args);
+  const std::optional<Board> board = read_board_option("plan", args.board);
+  PlanSettings settings = read_settings(args);
+  if (board) settings.board = &*board;
   const bool to_standard_output = args.output_option->count() == 0 || args.output == "-";
   const std::string input_name = args.file == "-" ? "standard input" : args.file;
   const std::vector<PrintOption> print_options = read_print_options("plan", args.print_options);
@@ -265,6 +274,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
 
   const bool pdf = format == PlanFormat::Pdf;
   PlanPaper paper;
+  paper.board = settings.board;
   if (pdf) {
     if (to_standard_output) refuse_pdf_to_terminal("plan");
     paper.size = args.sheet.paper_size("plan");
@@ -326,6 +336,7 @@ Subcommand add_plan_command(CLI::App& parser) {
   args->step_option = parser.add_option("--step", args->step_khz);
   args->tx_band_option = parser.add_option("--tx-band", args->tx_band);
   args->rx_band_option = parser.add_option("--rx-band", args->rx_band);
+  add_board_option(parser, args->board);
   parser.add_option("--format", args->format);
   args->output_option = parser.add_option("-o,--output", args->output);
   add_sheet_options(parser, args->sheet, false);

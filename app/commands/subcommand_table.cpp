@@ -17,6 +17,9 @@ constexpr std::array table{
     SubcommandEntry{"plan", "[FILE|-] [OPTION]...",
                     "every channel of a channel plan (CSV, CHIRP's too) and its summary",
                     add_plan_command},
+    SubcommandEntry{"boards", "[show BOARD]",
+                    "the board files --board can name, and the file of one of them",
+                    add_boards_command},
 };
 
 }  // namespace

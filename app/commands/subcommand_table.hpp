@@ -18,5 +18,6 @@ namespace varn {
 [[nodiscard]] Subcommand add_decode_command(CLI::App& parser);
 [[nodiscard]] Subcommand add_check_command(CLI::App& parser);
 [[nodiscard]] Subcommand add_plan_command(CLI::App& parser);
+[[nodiscard]] Subcommand add_boards_command(CLI::App& parser);
 
 }  // namespace varn

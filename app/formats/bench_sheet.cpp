@@ -74,7 +74,7 @@ std::string sub_lead(std::string_view what) {
 // The heading of the sheet and of its grid, and a line per side.
 void grid_head(SheetPages& pages, const Channel& channel, std::string_view last_column) {
   const SideLinks& links = channel.transmit.links;
-  pages.line(mode_line(channel.pass.mode, channel.pass.inputs));
+  pages.line(setting_line(channel));
   pages.line("");
   pages.line(left_cell("SIDE", label_width) + right_cell("MHZ", mhz_width) + "  " +
              left_cell(grid_titles(links), grid_width(links)) + "  OK   " +

@@ -1,5 +1,8 @@
 #include "app/formats/channel_json.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "app/formats/channel_text.hpp"
 #include "app/formats/number_text.hpp"
 
@@ -35,6 +38,7 @@ void fill_entry(Json& slot, Mode mode, double value) {
 
 void fill_side(Json& out, const ChannelSide& side) {
   fill_string(out["synth_khz"], side.synth_khz.to_string());
+  if (side.count) fill_count(out["count"], *side.count);
   out["n"] = side.n;
   if (side.links.has_a()) {
     out["a"] = side.a;
@@ -71,6 +75,24 @@ void fill_warnings(Json& slot, const std::vector<ChannelWarning>& warnings) {
 
 }  // namespace
 
+// A board's whole count, as a number where it fits one (it always does within the
+// links' reach; far beyond, it is written as its digits).
+void fill_count(Json& slot, const ExactDecimal& count) {
+  if (const std::optional<std::int64_t> whole = count.to_int64()) {
+    slot = *whole;
+  } else {
+    slot = count.to_string();
+  }
+}
+
+void fill_board_if(Json& slot, const BoardWorking& board) {
+  if (board.if_mhz) {
+    fill_string(slot, board.if_mhz->to_string());
+  } else {
+    slot = nullptr;
+  }
+}
+
 Json names_json(const std::vector<std::string_view>& names) {
   Json out;
   fill_names(out, names);
@@ -93,15 +115,22 @@ void fill_channel_json(Json& out, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings) {
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
-  fill_string(out["mode"], mode_name(mode));
+  if (channel.board) fill_string(out["board"], channel.board->board);
+  fill_string(out["mode"], mode_name(channel));
   fill_string(out["tx_mhz"], channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
   fill_string(out["rx_mhz"], number_text(inputs.rx_mhz));
-  fill_entry(out["if_mhz"], mode, inputs.if_mhz);
-  fill_entry(out["step_khz"], mode, inputs.step_khz);
-  if (mode == Mode::HighBand) {
-    out["step_from"] = nullptr;
-  } else {
+  if (channel.board) {
+    fill_board_if(out["if_mhz"], *channel.board);
+    fill_string(out["step_khz"], channel.board->step_khz.value_or(ExactDecimal{}).to_string());
     fill_string(out["step_from"], step_source_name(channel.step_from));
+  } else {
+    fill_entry(out["if_mhz"], mode, inputs.if_mhz);
+    fill_entry(out["step_khz"], mode, inputs.step_khz);
+    if (mode == Mode::HighBand) {
+      out["step_from"] = nullptr;
+    } else {
+      fill_string(out["step_from"], step_source_name(channel.step_from));
+    }
   }
   if (channel.transmits) {
     fill_side(out["transmit"], channel.transmit);
@@ -119,5 +148,115 @@ Json channel_json(const Channel& channel) {
 }
 
 std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
+
+namespace {
+
+// Printable ASCII without a quote or a backslash stands in JSON as it is.
+bool is_plain_json(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 0x20 && code < 0x7F && c != '"' && c != '\\';
+  });
+}
+
+void append_names(std::string& out, const std::vector<std::string_view>& names) {
+  out += '[';
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ',';
+    append_json_string(out, names[i]);
+  }
+  out += ']';
+}
+
+void append_entry(std::string& out, Mode mode, double value) {
+  if (mode == Mode::HighBand) {
+    out += "null";
+  } else {
+    append_json_string(out, number_text(value));
+  }
+}
+
+void append_side(std::string& out, const ChannelSide& side) {
+  out += "{\"synth_khz\":";
+  append_json_string(out, side.synth_khz.to_string());
+  out += ",\"n\":";
+  out += std::to_string(side.n);
+  out += ",\"a\":";
+  out += side.links.has_a() ? std::to_string(side.a) : "null";
+  out += ",\"n_bits\":";
+  append_json_string(out, side.links.n().digits.view());
+  out += ",\"a_bits\":";
+  if (side.links.has_a()) {
+    append_json_string(out, side.links.a().digits.view());
+  } else {
+    out += "null";
+  }
+  out += ",\"open\":";
+  append_names(out, side.open);
+  out += ",\"report_open\":";
+  append_names(out, side.report_open);
+  out += ",\"achieved_mhz\":";
+  append_json_string(out, side.achieved_mhz.to_string());
+  out += '}';
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  if (!is_plain_json(text)) {
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void append_channel_json(std::string& out, const Channel& channel,
+                         const std::vector<ChannelWarning>& warnings) {
+  const PassInputs& inputs = channel.pass.inputs;
+  const Mode mode = channel.pass.mode;
+  out += "{\"mode\":";
+  append_json_string(out, mode_name(mode));
+  out += ",\"tx_mhz\":";
+  append_json_string(out, channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
+  out += ",\"rx_mhz\":";
+  append_json_string(out, number_text(inputs.rx_mhz));
+  out += ",\"if_mhz\":";
+  append_entry(out, mode, inputs.if_mhz);
+  out += ",\"step_khz\":";
+  append_entry(out, mode, inputs.step_khz);
+  out += ",\"step_from\":";
+  if (mode == Mode::HighBand) {
+    out += "null";
+  } else {
+    append_json_string(out, step_source_name(channel.step_from));
+  }
+  out += ",\"transmit\":";
+  if (channel.transmits) {
+    append_side(out, channel.transmit);
+  } else {
+    out += "null";
+  }
+  out += ",\"receive\":";
+  append_side(out, channel.receive);
+  out += ",\"warnings\":[";
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const ChannelWarning& warning = warnings[i];
+    if (i > 0) out += ',';
+    out += "{\"side\":";
+    if (warning.side) {
+      append_json_string(out, side_name(*warning.side));
+    } else {
+      out += "null";
+    }
+    out += ",\"code\":";
+    append_json_string(out, warning.code);
+    out += ",\"text\":";
+    append_json_string(out, warning.text);
+    out += '}';
+  }
+  out += "]}";
+}
 
 }  // namespace varn

@@ -5,7 +5,10 @@
 // (where the step came from, step_source_name(); null at 200 MHz and above), transmit
 // and receive (synth_khz, n, a, n_bits, a_bits, open, report_open, achieved_mhz) and
 // warnings (side, code, text). A channel that does not transmit has the tx_mhz
-// "no transmit" and a null transmit.
+// "no transmit" and a null transmit. Worked out on a board, it begins with "board"
+// (its name), "mode" is the board's mode, if_mhz the receive side's IF (null for none)
+// and step_khz the step as exact decimals, and each side has "count" after synth_khz;
+// a and a_bits are null without an A field.
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,6 +30,18 @@ void fill_channel_json(Json& out, const Channel& channel,
 [[nodiscard]] Json names_json(const std::vector<std::string_view>& names);
 // The IF or the step as the object shows it: null where the mode does not use it.
 [[nodiscard]] Json entry_json(Mode mode, double value);
+// A board's receive IF as the object shows it: null where there is none.
+void fill_board_if(Json& slot, const BoardWorking& board);
+// A board's whole count: a number, or its digits where it does not fit one.
+void fill_count(Json& slot, const ExactDecimal& count);
+
+// The same object as compact text at the end of `out`, byte for byte what the library
+// writes of fill_channel_json()'s tree (strings that need it escaped by the library,
+// bytes that are not UTF-8 replaced), without building the tree: for long plans.
+void append_channel_json(std::string& out, const Channel& channel,
+                         const std::vector<ChannelWarning>& warnings);
+// A string as compact JSON at the end of `out`, as the library writes it.
+void append_json_string(std::string& out, std::string_view text);
 
 // The object as the subcommands write it: indented, one line end at the end.
 [[nodiscard]] std::string json_text(const Json& object);

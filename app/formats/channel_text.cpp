@@ -8,18 +8,22 @@ namespace varn {
 namespace {
 
 // The columns of the links are the side's own: a field's heading names its first and
-// last link, and a counter without an A field has no A columns.
-TextRow side_head(const SideLinks& links) {
-  TextRow head{"side", "asked MHz", "synth kHz", "N", field_heading(links.n())};
-  if (links.has_a()) head.insert(head.end(), {"A", field_heading(links.a())});
+// last link, and a counter without an A field has no A columns. A board's side has
+// its whole count too.
+TextRow side_head(const ChannelSide& side) {
+  TextRow head{"side", "asked MHz", "synth kHz"};
+  if (side.count) head.emplace_back("count");
+  head.insert(head.end(), {"N", field_heading(side.links.n())});
+  if (side.links.has_a()) head.insert(head.end(), {"A", field_heading(side.links.a())});
   head.emplace_back("achieved MHz");
   return head;
 }
 
 TextRow side_row(const ChannelSide& side) {
   TextRow row{std::string(side_name(side.side)), side.asked_mhz.to_string(),
-              side.synth_khz.to_string(), std::to_string(side.n),
-              std::string(side.links.n().digits.view())};
+              side.synth_khz.to_string()};
+  if (side.count) row.push_back(side.count->to_string());
+  row.insert(row.end(), {std::to_string(side.n), std::string(side.links.n().digits.view())});
   if (side.links.has_a())
     row.insert(row.end(), {std::to_string(side.a), std::string(side.links.a().digits.view())});
   row.push_back(side.achieved_mhz.to_string());
@@ -48,9 +52,29 @@ std::string mode_line(Mode mode, const PassInputs& inputs) {
   return lines;
 }
 
+std::string board_line(const BoardWorking& board) {
+  std::string out =
+      "board " + std::string(board.board) + ", mode " + std::string(board.mode) + ", ";
+  if (board.if_mhz) {
+    out += "IF " + board.if_mhz->to_string() + " MHz";
+    if (board.if_default) out += " (the default)";
+  } else {
+    out += "no IF";
+  }
+  if (board.step_khz) out += ", step " + board.step_khz->to_string() + " kHz";
+  std::string lines = wrapped_text("", out, 5);
+  lines.pop_back();
+  return lines;
+}
+
+std::string setting_line(const Channel& channel) {
+  return channel.board ? board_line(*channel.board)
+                       : mode_line(channel.pass.mode, channel.pass.inputs);
+}
+
 std::string channel_text(const Channel& channel) {
-  std::string out = mode_line(channel.pass.mode, channel.pass.inputs) + "\n\n";
-  out += text_table(side_head(channel.transmit.links),
+  std::string out = setting_line(channel) + "\n\n";
+  out += text_table(side_head(channel.transmit),
                     {side_row(channel.transmit), side_row(channel.receive)});
   out += "\n";
   std::vector<TextRow> links;

@@ -15,6 +15,11 @@ inline constexpr std::string_view no_transmit = "no transmit";
 
 // "mode Step5k, IF 10.7 MHz (the default), step 5 kHz", without a line end.
 [[nodiscard]] std::string mode_line(Mode mode, const PassInputs& inputs);
+// "board default, mode Step5k, IF 10.7 MHz (the default), step 5 kHz", the same for a
+// channel worked out on a board.
+[[nodiscard]] std::string board_line(const BoardWorking& board);
+// The one of the two lines above that says how the channel was worked out.
+[[nodiscard]] std::string setting_line(const Channel& channel);
 
 [[nodiscard]] std::string channel_text(const Channel& channel);
 

@@ -42,7 +42,7 @@ Json check_json(const Channel& channel, const ChannelCheck& check) {
 }
 
 std::string check_csv(const Channel& channel, const ChannelCheck& check) {
-  std::vector<std::string> header = channel_csv_header();
+  std::vector<std::string> header = channel_csv_header(channel.board.has_value());
   header.insert(header.end(), {"board_open", "board_gives_mhz", "to_open", "to_close", "matches"});
   std::string out = csv_line(header);
   for (const CheckedSide& s : check.sides) {

@@ -117,11 +117,23 @@ class ChirpWriter : public PlanWriter {
     set_frequencies(fields, channel.receive.achieved_mhz,
                     channel.transmits ? std::optional(channel.transmit.achieved_mhz) : std::nullopt,
                     split && channel.transmits);
-    set_step(fields, channel.pass.mode, channel.pass.inputs.step_khz);
+    if (channel.board) {
+      // On a board the step chose the mode: TStep keeps it where CHIRP can say it.
+      set_step(fields,
+               channel.pass.inputs.step_khz == step_6k25_khz ? Mode::Step6k25 : Mode::Step5k,
+               channel.pass.inputs.step_khz);
+    } else {
+      set_step(fields, channel.pass.mode, channel.pass.inputs.step_khz);
+    }
     out_ += chirp_line(fields);
   }
 
   void comment(const PlanRow& row) override { out_ += chirp_line(row.comment_fields); }
+
+  // No links give a frequency: nothing to load into the radio, so the row is left out
+  // (the other formats list it with its warning no-mode).
+  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& /*warnings*/) override {}
 
   void finish(const PlanSummary& /*summary*/) override {}
 };

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -23,7 +24,6 @@ static_assert(csv_record_bytes == 65536 && csv_field_bytes == 4096 && csv_record
 
 // CR, LF and CR LF each end a record (the LF of a CR LF then ends an empty one, which
 // the parser skips); inside quotes either stays part of the field.
-int is_record_end(unsigned char c) { return c == '\n' || c == '\r' ? 1 : 0; }
 int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
 // With tabs for separators, only a blank is space around a field.
 int is_space(unsigned char c) { return c == ' ' ? 1 : 0; }
@@ -71,8 +71,9 @@ void CsvReader::restart_parser() {
   // Strict: a stray quote in a field, or text after a closing quote, is an error
   // rather than a guess; so is a quote still open at the end of the input.
   csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI);
-  csv_set_term_func(parser_.get(), is_record_end);
-  csv_set_space_func(parser_.get(), separator_ == '\t' ? is_space : is_blank);
+  // The library's own record ends and blanks are ours (CR or LF; blank or tab), and it
+  // tests them without a call per byte; with tabs for separators a tab is no blank.
+  if (separator_ == '\t') csv_set_space_func(parser_.get(), is_space);
   csv_set_delim(parser_.get(), static_cast<unsigned char>(separator_));
 }
 
@@ -245,14 +246,24 @@ void CsvReader::end_record() {
   complete_ = true;
 }
 
-std::string csv_field(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos && !field.starts_with(' ') &&
-      !field.ends_with(' ')) {
-    return std::string(field);
+void append_csv_field(std::string& out, std::string_view field) {
+  const bool plain =
+      std::none_of(field.begin(), field.end(),
+                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) &&
+      !field.starts_with(' ') && !field.ends_with(' ');
+  if (plain) {
+    out += field;
+    return;
   }
-  std::string quoted(field.size() * 2 + 2, '\0');
-  quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
-  return quoted;
+  const std::size_t at = out.size();
+  out.resize(at + field.size() * 2 + 2);
+  out.resize(at + csv_write(out.data() + at, field.size() * 2 + 2, field.data(), field.size()));
+}
+
+std::string csv_field(std::string_view field) {
+  std::string out;
+  append_csv_field(out, field);
+  return out;
 }
 
 std::string csv_line(const std::vector<std::string>& fields) {

@@ -107,6 +107,8 @@ class CsvReader {
 
 // Writing: a field as CSV has it, quoted (by the CSV library) only where it must be.
 [[nodiscard]] std::string csv_field(std::string_view field);
+// The same at the end of `out`.
+void append_csv_field(std::string& out, std::string_view field);
 // One CSV line of fields, each as csv_field() gives it, ending in LF.
 [[nodiscard]] std::string csv_line(const std::vector<std::string>& fields);
 

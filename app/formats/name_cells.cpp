@@ -63,6 +63,7 @@ std::size_t parting_tail(const std::vector<std::string_view>& chars, std::string
 }  // namespace
 
 std::string cut_name(std::string_view name, std::size_t width) {
+  if (name.size() <= width) return std::string(name);  // no more characters than bytes
   const std::vector<std::string_view> chars = characters(name);
   if (chars.size() <= width) return std::string(name);
   if (width < 2) return joined(chars, 0, width);
@@ -70,6 +71,7 @@ std::string cut_name(std::string_view name, std::size_t width) {
 }
 
 std::string NameCells::cell(std::string_view name) {
+  if (name.size() <= width_) return std::string(name);  // no more characters than bytes
   const std::vector<std::string_view> chars = characters(name);
   if (chars.size() <= width_ || width_ < 2) return cut_name(name, width_);
   if (const auto known = cut_of_name_.find(name); known != cut_of_name_.end()) {

@@ -1,10 +1,41 @@
 #include "app/formats/number_text.hpp"
 
+#include <cmath>
+
+#include "calc/links/exact_decimal.hpp"
 #include "console/number/number_format.hpp"
 
 namespace varn {
 
+namespace {
+
+// Whether the format's 16 significant digits of `value`, a double of few decimals, are
+// the digits of its shortest decimal and zeros: so when the double's spacing there is
+// below a unit of the 16th digit (with room), for the double then lies within half such
+// a unit of that decimal. (Below a million, no value of six decimals lies so near a
+// power of ten that the logarithm would round up to it.)
+bool sixteen_digits_are_shortest(double value) {
+  const double magnitude = std::fabs(value);
+  const double leading = std::floor(std::log10(magnitude));
+  const double spacing = std::nextafter(magnitude, INFINITY) - magnitude;
+  return spacing <= 0.9 * std::pow(10.0, leading - 15);
+}
+
+}  // namespace
+
 std::string number_text(double value) {
+  // A double of few decimals (what a plan's rows hold) is written from its shortest
+  // decimal, without the zero before the point as the format writes it, where the
+  // format's digits would be the same.
+  if (const std::optional<ExactDecimal> few = ExactDecimal::from_few_decimals(value)) {
+    if (few->is_zero()) return "0";
+    if (sixteen_digits_are_shortest(value)) {
+      std::string text = few->to_string();
+      const std::size_t zero = text.starts_with('-') ? 1 : 0;
+      if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
+      return text;
+    }
+  }
   std::string text = format_number(value);
   if (text.starts_with(' ')) text.erase(0, 1);
   return text;

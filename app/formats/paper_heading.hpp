@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/channel/channel.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -27,5 +28,8 @@ struct PaperHeading {
 // One channel's setting in a cell of `width` characters at most: "IF 21.4, step 5"
 // (with "MHz" and "kHz" when they fit), "HighBand" above 200 MHz.
 [[nodiscard]] std::string setting_cell(const SettledPass& pass, std::size_t width);
+// The same of a channel, worked out on a board or not: on a board the IF (where it has
+// one) and the step, its mode being in a column of its own.
+[[nodiscard]] std::string setting_cell(const Channel& channel, std::size_t width);
 
 }  // namespace varn

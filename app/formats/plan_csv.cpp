@@ -1,4 +1,7 @@
-// The CSV format of `varn plan`: one row per channel, both sides on it.
+// The CSV format of `varn plan`: one row per channel, both sides on it. On a board a row
+// has the board's name after the channel's and each side its count after synth_khz.
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,21 +17,46 @@ namespace {
 
 const char* const side_fields[] = {"synth_khz", "n",    "a",           "n_bits",
                                    "a_bits",    "open", "report_open", "achieved_mhz"};
+const char* const board_side_fields[] = {
+    "synth_khz", "count", "n", "a", "n_bits", "a_bits", "open", "report_open", "achieved_mhz"};
 
 void add_field(std::string& out, std::string_view field, bool first = false) {
   if (!first) out += ',';
-  out += csv_field(field);
+  append_csv_field(out, field);
+}
+
+// A field that never needs quotes: a number or a field of link digits.
+void add_plain(std::string& out, std::string_view field) {
+  out += ',';
+  out += field;
+}
+
+// Link names, blank-separated; quoted as any field where a board's names need it.
+void add_names(std::string& out, const std::vector<std::string_view>& names) {
+  const bool plain = std::all_of(names.begin(), names.end(), [](std::string_view name) {
+    return name.find_first_of(",\"\r\n ") == std::string_view::npos;
+  });
+  if (!plain) {
+    add_field(out, blank_separated(names));
+    return;
+  }
+  out += ',';
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += names[i];
+  }
 }
 
 void add_side(std::string& out, const ChannelSide& side) {
-  add_field(out, side.synth_khz.to_string());
-  add_field(out, std::to_string(side.n));
-  add_field(out, std::to_string(side.a));
-  add_field(out, side.links.n().digits.view());
-  add_field(out, side.links.a().digits.view());
-  add_field(out, blank_separated(side.open));
-  add_field(out, blank_separated(side.report_open));
-  add_field(out, side.achieved_mhz.to_string());
+  add_plain(out, side.synth_khz.to_string());
+  if (side.count) add_plain(out, side.count->to_string());
+  add_plain(out, std::to_string(side.n));
+  add_plain(out, side.links.has_a() ? std::to_string(side.a) : "");
+  add_plain(out, side.links.n().digits.view());
+  add_plain(out, side.links.a().digits.view());
+  add_names(out, side.open);
+  add_names(out, side.report_open);
+  add_plain(out, side.achieved_mhz.to_string());
 }
 
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
@@ -46,10 +74,11 @@ void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings)
 
 class CsvWriter : public PlanWriter {
  public:
-  explicit CsvWriter(Sink sink) : PlanWriter(std::move(sink)) {
-    out_ += "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from";
+  CsvWriter(Sink sink, const Board* board) : PlanWriter(std::move(sink)), board_(board) {
+    out_ += board_ != nullptr ? "location,name,board,mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from"
+                              : "location,name,mode,tx_mhz,rx_mhz,if_mhz,step_khz,step_from";
     for (const char* side : {"tx_", "rx_"}) {
-      for (const char* field : side_fields) out_ += std::string(",") + side + field;
+      for (const char* field : fields()) out_ += std::string(",") + side + field;
     }
     out_ += ",warnings,warning_texts\n";
   }
@@ -60,29 +89,59 @@ class CsvWriter : public PlanWriter {
     const bool high_band = channel.pass.mode == Mode::HighBand;
     add_field(out_, std::to_string(row.location), true);
     add_field(out_, row.name);
-    add_field(out_, mode_name(channel.pass.mode));
+    if (channel.board) add_field(out_, channel.board->board);
+    add_field(out_, mode_name(channel));
     add_field(out_, channel.transmits ? number_text(inputs.tx_mhz) : std::string(no_transmit));
-    add_field(out_, number_text(inputs.rx_mhz));
-    add_field(out_, high_band ? "" : number_text(inputs.if_mhz));
-    add_field(out_, high_band ? "" : number_text(inputs.step_khz));
-    add_field(out_, high_band ? "" : step_source_name(channel.step_from));
+    add_plain(out_, number_text(inputs.rx_mhz));
+    if (channel.board) {
+      const BoardWorking& working = *channel.board;
+      add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
+      add_field(out_, working.step_khz ? working.step_khz->to_string() : "");
+      add_field(out_, step_source_name(channel.step_from));
+    } else {
+      add_plain(out_, high_band ? "" : number_text(inputs.if_mhz));
+      add_plain(out_, high_band ? "" : number_text(inputs.step_khz));
+      add_field(out_, high_band ? "" : step_source_name(channel.step_from));
+    }
     if (channel.transmits) {
       add_side(out_, channel.transmit);
     } else {
-      out_ += std::string(std::size(side_fields), ',');  // no transmit side
+      out_ += std::string(fields().size(), ',');  // no transmit side
     }
     add_side(out_, channel.receive);
     add_warnings(out_, warnings);
     out_ += '\n';
   }
 
+  // A channel no mode of the board takes: its frequencies and why it has no chart.
+  void no_mode(const PlanRow& row, const PassInputs& entries,
+               const std::vector<ChannelWarning>& warnings) override {
+    add_field(out_, std::to_string(row.location), true);
+    add_field(out_, row.name);
+    add_field(out_, board_ != nullptr ? board_->name : "");
+    out_ += ',';
+    add_field(out_, number_text(entries.tx_mhz));
+    add_field(out_, number_text(entries.rx_mhz));
+    out_ += std::string(3 + 2 * fields().size(), ',');
+    add_warnings(out_, warnings);
+    out_ += '\n';
+  }
+
   void finish(const PlanSummary& /*summary*/) override {}
+
+ private:
+  [[nodiscard]] std::span<const char* const> fields() const {
+    if (board_ != nullptr) return board_side_fields;
+    return side_fields;
+  }
+
+  const Board* board_;
 };
 
 }  // namespace
 
-std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink) {
-  return std::make_unique<CsvWriter>(std::move(sink));
+std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink, const Board* board) {
+  return std::make_unique<CsvWriter>(std::move(sink), board);
 }
 
 }  // namespace varn

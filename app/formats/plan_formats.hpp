@@ -22,11 +22,16 @@ namespace varn {
 // The text and the sheet head with the paper heading and the setting that every
 // channel shares, as the first pass over the plan (`checked`) found it;
 // when they differ, each channel gives its own.
+// `board` (when not null) is the board every channel is worked out on: its links head
+// the text's columns, the CSV gets its board and count columns, the JSON its no_mode.
 [[nodiscard]] std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper,
                                                            const PlanSetting& checked,
-                                                           PlanWriter::Sink sink);
-[[nodiscard]] std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink);
-[[nodiscard]] std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink);
+                                                           PlanWriter::Sink sink,
+                                                           const Board* board = nullptr);
+[[nodiscard]] std::unique_ptr<PlanWriter> make_csv_writer(PlanWriter::Sink sink,
+                                                          const Board* board = nullptr);
+[[nodiscard]] std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink,
+                                                           const Board* board = nullptr);
 // The sheet's warnings in full wait for its end: what outgrows their memory goes to
 // `spill` (see spilled_list.hpp).
 [[nodiscard]] std::unique_ptr<PlanWriter> make_sheet_writer(const PaperHeading& paper,

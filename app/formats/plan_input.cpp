@@ -94,9 +94,15 @@ constexpr int mhz_in_khz_power = 3;
 WithUnit split_unit(std::string_view text) {
   const std::size_t end = text.find_last_not_of(" \t");
   if (end == std::string_view::npos || end < 2) return {text, std::nullopt};
-  const std::string unit = lower(text.substr(end - 2, 3));
-  if (unit != "mhz" && unit != "khz") return {text, std::nullopt};
-  return {text.substr(0, end - 2), unit == "mhz" ? mhz_in_khz_power : 0};
+  // Either case, compared without a copy: this runs for every number of the plan.
+  const auto is = [&](std::string_view unit) {
+    return std::equal(
+        unit.begin(), unit.end(), text.begin() + static_cast<std::ptrdiff_t>(end - 2),
+        [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+  };
+  const bool mhz = is("mhz");
+  if (!mhz && !is("khz")) return {text, std::nullopt};
+  return {text.substr(0, end - 2), mhz ? mhz_in_khz_power : 0};
 }
 
 // The value in another unit, read as the dialogue would read its decimal text: 146520
@@ -367,7 +373,10 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
-      row.tx_source = {offset_.title, record_.fields[offset_.index]};
+      // A short row has no Offset field (its problem is said): no text to name either.
+      row.tx_source = {offset_.title, offset_.index < record_.fields.size()
+                                          ? record_.fields[offset_.index]
+                                          : std::string()};
       return;
     }
     case Duplex::Plus:

@@ -1,5 +1,6 @@
 // The JSON format of `varn plan`: one object, its channels one a line, so that it is
-// written as the plan is read and a reader can take it line by line as well.
+// written as the plan is read and a reader can take it line by line as well. On a board
+// the summary ends with "no_mode", the channels no mode of the board takes.
 #include <string>
 
 #include "app/formats/channel_json.hpp"
@@ -24,21 +25,22 @@ Json name_json(const PlanChannelName& channel) {
 
 class JsonWriter : public PlanWriter {
  public:
-  explicit JsonWriter(Sink sink) : PlanWriter(std::move(sink)) { out_ += "{\"channels\": ["; }
+  JsonWriter(Sink sink, bool board) : PlanWriter(std::move(sink)), board_(board) {
+    out_ += "{\"channels\": [";
+  }
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    // The plan's warnings: the channel's own, then the band warnings.
-    fill_channel_json(chart_, channel, warnings);
-    // Location and name first, then the chart's object: spliced as text, which spares
-    // building the object a second time.
-    head_["location"] = row.location;
-    head_["name"] = row.name;
-    std::string head = dumped(head_);
-    head.back() = ',';
-    out_ += first_ ? "\n" : ",\n";
-    out_ += head;
-    out_ += std::string_view(dumped(chart_)).substr(1);
+    // Location and name first, then the chart's object (with the plan's warnings: the
+    // channel's own, then the band warnings), written straight into the text.
+    out_ += first_ ? "\n{\"location\":" : ",\n{\"location\":";
+    out_ += std::to_string(row.location);
+    out_ += ",\"name\":";
+    append_json_string(out_, row.name);
+    out_ += ',';
+    const std::size_t chart_at = out_.size();
+    append_channel_json(out_, channel, warnings);
+    out_.erase(chart_at, 1);  // its '{': the object goes on from the name
     first_ = false;
   }
 
@@ -54,20 +56,43 @@ class JsonWriter : public PlanWriter {
     Json counts = Json::object();
     for (const auto& [code, count] : summary.warning_counts()) counts[code] = count;
     out_ += ",\"warnings\":" + dumped(counts) + ",\"receive_only\":[";
-    bool first_receive_only = true;
-    for (const ReceiveOnlyChannel& channel : summary.receive_only()) {
+    add_list(summary.receive_only(), [](const ReceiveOnlyChannel& channel) {
       Json item = name_json(channel.channel);
       item["rx_mhz"] = number_text(channel.rx_mhz);
       item["warnings"] = warnings_json(channel.warnings);
-      if (!first_receive_only) out_ += ',';
-      out_ += dumped(item);
-      first_receive_only = false;
-      drain(false);
+      return item;
+    });
+    if (board_) {
+      out_ += ",\"no_mode\":[";
+      add_list(summary.no_mode(), [](const UnchartedChannel& channel) {
+        Json item = name_json(channel.channel);
+        item["tx_mhz"] = number_text(channel.entries.tx_mhz);
+        item["rx_mhz"] = number_text(channel.entries.rx_mhz);
+        item["warnings"] = warnings_json(channel.warnings);
+        return item;
+      });
     }
-    out_ += "]}}\n";
+    out_ += "}}\n";
   }
 
+  // Not a channel of the chart: the summary lists it.
+  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& /*warnings*/) override {}
+
  private:
+  // A list of the summary, one item at a time into the list opened before; then its end.
+  template <class Channels, class Item>
+  void add_list(const Channels& channels, Item item) {
+    bool first = true;
+    for (const auto& channel : channels) {
+      if (!first) out_ += ',';
+      out_ += dumped(item(channel));
+      first = false;
+      drain(false);
+    }
+    out_ += "]";
+  }
+
   void add_extreme(const std::optional<SynthExtreme>& extreme) {
     if (!extreme) {
       out_ += "null";
@@ -91,16 +116,14 @@ class JsonWriter : public PlanWriter {
     out_ += '}';
   }
 
+  bool board_;
   bool first_ = true;
-  // Kept from one channel to the next, their nodes reused.
-  Json chart_;
-  Json head_;
 };
 
 }  // namespace
 
-std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink) {
-  return std::make_unique<JsonWriter>(std::move(sink));
+std::unique_ptr<PlanWriter> make_json_writer(PlanWriter::Sink sink, const Board* board) {
+  return std::make_unique<JsonWriter>(std::move(sink), board != nullptr);
 }
 
 }  // namespace varn

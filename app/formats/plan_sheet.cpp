@@ -40,16 +40,31 @@ std::string notes_cell(std::string_view notes) {
 // `location` and `name` lead the transmit line; the receive line leads with the
 // channel's setting under the name, when it has one of its own.
 std::string side_line(std::string_view location, std::string_view name, const SheetSide& side) {
-  const std::string lead =
-      location.empty() && !name.empty()
-          ? "  " + left_cell(name, PlanSheet::setting_width)
-          : right_cell(location, location_width) + ' ' + left_cell(name, name_width);
-  if (!side.exists) {
-    return lead + ' ' + left_cell(side.side, 2) + ' ' + std::string(mhz_width, ' ') + ' ' +
-           std::string(no_transmit);
+  std::string out;
+  out.reserve(PlanSheet::width + 8);
+  if (location.empty() && !name.empty()) {
+    out += "  ";
+    out += left_cell(name, PlanSheet::setting_width);
+  } else {
+    out += right_cell(location, location_width);
+    out += ' ';
+    out += left_cell(name, name_width);
   }
-  return lead + ' ' + left_cell(side.side, 2) + ' ' + right_cell(side.mhz, mhz_width) + ' ' +
-         grid_marks(side.links) + " [ ] " + notes_cell(side.notes);
+  out += ' ';
+  out += left_cell(side.side, 2);
+  out += ' ';
+  if (!side.exists) {
+    out.append(mhz_width, ' ');
+    out += ' ';
+    out += no_transmit;
+    return out;
+  }
+  out += right_cell(side.mhz, mhz_width);
+  out += ' ';
+  out += grid_marks(side.links);
+  out += " [ ] ";
+  out += notes_cell(side.notes);
+  return out;
 }
 
 // A path too long for the line keeps its end, where the file's name is.
@@ -141,7 +156,7 @@ class SheetWriter : public PlanWriter {
   SheetWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink,
               const SpillMaker& spill)
       : PlanWriter(std::move(sink)),
-        per_channel_(!checked.shared_setting()),
+        per_channel_(!checked.shared()),
         sheet_(SheetHead{paper, plan_setting_line(checked)}, out_),
         tail_(PlanSheet::width, spill) {}
 
@@ -151,10 +166,14 @@ class SheetWriter : public PlanWriter {
     transmit.exists = channel.transmits;
     sheet_.add_channel(
         row.location, row.name, transmit, sheet_side(channel.receive, warnings),
-        per_channel_ ? setting_cell(channel.pass, PlanSheet::setting_width) : std::string());
+        per_channel_ ? setting_cell(channel, PlanSheet::setting_width) : std::string());
     note(row, warnings);
   }
 
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
+    note(row, warnings);
+  }
   void finish(const PlanSummary& summary) override {
     tail_.write(
         summary, [this](std::string_view text) { sheet_.add_text(text); },

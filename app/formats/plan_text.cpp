@@ -1,4 +1,5 @@
 // The text format of `varn plan` and the summary lines it shares with the sheet.
+#include <algorithm>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
@@ -35,20 +36,28 @@ std::string trimmed(std::string line) {
 // Where the side columns start: after location, name and mode.
 constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
 
-std::string side_line(std::string_view lead, const ChannelSide& side) {
-  return trimmed(std::string(lead) + (side.side == Side::Transmit ? "TX" : "RX") + ' ' +
-                 right_cell(side.asked_mhz.to_string(), mhz_width) + "  " +
-                 std::string(side.links.n().digits.view()) + ' ' +
-                 std::string(side.links.a().digits.view())) +
-         "\n";
+// Each line of a channel straight into the text, without its trailing blanks: a
+// plan's text is written at the speed of its pieces.
+void add_side_line(std::string& out, std::string_view lead, const ChannelSide& side) {
+  const std::size_t start = out.size();
+  out += lead;
+  out += side.side == Side::Transmit ? "TX " : "RX ";
+  out += right_cell(side.asked_mhz.to_string(), mhz_width);
+  out += "  ";
+  out += side.links.n().digits.view();
+  out += ' ';
+  out += side.links.a().digits.view();
+  while (out.size() > start && out.back() == ' ') out.pop_back();
+  out += '\n';
 }
 
 // What the links give, and which they are.
-std::string links_lines(const ChannelSide& side) {
-  return wrapped_text(std::string(warning_indent, ' '),
-                      std::string(side.side == Side::Transmit ? "TX" : "RX") + " gives " +
-                          side.achieved_mhz.to_string() + " MHz, open " + names_text(side.open),
-                      warning_indent + 3);
+void add_links_lines(std::string& out, const ChannelSide& side) {
+  std::string text = side.side == Side::Transmit ? "TX gives " : "RX gives ";
+  text += side.achieved_mhz.to_string();
+  text += " MHz, open ";
+  text += names_text(side.open);
+  out += wrapped_text(std::string(warning_indent, ' '), text, warning_indent + 3);
 }
 
 // Where the step came from, when the plan chose it by its rule: the row's TStep, or the
@@ -127,34 +136,63 @@ void add_extremes(const SummaryLineSink& line, std::string_view side,
   }
 }
 
+// The heading of the link columns: the first and last link of each field, each over its
+// digits ("N9..N0     A5..A0"); on a board whose modes name their links otherwise, the
+// digits' place alone.
+std::string links_heading(const Board* board) {
+  if (board == nullptr) return "N9..N0     A5..A0";
+  const BoardMode& first = board->modes.front();
+  const bool alike = std::all_of(board->modes.begin(), board->modes.end(), [&](const BoardMode& m) {
+    return m.n.links == first.n.links && m.a.has_value() == first.a.has_value() &&
+           (!m.a || m.a->links == first.a->links);
+  });
+  if (!alike) return "LINKS";
+  LinkField n{BitString{}, first.n.links};
+  if (!first.a) return field_heading(n);
+  const LinkField a{BitString{}, first.a->links};
+  return left(field_heading(n), first.n.links.size() + 1) + field_heading(a);
+}
+
 class TextWriter : public PlanWriter {
  public:
-  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink)
-      : PlanWriter(std::move(sink)), per_channel_(!checked.shared_setting()), names_(name_width) {
+  TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink, const Board* board)
+      : PlanWriter(std::move(sink)), per_channel_(!checked.shared()), names_(name_width) {
     out_ += heading_lines(paper, checked);
     out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
             left("MODE", mode_width) + ' ' + "SIDE" + right("MHZ", mhz_width - 1) + "  " +
-            "N9..N0     A5..A0\n";
+            links_heading(board) + "\n";
   }
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    const std::string head = lead(row, names_.cell(row.name), mode_name(channel.pass.mode));
+    const std::string head = lead(row, names_.cell(row.name), mode_name(channel));
     if (channel.transmits) {
-      out_ += side_line(head, channel.transmit);
+      add_side_line(out_, head, channel.transmit);
     } else {
       out_ += head + "TX " + right_cell(no_transmit, mhz_width) + "\n";
     }
     // The receive line's lead holds the channel's setting, under the name and mode.
-    const std::string setting = per_channel_ && channel.pass.mode != Mode::HighBand
-                                    ? setting_cell(channel.pass, side_column - location_width - 2)
+    const bool has_setting = channel.board || channel.pass.mode != Mode::HighBand;
+    const std::string setting = per_channel_ && has_setting
+                                    ? setting_cell(channel, side_column - location_width - 2)
                                     : std::string();
-    out_ += side_line(
+    add_side_line(
+        out_,
         std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
         channel.receive);
-    if (channel.transmits) out_ += links_lines(channel.transmit);
-    out_ += links_lines(channel.receive);
+    if (channel.transmits) add_links_lines(out_, channel.transmit);
+    add_links_lines(out_, channel.receive);
     out_ += step_line(channel);
+    add_warnings(out_, warnings);
+  }
+
+  // No mode of the board takes it: its transmit frequency and why it has no chart.
+  void no_mode(const PlanRow& row, const PassInputs& entries,
+               const std::vector<ChannelWarning>& warnings) override {
+    out_ += trimmed(lead(row, names_.cell(row.name), "-") + "TX " +
+                    right_cell(ExactDecimal::from_shortest(entries.tx_mhz).to_string(), mhz_width) +
+                    "  no mode") +
+            "\n";
     add_warnings(out_, warnings);
   }
 
@@ -176,6 +214,12 @@ class TextWriter : public PlanWriter {
 
 std::string plan_setting_line(const PlanSetting& checked) {
   if (checked.charted() == 0) return "no channel charted";
+  if (!checked.board().empty()) {
+    if (const std::optional<BoardWorking>& shared = checked.shared_board_setting())
+      return board_line(*shared);
+    return "board " + std::string(checked.board()) +
+           ": mode, IF and step per channel, the IF and step under the name";
+  }
   const std::optional<SettledPass>& shared = checked.shared_setting();
   return setting_line(shared) + (shared ? "" : ": IF and step under the name");
 }
@@ -185,6 +229,9 @@ void summary_lines(const PlanSummary& summary, const SummaryLineSink& line) {
                      (summary.charted() == 1 ? "" : "s") + " charted";
   if (!summary.receive_only().empty()) {
     head += ", " + std::to_string(summary.receive_only().size()) + " receive only";
+  }
+  if (!summary.no_mode().empty()) {
+    head += ", " + std::to_string(summary.no_mode().size()) + " in no mode of the board";
   }
   line(head);
   if (summary.charted() > 0) {
@@ -203,8 +250,8 @@ void summary_lines(const PlanSummary& summary, const SummaryLineSink& line) {
 }
 
 std::unique_ptr<PlanWriter> make_text_writer(const PaperHeading& paper, const PlanSetting& checked,
-                                             PlanWriter::Sink sink) {
-  return std::make_unique<TextWriter>(paper, checked, std::move(sink));
+                                             PlanWriter::Sink sink, const Board* board) {
+  return std::make_unique<TextWriter>(paper, checked, std::move(sink), board);
 }
 
 }  // namespace varn

@@ -12,6 +12,7 @@ namespace {
 template <class Cell>
 std::string grid(const SideLinks& links, Cell cell) {
   std::string out;
+  out.reserve(grid_width(links));
   const std::size_t n_count = links.n().digits.size();
   for (std::size_t i = 0; i < links.size(); ++i) {
     if (i > 0) out += i == n_count ? "  " : " ";

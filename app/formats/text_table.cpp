@@ -120,8 +120,24 @@ void LineWrapper::place(std::string_view word) {
   line_has_word_ = true;
 }
 
+namespace {
+
+// A text that is one line as it stands (it fits, and no blank of it would go): the line
+// itself, which is what breaking it at its blanks would give.
+bool is_one_line(std::string_view first, std::string_view text, std::size_t width) {
+  return first.size() + text.size() <= width && !text.starts_with(' ') && !text.ends_with(' ') &&
+         text.find("  ") == std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> wrapped(std::string_view first, std::string_view text, std::size_t indent,
                                  std::size_t width) {
+  if (is_one_line(first, text, width) && !text.empty()) {
+    std::string line(first);
+    line += text;
+    return {std::move(line)};
+  }
   std::vector<std::string> lines;
   LineWrapper wrapper(
       first, indent, [&lines](std::string line) { lines.push_back(std::move(line)); }, width);
@@ -131,6 +147,14 @@ std::vector<std::string> wrapped(std::string_view first, std::string_view text, 
 }
 
 std::string wrapped_text(std::string_view first, std::string_view text, std::size_t indent) {
+  if (is_one_line(first, text, line_width) && !text.empty()) {
+    std::string line;
+    line.reserve(first.size() + text.size() + 1);
+    line += first;
+    line += text;
+    line += '\n';
+    return line;
+  }
   return joined(wrapped(first, text, indent));
 }
 

@@ -51,7 +51,7 @@ PdfHead channel_head(std::string_view kind, const Channel& channel, std::string_
   return PdfHead{std::string(kind) + "  " + channel_subject(channel),
                  "",
                  std::string(date),
-                 mode_line(channel.pass.mode, channel.pass.inputs),
+                 setting_line(channel),
                  channel.transmit.links,
                  false};
 }
@@ -127,7 +127,7 @@ PdfPlanWriter::PdfPlanWriter(PaperSize paper, const PaperHeading& heading,
                              const PlanSetting& checked, std::size_t total_pages, const Sink& sink,
                              const SpillMaker& spill)
     : PlanWriter(sink),
-      per_channel_(!checked.shared_setting()),
+      per_channel_(!checked.shared()),
       names_(name_width),
       sheet_(paper, plan_head(heading, checked), total_pages,
              sink ? PdfSheet::Sink([this](std::string_view bytes) { out_ += bytes; })
@@ -144,7 +144,7 @@ void PdfPlanWriter::channel(const PlanRow& row, const Channel& channel,
   sheet_.add_channel(
       std::to_string(row.location), names_.cell(row.name),
       {std::move(transmit), side_row(channel.receive, codes(warnings, Side::Receive))},
-      per_channel_ ? setting_cell(channel.pass, setting_width) : std::string());
+      per_channel_ ? setting_cell(channel, setting_width) : std::string());
   note(row, warnings);
 }
 

@@ -26,6 +26,11 @@ class PdfPlanWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override;
+  // No pads for a row no mode of the board takes: its warnings at the end.
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
+    note(row, warnings);
+  }
   void finish(const PlanSummary& summary) override;
 
   [[nodiscard]] std::size_t pages() const noexcept { return sheet_.pages(); }

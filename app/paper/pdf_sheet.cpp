@@ -1,12 +1,11 @@
 #include "app/paper/pdf_sheet.hpp"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include "app/paper/cairo_library.hpp"
+#include "console/run_failure.hpp"
 
 namespace varn {
 
@@ -59,8 +58,10 @@ double pads_end(const SideLinks& links) {
 // cairo and fontconfig keep their fonts for the life of the process. At its end they
 // are let go, so that a leak check (the sanitizer builds') sees only the program's own.
 void release_font_caches() {
-  cairo_debug_reset_static_data();
-  FcFini();
+  const CairoLibrary* cairo = cairo_library().library.get();
+  if (cairo == nullptr) return;
+  cairo->cairo_debug_reset_static_data();
+  cairo->FcFini();
 }
 
 cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
@@ -81,8 +82,27 @@ std::optional<PaperSize> paper_named(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+RunFailure unloaded(const std::string& why) {
+  RunFailure failure(RunFailure::Kind::Quiet, {}, CallSite::current());
+  failure.with_detail(why);
+  return failure;
+}
+
+// cairo, or the run's end when it is not there: "varn: PDF drawing library not
+// installed (...)" and status 1.
+const CairoLibrary& loaded_cairo() {
+  const LateLibrary<CairoLibrary>& load = cairo_library();
+  if (load.library == nullptr) throw unloaded(load.failure);
+  return *load.library;
+}
+
+}  // namespace
+
 // The cairo objects of a document being drawn.
 struct PdfSheet::Drawing {
+  const CairoLibrary& cairo = loaded_cairo();
   Sink sink;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -90,37 +110,37 @@ struct PdfSheet::Drawing {
   Drawing(Sink to, const PaperSize& paper, const PdfHead& head) : sink(std::move(to)) {
     static const bool released_at_exit = std::atexit(release_font_caches) == 0;
     (void)released_at_exit;
-    surface =
-        cairo_pdf_surface_create_for_stream(write_to_sink, &sink, paper.width_pt, paper.height_pt);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, head.title.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "varn");
+    surface = cairo.cairo_pdf_surface_create_for_stream(write_to_sink, &sink, paper.width_pt,
+                                                        paper.height_pt);
+    cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, head.title.c_str());
+    cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "varn");
     // The sheet's own date, not the moment of writing: the same sheet, the same bytes.
     const std::string date = head.date + "T00:00:00";
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
-    cr = cairo_create(surface);
+    cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
+    cr = cairo.cairo_create(surface);
   }
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
   ~Drawing() {
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    cairo.cairo_destroy(cr);
+    cairo.cairo_surface_finish(surface);
+    cairo.cairo_surface_destroy(surface);
   }
 
   void font(const char* face, double size, bool bold = false) const {
-    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    cairo.cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL,
+                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo.cairo_set_font_size(cr, size);
   }
   double width_of(const std::string& text) const {
     cairo_text_extents_t extents{};
-    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo.cairo_text_extents(cr, text.c_str(), &extents);
     return extents.x_advance;
   }
   void text(double x, double baseline, const std::string& text) const {
     if (text.empty()) return;
-    cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, text.c_str());
+    cairo.cairo_move_to(cr, x, baseline);
+    cairo.cairo_show_text(cr, text.c_str());
   }
   void right_text(double right, double baseline, const std::string& text) const {
     this->text(right - width_of(text), baseline, text);
@@ -129,25 +149,25 @@ struct PdfSheet::Drawing {
     this->text(centre - width_of(text) / 2, baseline, text);
   }
   void pad(double x, double y, bool open) const {
-    cairo_new_path(cr);
-    cairo_arc(cr, x, y, pad_radius, 0, 2 * 3.14159265358979323846);
+    cairo.cairo_new_path(cr);
+    cairo.cairo_arc(cr, x, y, pad_radius, 0, 2 * 3.14159265358979323846);
     if (open) {
-      cairo_fill(cr);
+      cairo.cairo_fill(cr);
     } else {
-      cairo_set_line_width(cr, 0.8);
-      cairo_stroke(cr);
+      cairo.cairo_set_line_width(cr, 0.8);
+      cairo.cairo_stroke(cr);
     }
   }
   void box(double x, double baseline) const {
-    cairo_set_line_width(cr, 0.8);
-    cairo_rectangle(cr, x, baseline - box_size + 1, box_size, box_size);
-    cairo_stroke(cr);
+    cairo.cairo_set_line_width(cr, 0.8);
+    cairo.cairo_rectangle(cr, x, baseline - box_size + 1, box_size, box_size);
+    cairo.cairo_stroke(cr);
   }
   void rule(double x0, double x1, double y) const {
-    cairo_set_line_width(cr, 0.6);
-    cairo_move_to(cr, x0, y);
-    cairo_line_to(cr, x1, y);
-    cairo_stroke(cr);
+    cairo.cairo_set_line_width(cr, 0.6);
+    cairo.cairo_move_to(cr, x0, y);
+    cairo.cairo_line_to(cr, x1, y);
+    cairo.cairo_stroke(cr);
   }
 };
 
@@ -205,7 +225,7 @@ void PdfSheet::start_page(bool columns) {
 void PdfSheet::end_page() {
   if (!page_open_) return;
   page_open_ = false;
-  if (drawing_) cairo_show_page(drawing_->cr);
+  if (drawing_) drawing_->cairo.cairo_show_page(drawing_->cr);
 }
 
 void PdfSheet::room_for(double height, bool columns) {

@@ -57,4 +57,8 @@ std::string_view mode_name(Mode mode) {
   return "Step6k25";
 }
 
+std::string_view mode_name(const Channel& channel) {
+  return channel.board ? channel.board->mode : mode_name(channel.pass.mode);
+}
+
 }  // namespace varn

@@ -3,6 +3,7 @@
 // dialogue does not say: the frequency the links really give and the warnings. The
 // chart, check and plan subcommands all describe their channels with this record.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +37,20 @@ struct ChannelRequest {
   bool receive_only = false;
 };
 
+// How a board worked a channel out; the views are into the board, which outlives it.
+struct BoardWorking {
+  std::string_view board;                // the board's name
+  std::string_view mode;                 // the name of the mode used
+  std::optional<ExactDecimal> if_mhz;    // the receive side's IF, none where it has none
+  bool if_default = false;               // that IF is 10.7 because none was given
+  std::optional<ExactDecimal> step_khz;  // the step the mode was chosen by; none in decode
+};
+
 struct Channel {
-  SettledPass pass;  // the entries after the defaults, and the mode
-  LinkChart chart;   // exactly the dialogue's
+  // The entries after the defaults, and the mode; on a board only the entries.
+  SettledPass pass;
+  LinkChart chart;                    // exactly the dialogue's; empty on a board
+  std::optional<BoardWorking> board;  // worked out on a board: which, and how
   ChannelSide transmit;
   ChannelSide receive;
   std::vector<ChannelWarning> warnings;        // entries first, then transmit, then receive
@@ -52,5 +64,7 @@ struct Channel {
 [[nodiscard]] Channel make_channel(const ChannelRequest& request);
 
 [[nodiscard]] std::string_view mode_name(Mode mode);  // "HighBand", "Step5k", "Step6k25"
+// The mode the channel was worked out in: the dialogue's, or the board's mode.
+[[nodiscard]] std::string_view mode_name(const Channel& channel);
 
 }  // namespace varn

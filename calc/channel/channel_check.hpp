@@ -3,6 +3,7 @@
 // its links give now (decoded in the channel's mode, with its IF and step), the links
 // to open, the links to close again and whether it matches.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,5 +29,13 @@ struct ChannelCheck {
 [[nodiscard]] ChannelCheck check_channel(const Channel& channel,
                                          const std::optional<SideLinks>& transmit,
                                          const std::optional<SideLinks>& receive);
+
+// The same, with what a side's links give worked out by `gives` (a board's arithmetic)
+// rather than in the dialogue's mode.
+using LinksGive = std::function<ExactDecimal(Side side, const SideLinks& links)>;
+[[nodiscard]] ChannelCheck check_channel(const Channel& channel,
+                                         const std::optional<SideLinks>& transmit,
+                                         const std::optional<SideLinks>& receive,
+                                         const LinksGive& gives);
 
 }  // namespace varn

@@ -22,16 +22,51 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
+// The highest a side reaches, in binary floating point: close enough to tell a
+// frequency well inside it (every channel of a real plan) without the exact decimals.
+double reach_estimate_mhz(const SettledPass& pass, Side side) {
+  const PassInputs& inputs = pass.inputs;
+  double n_unit_khz = 250;
+  double a_unit_khz = 6.25;
+  double offset_khz = inputs.if_mhz * 1000;
+  switch (pass.mode) {
+    case Mode::HighBand:
+      n_unit_khz = 800;
+      a_unit_khz = 12.5;
+      offset_khz = 21400;
+      break;
+    case Mode::Step5k:
+      n_unit_khz = 200;
+      a_unit_khz = inputs.step_khz;
+      break;
+    case Mode::Step6k25:
+      break;
+  }
+  const double synth_khz = n_unit_khz * 1023 + a_unit_khz * 63;
+  return (side == Side::Receive ? synth_khz + offset_khz : synth_khz) / 1000;
+}
+
 }  // namespace
 
 std::optional<ReachFault> reach_fault(const SettledPass& pass, Side side) {
   const PassInputs& inputs = pass.inputs;
+  // Well inside the reach (at most 1.9 times it, against the 2 of a fault) there is no
+  // fault, whatever the last bits of the estimate.
+  const double asked_mhz = side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz;
+  const double estimate = reach_estimate_mhz(pass, side);
+  if (estimate > 0 && asked_mhz <= 1.9 * estimate && (side == Side::Receive || asked_mhz >= 0)) {
+    return std::nullopt;
+  }
   const ExactDecimal asked =
       ExactDecimal::from_shortest(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
-  const ExactDecimal reach = highest_reach_mhz(pass.mode, side, channel_terms(inputs));
-  const bool below_zero = side == Side::Transmit && asked.is_negative();
-  if (!below_zero && asked <= reach.times(far_beyond_factor)) return std::nullopt;
-  return ReachFault{side, asked, reach};
+  return reach_fault(side, asked, highest_reach_mhz(pass.mode, side, channel_terms(inputs)));
+}
+
+std::optional<ReachFault> reach_fault(Side side, const ExactDecimal& asked_mhz,
+                                      const ExactDecimal& reach_mhz) {
+  const bool below_zero = side == Side::Transmit && asked_mhz.is_negative();
+  if (!below_zero && asked_mhz <= reach_mhz.times(far_beyond_factor)) return std::nullopt;
+  return ReachFault{side, asked_mhz, reach_mhz};
 }
 
 std::string reach_fault_text(const ReachFault& fault, std::string_view typed) {

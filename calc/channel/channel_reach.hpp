@@ -23,6 +23,9 @@ struct ReachFault {
 
 // The fault of one side of a settled pass, if it has one.
 [[nodiscard]] std::optional<ReachFault> reach_fault(const SettledPass& pass, Side side);
+// The same rule for a side asked for `asked_mhz` whose links reach `reach_mhz` (a board's).
+[[nodiscard]] std::optional<ReachFault> reach_fault(Side side, const ExactDecimal& asked_mhz,
+                                                    const ExactDecimal& reach_mhz);
 
 // What is wrong and the likely slip, for the text as it was typed (empty when there is
 // no one text): "146520 MHz is beyond what the links reach (819.1875 MHz): kHz typed for

@@ -4,6 +4,7 @@
 // report, and the frequency those links really give.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct ChannelSide {
   ExactDecimal asked_mhz;  // the transmit or receive frequency, as typed
   ExactDecimal synth_khz;  // the synthesizer frequency asked for
   std::int64_t n = 0;
-  std::int64_t a = 0;
+  std::int64_t a = 0;                 // 0 without an A field
+  std::optional<ExactDecimal> count;  // on a board: the count the links give, P N + A or N
   SideLinks links;          // the N and A digits with their links, as every writer shows them
   BitString report_a_bits;  // the A digits the printed report shows
   std::vector<std::string_view> open;         // as the screen names them

@@ -70,19 +70,23 @@ std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode) {
                            : "the A count is beyond what the six A links hold: all A links open";
     out.push_back(warning(side.side, warning_code::saturated, text));
   }
-  const ExactDecimal off_khz = (side.achieved_mhz - side.asked_mhz).shifted(hz_per_khz_power);
-  if (off_khz.magnitude() > off_raster_beyond_khz) {
-    out.push_back(warning(side.side, warning_code::off_raster,
-                          "the links give " + mhz_text(side.achieved_mhz) + ", " +
-                              off_khz.magnitude().to_string() + " kHz " +
-                              (off_khz.is_negative() ? "below" : "above") + " " +
-                              mhz_text(side.asked_mhz)));
-  }
+  if (auto found = off_raster_warning(side.side, side.achieved_mhz, side.asked_mhz))
+    out.push_back(std::move(*found));
   if (side.report_a_bits != side.links.a().digits) {
     out.push_back(warning(side.side, warning_code::report_differs,
                           report_differs_text(side.report_a_bits, side.links.a().digits)));
   }
   return out;
+}
+
+std::optional<ChannelWarning> off_raster_warning(Side side, const ExactDecimal& achieved_mhz,
+                                                 const ExactDecimal& asked_mhz) {
+  const ExactDecimal off_khz = (achieved_mhz - asked_mhz).shifted(hz_per_khz_power);
+  if (off_khz.magnitude() <= off_raster_beyond_khz) return std::nullopt;
+  return warning(side, warning_code::off_raster,
+                 "the links give " + mhz_text(achieved_mhz) + ", " +
+                     off_khz.magnitude().to_string() + " kHz " +
+                     (off_khz.is_negative() ? "below" : "above") + " " + mhz_text(asked_mhz));
 }
 
 std::optional<ChannelWarning> a_range_warning(Side side, Mode mode, std::uint32_t a,

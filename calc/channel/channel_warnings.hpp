@@ -8,6 +8,10 @@
 //   report-differs  the printed report shows other A links than the screen
 //   ignored         an IF or a step given at 200 MHz and above, where neither is used
 //   a-range         (decoded links) A steps that reach the N unit: the count is ambiguous
+// and on a board (calc/board):
+//   swallow         with a dual-modulus prescaler, an A count above the N count: the
+//                   counter cannot divide by that count
+//   no-mode         no mode of the board takes the channel: it is not charted
 
 #include <optional>
 #include <string>
@@ -27,6 +31,8 @@ inline constexpr std::string_view step = "step";
 inline constexpr std::string_view report_differs = "report-differs";
 inline constexpr std::string_view ignored = "ignored";
 inline constexpr std::string_view a_range = "a-range";
+inline constexpr std::string_view swallow = "swallow";
+inline constexpr std::string_view no_mode = "no-mode";
 }  // namespace warning_code
 
 struct ChannelWarning {
@@ -41,6 +47,12 @@ struct ChannelWarning {
 
 // `negative`, `saturated`, `off-raster` and `report-differs` of one side.
 [[nodiscard]] std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode);
+
+// `off-raster` of one side: the links give `achieved_mhz`, more than half a hertz from
+// `asked_mhz`; else nothing.
+[[nodiscard]] std::optional<ChannelWarning> off_raster_warning(Side side,
+                                                               const ExactDecimal& achieved_mhz,
+                                                               const ExactDecimal& asked_mhz);
 
 // `a-range` of decoded links: A x step at or beyond the N unit (200 kHz in Step5k,
 // 250 kHz in Step6k25; never in HighBand, where A stays below 64).

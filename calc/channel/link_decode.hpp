@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "calc/channel/channel.hpp"
 #include "calc/channel/channel_warnings.hpp"
 #include "calc/links/exact_decimal.hpp"
 #include "calc/links/link_chart.hpp"
@@ -27,7 +28,8 @@ struct DecodeRequest {
 struct DecodedSide {
   Side side = Side::Transmit;
   std::int64_t n = 0;
-  std::int64_t a = 0;
+  std::int64_t a = 0;                 // 0 without an A field
+  std::optional<ExactDecimal> count;  // on a board: the count the links give
   SideLinks links;
   std::vector<std::string_view> open;
   ExactDecimal synth_khz;
@@ -35,8 +37,9 @@ struct DecodedSide {
 };
 
 struct DecodedBoard {
-  Mode mode = Mode::HighBand;
-  PassInputs inputs;  // the IF and the step used (0 in HighBand); no frequencies
+  Mode mode = Mode::HighBand;         // of the dialogue's modes; on a board see `board`
+  PassInputs inputs;                  // the IF and the step used (0 in HighBand); no frequencies
+  std::optional<BoardWorking> board;  // decoded in a mode of a board
   DecodedSide transmit;
   std::optional<DecodedSide> receive;
   std::vector<ChannelWarning> warnings;

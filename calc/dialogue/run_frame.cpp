@@ -172,8 +172,8 @@ int run_program() {
     printer->set_waiter([&console](int fd, std::chrono::milliseconds timeout) {
       return console->wait_for_printer(fd, timeout);
     });
-  } catch (const TerminalTooSmall& too_small) {
-    std::fprintf(stderr, "%s\n", too_small.what());
+  } catch (const TerminalRefused& refused) {
+    std::fprintf(stderr, "%s\n", refused.what());
     return 1;
   } catch (const std::bad_alloc&) {
     return end_out_of_memory(console.get(), printer.get());

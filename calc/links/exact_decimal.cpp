@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -103,6 +105,57 @@ std::strong_ordering compare_small(std::uint64_t a, int a_exp, std::uint64_t b, 
   if (b_exp > a_exp)
     return scaled(b, b_exp - a_exp, scaled_value) ? a <=> scaled_value : std::strong_ordering::less;
   return a <=> b;
+}
+
+// ---- Whole numbers as digits, least significant first, no zero at the top --------------
+
+void trim_top(Digits& digits) {
+  while (!digits.empty() && digits.back() == 0) digits.pop_back();
+}
+
+// The digits times 10^zeros.
+Digits with_low_zeros(const Digits& digits, int zeros) {
+  Digits out(static_cast<std::size_t>(zeros), 0);
+  out.insert(out.end(), digits.begin(), digits.end());
+  trim_top(out);
+  return out;
+}
+
+std::strong_ordering compare_whole(const Digits& a, const Digits& b) {
+  if (a.size() != b.size()) return a.size() <=> b.size();
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return a[i] <=> b[i];
+  return std::strong_ordering::equal;
+}
+
+// a -= b, for a >= b.
+void subtract_whole(Digits& a, const Digits& b) {
+  int borrow = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    int d = a[i] - (i < b.size() ? b[i] : 0) - borrow;
+    borrow = d < 0 ? 1 : 0;
+    a[i] = static_cast<std::uint8_t>(d + 10 * borrow);
+  }
+  trim_top(a);
+}
+
+// The quotient of a / b (b not zero) by long division, one digit at a time, and the
+// remainder into `remainder`.
+Digits divide_whole(const Digits& a, const Digits& b, Digits& remainder) {
+  Digits quotient(a.size(), 0);
+  remainder.clear();
+  for (std::size_t i = a.size(); i-- > 0;) {
+    remainder.insert(remainder.begin(), a[i]);
+    trim_top(remainder);
+    std::uint8_t times = 0;
+    while (std::is_gteq(compare_whole(remainder, b))) {
+      subtract_whole(remainder, b);
+      ++times;
+    }
+    quotient[i] = times;
+  }
+  trim_top(quotient);
+  return quotient;
 }
 
 }  // namespace
@@ -219,7 +272,40 @@ std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The shortest decimal of a double with at most six decimals below a million (every
+// frequency, IF and step as typed): the fewest decimals whose whole number of units
+// divides back into the double. Below a million a unit of the sixth decimal is far
+// wider than a double's spacing, so that at most one such number exists for each count
+// of decimals, and it is the one the general conversion finds. Nothing otherwise.
+std::optional<std::pair<std::uint64_t, int>> shortest_of_few_decimals(double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e6)) return std::nullopt;
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    const auto unit = static_cast<double>(powers_of_ten[static_cast<std::size_t>(decimals)]);
+    const double units = std::nearbyint(magnitude * unit);
+    for (const double whole : {units - 1, units, units + 1}) {
+      if (whole >= 0 && whole / unit == magnitude) {
+        return std::pair{static_cast<std::uint64_t>(whole), -decimals};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ExactDecimal> ExactDecimal::from_few_decimals(double value) {
+  const auto few = shortest_of_few_decimals(value);
+  if (!few) return std::nullopt;
+  ExactDecimal out;
+  out.set_small(few->first, few->second, std::signbit(value));
+  return out;
+}
+
 ExactDecimal ExactDecimal::from_shortest(double value) {
+  if (std::optional<ExactDecimal> few = from_few_decimals(value)) return *std::move(few);
   std::array<char, 32> text{};  // "-d.ddddddddddddddddde-ddd" at most
   const std::to_chars_result written =
       std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
@@ -271,6 +357,77 @@ bool ExactDecimal::is_multiple_of(std::uint32_t unit) const {
   }
   for (int zero = 0; zero < exponent_ && remainder != 0; ++zero) remainder = remainder * 10 % unit;
   return remainder == 0;
+}
+
+std::optional<std::int64_t> ExactDecimal::to_int64() const {
+  // Canonical: a fraction has a last digit that is not 0, and a coefficient in digits
+  // is beyond 64 bits.
+  std::uint64_t value = 0;
+  if (exponent_ < 0 || !big_.empty() || !scaled(small_, exponent_, value)) return std::nullopt;
+  // The most negative value has a magnitude one above the most positive.
+  const std::uint64_t limit = std::uint64_t{1} << 63;
+  if (value > limit || (value == limit && !negative_)) return std::nullopt;
+  return negative_ ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+}
+
+ExactDecimal ExactDecimal::floor_quotient(const ExactDecimal& a, const ExactDecimal& b) {
+  ExactDecimal out;
+  if (a.is_zero() || b.is_zero()) return out;
+  const bool negative = a.negative_ != b.negative_;
+  // Both as whole numbers of the smaller power of ten: a / b is their quotient.
+  const int exponent = std::min(a.exponent_, b.exponent_);
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  bool remainder = false;
+  if (a.big_.empty() && b.big_.empty() && scaled(a.small_, a.exponent_ - exponent, x) &&
+      scaled(b.small_, b.exponent_ - exponent, y)) {
+    out.set_small(x / y, 0, negative);
+    remainder = x % y != 0;
+  } else {
+    Digits rest;
+    out.set_digits(divide_whole(with_low_zeros(a.digits(), a.exponent_ - exponent),
+                                with_low_zeros(b.digits(), b.exponent_ - exponent), rest),
+                   0, negative);
+    remainder = !rest.empty();
+  }
+  // A negative quotient with a remainder lies below the truncated one.
+  if (negative && remainder) out = out - ExactDecimal::from_integer(1);
+  return out;
+}
+
+ExactDecimal ExactDecimal::rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
+                                            int fraction_digits) {
+  // floor((2 |a| 10^k + |b|) / (2 |b|)) is |a| / |b| 10^k rounded, halves up.
+  const ExactDecimal denominator = b.magnitude().times(2);
+  const ExactDecimal numerator = a.magnitude().shifted(fraction_digits).times(2) + b.magnitude();
+  const ExactDecimal rounded = floor_quotient(numerator, denominator).shifted(-fraction_digits);
+  return a.negative_ != b.negative_ ? -rounded : rounded;
+}
+
+ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
+  ExactDecimal out;
+  const bool negative = a.negative_ != b.negative_;
+  std::uint64_t product = 0;
+  if (a.big_.empty() && b.big_.empty() && !__builtin_mul_overflow(a.small_, b.small_, &product)) {
+    out.set_small(product, a.exponent_ + b.exponent_, negative);
+    return out;
+  }
+  const Digits x = a.digits();
+  const Digits y = b.digits();
+  std::vector<std::uint32_t> sums(x.size() + y.size(), 0);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    for (std::size_t j = 0; j < y.size(); ++j) sums[i + j] += std::uint32_t{x[i]} * y[j];
+  Digits digits;
+  digits.reserve(sums.size() + 1);
+  std::uint32_t carry = 0;
+  for (std::uint32_t sum : sums) {
+    sum += carry;
+    digits.push_back(static_cast<std::uint8_t>(sum % 10));
+    carry = sum / 10;
+  }
+  for (; carry != 0; carry /= 10) digits.push_back(static_cast<std::uint8_t>(carry % 10));
+  out.set_digits(std::move(digits), a.exponent_ + b.exponent_, negative);
+  return out;
 }
 
 ExactDecimal ExactDecimal::magnitude() const {

@@ -26,6 +26,10 @@ class ExactDecimal {
   // double nearest 94.5375, which is the text an operator types, not the binary
   // fraction behind it (94.5374999999999943...).
   [[nodiscard]] static ExactDecimal from_shortest(double value);
+  // The same for a double of at most six decimals below a million in magnitude (every
+  // frequency, IF and step as typed): found without the general conversion. Nothing for
+  // any other double.
+  [[nodiscard]] static std::optional<ExactDecimal> from_few_decimals(double value);
 
   // The value times 10^power.
   [[nodiscard]] ExactDecimal shifted(int power) const;
@@ -35,9 +39,21 @@ class ExactDecimal {
   [[nodiscard]] bool is_zero() const;
   // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
   [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
+  [[nodiscard]] bool is_integer() const { return exponent_ >= 0; }
+  // The value when it is a whole number within the 64-bit range.
+  [[nodiscard]] std::optional<std::int64_t> to_int64() const;
+
+  // The whole number floor(a / b), rounded toward minus infinity: 7 / 2 is 3, -7 / 2
+  // is -4. `b` must not be zero (zero then).
+  [[nodiscard]] static ExactDecimal floor_quotient(const ExactDecimal& a, const ExactDecimal& b);
+  // a / b rounded to the nearest multiple of 10^-fraction_digits, halves away from
+  // zero: for a quotient that has no finite decimal (146.525 / 3). `b` must not be zero.
+  [[nodiscard]] static ExactDecimal rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
+                                                     int fraction_digits);
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a);
   friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
   friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) = default;

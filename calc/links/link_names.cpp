@@ -45,13 +45,6 @@ bool is_open_word(std::string_view word) {
   return true;
 }
 
-bool is_digit_text(std::string_view text, std::size_t length) {
-  if (text.size() != length) return false;
-  for (char c : text)
-    if (c != '0' && c != '1') return false;
-  return true;
-}
-
 // "N9" (either case) as its digit: the letter and the index into that letter's digits.
 bool read_link_name(std::string_view word, char& letter, std::size_t& index) {
   if (word.size() != 2 || word[1] < '0' || word[1] > '9') return false;
@@ -87,6 +80,7 @@ std::string_view a_link_name(std::size_t index) { return a_names.at(index); }
 
 std::vector<std::string_view> open_links(const BitString& n_bits, const BitString& a_bits) {
   std::vector<std::string_view> out;
+  out.reserve(n_bits.size() + a_bits.size());
   for (std::size_t i = 0; i < n_bits.size() && i < n_link_count; ++i)
     if (n_bits[i] == '1') out.push_back(n_names[i]);
   for (std::size_t i = 0; i < a_bits.size() && i < a_link_count; ++i)
@@ -96,6 +90,7 @@ std::vector<std::string_view> open_links(const BitString& n_bits, const BitStrin
 
 std::string blank_separated(const std::vector<std::string_view>& names) {
   std::string out;
+  out.reserve(names.size() * 4);
   for (std::string_view name : names) {
     if (!out.empty()) out += ' ';
     out += name;
@@ -150,4 +145,18 @@ LinksReading read_links(std::string_view text) {
   out.accepted = true;
   return out;
 }
+std::vector<std::string_view> link_words(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (const Word& word : words_of(text))
+    out.push_back(text.substr(word.begin, word.end - word.begin));
+  return out;
+}
+
+bool is_digit_text(std::string_view text, std::size_t length) {
+  if (text.size() != length) return false;
+  for (char c : text)
+    if (c != '0' && c != '1') return false;
+  return true;
+}
+
 }  // namespace varn

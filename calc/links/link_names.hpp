@@ -49,4 +49,10 @@ struct LinksReading {
 // a list that repeats a link has probably mistyped another.
 [[nodiscard]] LinksReading read_links(std::string_view text);
 
+// The words of a list of links, as read_links() separates them: by commas, blanks and
+// line ends. A board's lists are read the same way.
+[[nodiscard]] std::vector<std::string_view> link_words(std::string_view text);
+// A text of exactly `length` digits 0 and 1.
+[[nodiscard]] bool is_digit_text(std::string_view text, std::size_t length);
+
 }  // namespace varn

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "calc/board/board_channel.hpp"
 #include "calc/channel/channel_reach.hpp"
 #include "calc/links/exact_decimal.hpp"
 #include "calc/links/pass_entries.hpp"
@@ -43,6 +44,35 @@ void choose_step(const PlanRow& row, ChannelRequest& request) {
   }
 }
 
+// The step of a row: its own, the plan's, else the one chosen for it.
+void take_step(const PlanRow& row, const PlanSettings& settings, ChannelRequest& request) {
+  if (row.step_given) {
+    if (row.step_khz != 0) request.step_from = StepSource::Column;
+  } else if (settings.step_khz) {
+    request.typed.step_khz = *settings.step_khz;
+    request.step_given = true;
+    if (*settings.step_khz != 0) request.step_from = StepSource::Option;
+  } else {
+    choose_step(row, request);
+  }
+}
+
+// `band` for each side's frequency outside its band (the receive side's alone for a
+// channel that does not transmit).
+void add_band_warnings(std::vector<ChannelWarning>& warnings, const PassInputs& inputs,
+                       bool transmits, const PlanSettings& settings) {
+  if (settings.tx_band && transmits) {
+    if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+  if (settings.rx_band) {
+    if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
+      warnings.push_back(std::move(*warning));
+    }
+  }
+}
+
 }  // namespace
 
 ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
@@ -53,6 +83,12 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   request.if_given = row.if_given;
   request.step_given = row.step_given;
   request.receive_only = row.receive_only;
+  if (settings.board != nullptr) {
+    // Any mode of a board may take the plan's IF, and the step chooses the mode.
+    if (!row.if_given && settings.if_mhz) request.typed.if_mhz = *settings.if_mhz;
+    take_step(row, settings, request);
+    return request;
+  }
   // The plan's defaults are for the rows that use an IF and a step; a HighBand row
   // that gives none has none, as `varn chart` without --if and --step.
   if (!is_high_band(mode_mhz)) {
@@ -60,20 +96,13 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
       request.typed.if_mhz = *settings.if_mhz;
       request.if_given = true;
     }
-    if (row.step_given) {
-      if (row.step_khz != 0) request.step_from = StepSource::Column;
-    } else if (settings.step_khz) {
-      request.typed.step_khz = *settings.step_khz;
-      request.step_given = true;
-      if (*settings.step_khz != 0) request.step_from = StepSource::Option;
-    } else {
-      choose_step(row, request);
-    }
+    take_step(row, settings, request);
   }
   return request;
 }
 
-std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request) {
+std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request,
+                                        const Board* board) {
   struct Found {
     const PlanRow::Source* source;
     ReachFault fault;
@@ -82,7 +111,9 @@ std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest
   const SettledPass pass = settle_pass(request.typed);
   for (const Side side : {Side::Transmit, Side::Receive}) {
     if (side == Side::Transmit && request.receive_only) continue;
-    if (auto fault = reach_fault(pass, side)) {
+    const std::optional<ReachFault> fault =
+        board != nullptr ? board_reach_fault(*board, request.typed, side) : reach_fault(pass, side);
+    if (fault) {
       found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
     }
   }
@@ -109,16 +140,7 @@ std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSett
   std::vector<ChannelWarning> warnings = channel.warnings;
   const PassInputs& inputs = channel.pass.inputs;
   if (!channel.transmits) warnings.push_back(receive_only_warning(inputs.rx_mhz));
-  if (settings.tx_band && channel.transmits) {
-    if (auto warning = band_warning(Side::Transmit, inputs.tx_mhz, *settings.tx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
-  if (settings.rx_band) {
-    if (auto warning = band_warning(Side::Receive, inputs.rx_mhz, *settings.rx_band)) {
-      warnings.push_back(std::move(*warning));
-    }
-  }
+  add_band_warnings(warnings, inputs, channel.transmits, settings);
   return warnings;
 }
 
@@ -140,7 +162,8 @@ std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& sett
     return std::nullopt;
   }
   ChannelRequest request = plan_request(row, settings);
-  for (std::string& text : reach_problems(row, request)) row.problems.push_back(std::move(text));
+  for (std::string& text : reach_problems(row, request, settings.board))
+    row.problems.push_back(std::move(text));
   return request;
 }
 
@@ -168,7 +191,12 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
     if (row.kind != PlanRow::Kind::Channel) continue;
     if (row.location_given) check.locations.add(row.location);
     if (!request) continue;
-    check.setting.add(settle_pass(request->typed));
+    if (settings.board == nullptr) {
+      check.setting.add(settle_pass(request->typed));
+    } else if (const std::optional<BoardWorking> working =
+                   board_working(*settings.board, *request)) {
+      check.setting.add(*working);
+    }
   }
   check.locations.done();
   check.read_error = input.read_error();
@@ -203,11 +231,23 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    const Channel channel = make_channel(*request);
-    const std::vector<ChannelWarning> warnings =
-        with_location(row, plan_warnings(channel, settings));
-    outcome.summary.add_channel(name, channel, warnings);
-    for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
+    const std::optional<Channel> channel = settings.board == nullptr
+                                               ? std::optional(make_channel(*request))
+                                               : make_board_channel(*settings.board, *request);
+    if (channel) {
+      const std::vector<ChannelWarning> warnings =
+          with_location(row, plan_warnings(*channel, settings));
+      outcome.summary.add_channel(name, *channel, warnings);
+      for (PlanWriter* writer : writers) writer->channel(row, *channel, warnings);
+    } else {
+      // No mode of the board takes it: listed, left out of the charts, held to its bands.
+      const PassInputs entries = settle_board_entries(request->typed);
+      std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
+      add_band_warnings(warnings, entries, !request->receive_only, settings);
+      warnings = with_location(row, std::move(warnings));
+      outcome.summary.add_no_mode(name, entries, warnings);
+      for (PlanWriter* writer : writers) writer->no_mode(row, entries, warnings);
+    }
     for (PlanWriter* writer : writers) writer->drain(false);
   }
   outcome.read_error = input.read_error();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/board/board.hpp"
 #include "calc/channel/channel.hpp"
 #include "calc/plan/plan_row.hpp"
 #include "calc/plan/plan_summary.hpp"
@@ -31,16 +32,23 @@ struct PlanSettings {
   // A row left out of the plan (CHIRP's row without a frequency) is a bad row, not a
   // note: --strict.
   bool strict = false;
+  // --board: every row worked out on this board (which outlives the plan's passes).
+  const Board* board = nullptr;
 };
 
 // The channel a row asks for, as `varn chart` would be asked for it: the row's
-// entries, and the plan's IF and step for a low-band row that gives none.
+// entries, and the plan's IF and step for a low-band row that gives none. On a board,
+// for any row that gives none, and without counting as given (a mode that takes no IF
+// has no use for the plan's); the step, which chooses the board's mode, as for a
+// low-band row.
 [[nodiscard]] ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings);
 
 // Why the row's frequencies are no channel: a frequency far beyond what the links reach
-// (a slip of typing, see channel_reach.hpp), each text naming the column it was read in.
+// (a slip of typing, see channel_reach.hpp; on the board when there is one), each text
+// naming the column it was read in.
 [[nodiscard]] std::vector<std::string> reach_problems(const PlanRow& row,
-                                                      const ChannelRequest& request);
+                                                      const ChannelRequest& request,
+                                                      const Board* board = nullptr);
 
 // The channel's own warnings, then `receive-only` for a channel that does not transmit,
 // then `band` for each side outside its band.
@@ -62,6 +70,9 @@ class PlanWriter {
   // A comment in its place among the channels; only a writer of the plan's own format
   // keeps it.
   virtual void comment(const PlanRow& /*row*/) {}
+  // On a board: a row no mode takes, left out of the charts; `entries` as settled.
+  virtual void no_mode(const PlanRow& row, const PassInputs& entries,
+                       const std::vector<ChannelWarning>& warnings) = 0;
   virtual void finish(const PlanSummary& summary) = 0;
 
   // Hands the buffered text to the sink: all of it, or only once there is plenty.

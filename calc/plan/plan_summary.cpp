@@ -59,12 +59,11 @@ void ChannelNameCodec::decode(std::string_view record, PlanChannelName& name) {
   name.name.assign(record);
 }
 
-void ReceiveOnlyCodec::encode(const ReceiveOnlyChannel& channel, std::string& out) {
-  record::put(out, channel.channel.location);
-  record::put(out, channel.rx_mhz);
-  record::put_text(out, channel.channel.name);
-  record::put(out, static_cast<std::uint32_t>(channel.warnings.size()));
-  for (const ChannelWarning& warning : channel.warnings) {
+namespace {
+
+void put_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
+  record::put(out, static_cast<std::uint32_t>(warnings.size()));
+  for (const ChannelWarning& warning : warnings) {
     const std::uint8_t side = !warning.side ? 0 : (*warning.side == Side::Transmit ? 1 : 2);
     record::put(out, side);
     record::put_text(out, warning.code);
@@ -72,14 +71,10 @@ void ReceiveOnlyCodec::encode(const ReceiveOnlyChannel& channel, std::string& ou
   }
 }
 
-void ReceiveOnlyCodec::decode(std::string_view record, ReceiveOnlyChannel& channel) {
-  channel.channel.location = record::take<std::int64_t>(record);
-  channel.rx_mhz = record::take<double>(record);
-  channel.channel.name.assign(record::take_text(record));
+void take_warnings(std::string_view& record, std::vector<ChannelWarning>& warnings) {
   // Each warning takes at least its two lengths: a count beyond that is no count.
-  channel.warnings.resize(
-      std::min<std::size_t>(record::take<std::uint32_t>(record), record.size()));
-  for (ChannelWarning& warning : channel.warnings) {
+  warnings.resize(std::min<std::size_t>(record::take<std::uint32_t>(record), record.size()));
+  for (ChannelWarning& warning : warnings) {
     const auto side = record::take<std::uint8_t>(record);
     warning.side =
         side == 0 ? std::nullopt : std::optional<Side>(side == 1 ? Side::Transmit : Side::Receive);
@@ -88,9 +83,49 @@ void ReceiveOnlyCodec::decode(std::string_view record, ReceiveOnlyChannel& chann
   }
 }
 
+}  // namespace
+
+void ReceiveOnlyCodec::encode(const ReceiveOnlyChannel& channel, std::string& out) {
+  record::put(out, channel.channel.location);
+  record::put(out, channel.rx_mhz);
+  record::put_text(out, channel.channel.name);
+  put_warnings(out, channel.warnings);
+}
+
+void ReceiveOnlyCodec::decode(std::string_view record, ReceiveOnlyChannel& channel) {
+  channel.channel.location = record::take<std::int64_t>(record);
+  channel.rx_mhz = record::take<double>(record);
+  channel.channel.name.assign(record::take_text(record));
+  take_warnings(record, channel.warnings);
+}
+
+void UnchartedCodec::encode(const UnchartedChannel& channel, std::string& out) {
+  record::put(out, channel.channel.location);
+  record::put(out, channel.entries.tx_mhz);
+  record::put(out, channel.entries.rx_mhz);
+  record::put(out, channel.entries.if_mhz);
+  record::put(out, channel.entries.step_khz);
+  record::put_text(out, channel.channel.name);
+  put_warnings(out, channel.warnings);
+}
+
+void UnchartedCodec::decode(std::string_view record, UnchartedChannel& channel) {
+  channel.channel.location = record::take<std::int64_t>(record);
+  channel.entries.tx_mhz = record::take<double>(record);
+  channel.entries.rx_mhz = record::take<double>(record);
+  channel.entries.if_mhz = record::take<double>(record);
+  channel.entries.step_khz = record::take<double>(record);
+  channel.channel.name.assign(record::take_text(record));
+  take_warnings(record, channel.warnings);
+}
+
 void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channel,
                               const std::vector<ChannelWarning>& warnings) {
-  setting_.add(channel.pass);
+  if (channel.board) {
+    setting_.add(*channel.board);
+  } else {
+    setting_.add(channel.pass);
+  }
   if (!channel.transmits) {
     receive_only_.push_back(ReceiveOnlyChannel{name, channel.pass.inputs.rx_mhz, warnings});
   } else if (links_give_synth(Side::Transmit, warnings)) {
@@ -109,6 +144,25 @@ void PlanSetting::add(const SettledPass& pass) {
   } else if (shared_setting_ && !same_setting(*shared_setting_, pass)) {
     shared_setting_.reset();
   }
+}
+
+void PlanSetting::add(const BoardWorking& working) {
+  ++charted_;
+  board_ = working.board;
+  const auto same = [](const BoardWorking& a, const BoardWorking& b) {
+    return a.mode == b.mode && a.if_mhz == b.if_mhz && a.step_khz == b.step_khz;
+  };
+  if (charted_ == 1) {
+    shared_board_setting_ = working;
+  } else if (shared_board_setting_ && !same(*shared_board_setting_, working)) {
+    shared_board_setting_.reset();
+  }
+}
+
+void PlanSummary::add_no_mode(const PlanChannelName& name, const PassInputs& entries,
+                              const std::vector<ChannelWarning>& warnings) {
+  no_mode_.push_back(UnchartedChannel{name, entries, warnings});
+  for (const ChannelWarning& warning : warnings) count(warning.code);
 }
 
 bool same_setting(const SettledPass& a, const SettledPass& b) {

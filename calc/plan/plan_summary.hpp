@@ -3,9 +3,10 @@
 // synthesizer frequency with every channel that has it (where a technician checks the
 // lock voltage: a VCO pushed too far will not lock), of the sides whose links give it
 // (a `negative` or `saturated` side is left out: its warning tells already), how often each warning
-// was given, and the receive-only channels, charted on their receive side alone. It keeps only
-// that, and its lists of channels in a bounded memory with the rest in a spill (see
-// spilled_list.hpp), so that a plan of any length is summed up in the memory of a short one.
+// was given, the receive-only channels, charted on their receive side alone, and on a board
+// the channels no mode of it takes, which have no chart. It keeps only that, and its lists of
+// channels in a bounded memory with the rest in a spill (see spilled_list.hpp), so that a plan of
+// any length is summed up in the memory of a short one.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,11 +56,26 @@ struct ReceiveOnlyCodec {
 };
 using ReceiveOnlyChannels = SpilledList<ReceiveOnlyChannel, ReceiveOnlyCodec>;
 
+// A channel that no mode of the plan's board takes.
+struct UnchartedChannel {
+  PlanChannelName channel;
+  PassInputs entries;                    // as settled on the board
+  std::vector<ChannelWarning> warnings;  // no-mode, and band where it applies
+};
+
+struct UnchartedCodec {
+  static void encode(const UnchartedChannel& channel, std::string& out);
+  static void decode(std::string_view record, UnchartedChannel& channel);
+};
+using UnchartedChannels = SpilledList<UnchartedChannel, UnchartedCodec>;
+
 // The setting the charted channels share, as they come: what the paper heads with. The
 // check finds it from the settled entries alone, without working the channels out.
 class PlanSetting {
  public:
   void add(const SettledPass& pass);
+  // A channel worked out on a board.
+  void add(const BoardWorking& working);
 
   [[nodiscard]] std::size_t charted() const noexcept { return charted_; }
   // The mode, IF and step that every charted channel shares (the first channel's
@@ -68,27 +84,44 @@ class PlanSetting {
   [[nodiscard]] const std::optional<SettledPass>& shared_setting() const noexcept {
     return shared_setting_;
   }
+  // On a board, the same: the board's mode, IF and step that every channel shares.
+  [[nodiscard]] const std::optional<BoardWorking>& shared_board_setting() const noexcept {
+    return shared_board_setting_;
+  }
+  // The board's name once a channel was worked out on one.
+  [[nodiscard]] std::string_view board() const noexcept { return board_; }
+  // Every charted channel has one setting, of the dialogue's modes or of a board's.
+  [[nodiscard]] bool shared() const noexcept {
+    return shared_setting_.has_value() || shared_board_setting_.has_value();
+  }
 
  private:
   std::size_t charted_ = 0;
   std::optional<SettledPass> shared_setting_;
+  std::optional<BoardWorking> shared_board_setting_;
+  std::string_view board_;
 };
 
 class PlanSummary {
  public:
   // `spill` takes what the lists of channels hold beyond their memory; without one
   // they are held whole.
-  explicit PlanSummary(const SpillMaker& spill = {}) : spill_(spill), receive_only_(spill) {}
+  explicit PlanSummary(const SpillMaker& spill = {})
+      : spill_(spill), receive_only_(spill), no_mode_(spill) {}
 
   // A charted channel; `warnings` are all of its warnings, the plan's own included. One
   // that does not transmit has its receive side only in the extremes, and is listed.
   void add_channel(const PlanChannelName& name, const Channel& channel,
+                   const std::vector<ChannelWarning>& warnings);
+  // On a board: a channel no mode of it takes, listed and left out of the charts.
+  void add_no_mode(const PlanChannelName& name, const PassInputs& entries,
                    const std::vector<ChannelWarning>& warnings);
 
   [[nodiscard]] std::size_t charted() const noexcept { return setting_.charted(); }
   [[nodiscard]] const SideExtremes& transmit() const noexcept { return transmit_; }
   [[nodiscard]] const SideExtremes& receive() const noexcept { return receive_; }
   [[nodiscard]] const ReceiveOnlyChannels& receive_only() const noexcept { return receive_only_; }
+  [[nodiscard]] const UnchartedChannels& no_mode() const noexcept { return no_mode_; }
   // Code to count, in the order of the codes' names.
   [[nodiscard]] const std::map<std::string, std::size_t>& warning_counts() const noexcept {
     return warning_counts_;
@@ -108,6 +141,7 @@ class PlanSummary {
   SideExtremes transmit_;
   SideExtremes receive_;
   ReceiveOnlyChannels receive_only_;
+  UnchartedChannels no_mode_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
 };

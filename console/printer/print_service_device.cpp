@@ -228,7 +228,7 @@ int PrintServiceDevice::open() {
   if (dest_ != nullptr) return 0;
   const PrintServiceLoad& load = print_service_library();
   if (load.library == nullptr) return failed(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, load.failure);
-  library_ = load.library;
+  library_ = load.library.get();
   const PrintServiceLibrary& cups = *library_;
   broken_ = false;
   if (const int error = connect(timeout_); error != 0) return error;

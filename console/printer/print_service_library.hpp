@@ -7,7 +7,7 @@
 
 #include <cups/cups.h>
 
-#include <string>
+#include "console/late_library.hpp"
 
 namespace varn {
 
@@ -67,10 +67,7 @@ inline constexpr const char* print_service_client = "libcups.so.2";
 // For the tests only: another name to load instead, such as one that is not there.
 inline constexpr const char* print_service_client_variable = "VARN_PRINT_SERVICE_CLIENT";
 
-struct PrintServiceLoad {
-  const PrintServiceLibrary* library = nullptr;  // null when it cannot be loaded
-  std::string failure;                           // then why, for standard error
-};
+using PrintServiceLoad = LateLibrary<PrintServiceLibrary>;
 
 // Loads the library by that name and looks up every function, or says why not. The
 // library stays loaded for the rest of the run.

@@ -172,10 +172,15 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   open_device(where);
   begin_device_report(where);
   if (in_report_ && device_->takes_whole_reports()) {
+    // A long report (a plan's sheet) in pieces, so that its memory stays bounded: one
+    // buffer, taken once at its full size and used again for every piece.
+    if (report_bytes_.size() + bytes.size() > gathered_report_bytes && !report_bytes_.empty()) {
+      send(report_bytes_, where);
+      report_bytes_.clear();
+    }
+    if (report_bytes_.capacity() < gathered_report_bytes)
+      report_bytes_.reserve(gathered_report_bytes);
     report_bytes_ += bytes;
-    // A long report (a plan's sheet) in pieces, so that its memory stays bounded.
-    if (report_bytes_.size() >= gathered_report_bytes)
-      send(std::exchange(report_bytes_, {}), where);
   } else {
     send(bytes, where);
   }

@@ -71,6 +71,7 @@ TerminalCaps TerminalCaps::load(const std::string& term, bool* found) {
   if (!entry) return caps;
   take(caps.clear_screen, *entry, "clear");
   take_template(caps.cursor_address, *entry, "cup");
+  caps.addresses_cursor = !entry->string("cup").empty();
   take_template(caps.scroll_region, *entry, "csr");
   take(caps.scroll_forward, *entry, "ind");
   take(caps.bell, *entry, "bel");

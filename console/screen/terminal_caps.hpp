@@ -24,6 +24,9 @@ struct TerminalCaps {
   std::string cursor_style_reset;  // Se: the terminal's own cursor shape again
   bool auto_margins = true;        // am: writing the last column moves the cursor on
   bool delayed_wrap = true;        // xenl: ... but only when the next character comes
+  // cup in the entry: it can place the cursor. An entry without it (dumb, a printing
+  // terminal) cannot show the screen at all; xterm's form would only garble it.
+  bool addresses_cursor = true;
 
   // The built-in set: what xterm and its relatives understand.
   [[nodiscard]] static TerminalCaps xterm();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# CPack builds a Debian package holding the program and its manual page, with the control
+# CPack builds a Debian package holding the program, its manual page and the board files,
+# with the control
 # fields the archive expects. The package is built into and inspected in a temporary
 # directory; nothing is installed on the machine.
-# Usage: deb_package_test.sh BUILD_DIR PROJECT_VERSION
+# Usage: deb_package_test.sh BUILD_DIR PROJECT_VERSION SOURCE_DIR
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 source=$3
 
 if ! command -v cpack >/dev/null || ! command -v dpkg-deb >/dev/null ||
   ! command -v readelf >/dev/null; then
@@ -27,7 +28,9 @@ fi
 deb=${debs[0]}
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort | tr '\n' ' ')
-[ "$files" = "./usr/bin/varn ./usr/share/man/man1/varn.1 " ] || fail "package files: $files"
+boards=$(cd "$source/boards" && for f in *.json; do echo "./usr/share/varn/boards/$f"; done |
+  sort | tr '\n' ' ')
+[ "$files" = "./usr/bin/varn ./usr/share/man/man1/varn.1 $boards" ] || fail "package files: $files"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = varn ] || fail "Package: $(field Package)"
@@ -40,16 +43,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/varn
 depends=$(field Depends)
-# True when Depends names package $1 (with or without a version).
-depends_on() {
+recommends=$(field Recommends)
+# True when the field's text $1 names package $2 (with or without a version).
+names_package() {
   local entry entries
-  IFS=',' read -ra entries <<<"$depends"
+  IFS=',' read -ra entries <<<"$1"
   for entry in "${entries[@]}"; do
     entry=${entry# }
-    [ "${entry%% *}" = "$1" ] && return 0
+    [ "${entry%% *}" = "$2" ] && return 0
   done
   return 1
 }
+depends_on() { names_package "$depends" "$1"; }
 for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   # The copy the loader picks for this program, not another architecture's.
   path=$(ldd "$program" | awk -v s="$soname" '$1 == s { print $3 }')
@@ -63,6 +68,31 @@ for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p');
     fail "no installed package owns $soname"
   elif ! depends_on "$owner"; then
     fail "varn needs $soname of $owner, but Depends is: $depends"
+  fi
+done
+
+# The libraries the program loads itself when it first needs them: cairo (every PDF)
+# a dependency, the print service's client only recommended. Neither is linked.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for loaded in libcairo.so.2:Depends libcups.so.2:Recommends; do
+  soname=${loaded%%:*} field_name=${loaded#*:}
+  if grep -qx "$soname" <<<"$needed"; then
+    fail "varn links $soname, which it should load only when it needs it"
+  fi
+  # Found where the loader finds the C library for this program's architecture.
+  path=$(dirname "$(ldd "$program" | awk '$1 == "libc.so.6" { print $3 }')")/$soname
+  owner=$(dpkg -S "$(realpath -q "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) || owner=""
+  [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) || owner=""
+  if [ -z "$owner" ]; then
+    fail "no installed package owns $soname"
+    continue
+  fi
+  if [ "$field_name" = Depends ]; then
+    depends_on "$owner" || fail "varn loads $soname of $owner, but Depends is: $depends"
+  else
+    names_package "$recommends" "$owner" ||
+      fail "varn loads $soname of $owner when printing, but Recommends is: $recommends"
+    depends_on "$owner" && fail "$owner is a dependency; it should only be recommended"
   fi
 done
 

@@ -14,7 +14,7 @@ if [ -n "$warnings" ]; then
   exit 1
 fi
 # A section the page must have; a missing one would also format without warnings.
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE CHART KEYS ENVIRONMENT FILES \
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE CHART KEYS ENVIRONMENT FILES BOARDS \
   '"EXIT STATUS"' EXAMPLES; do
   grep -q "^\.SH $section\$" "$page" || { echo "FAIL: no section $section" >&2; exit 1; }
 done

@@ -18,6 +18,7 @@
 
 #include "app/paper/pdf_formats.hpp"
 #include "calc/channel/channel.hpp"
+#include "tests/support/pdf_tools.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/scratch_dir.hpp"
@@ -27,41 +28,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-
-// What a command line prints on its standard output.
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-// "Pages:" and "Page size:" of pdfinfo.
-struct PdfInfo {
-  int pages = 0;
-  std::string size;  // "595.276 x 841.89 pts (A4)"
-};
-
-PdfInfo pdf_info(const fs::path& file) {
-  PdfInfo info;
-  std::istringstream lines(output_of("pdfinfo '" + file.string() + "'"));
-  for (std::string line; std::getline(lines, line);) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
-    if (line.starts_with("Pages:")) info.pages = std::stoi(value);
-    if (line.starts_with("Page size:")) info.size = value;
-  }
-  return info;
-}
-
-std::string page_text(const fs::path& file, int page) {
-  const std::string p = std::to_string(page);
-  return output_of("pdftotext -layout -f " + p + " -l " + p + " '" + file.string() + "' -");
-}
 
 class PdfSheetRun : public ::testing::Test {
  protected:
@@ -168,7 +134,8 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
   image >> magic >> width >> height >> max;
   image.get();
   ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
   image.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
 
   ChannelRequest request;
@@ -185,7 +152,9 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
       const bool expected = std::find(open.begin(), open.end(), name) != open.end();
       const int x = static_cast<int>(rows[r][i].x_pt * scale);
       const int y = static_cast<int>(rows[r][i].y_pt * scale);
-      const unsigned char grey = pixels[static_cast<std::size_t>(y) * width + x];
+      const unsigned char grey =
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)];
       EXPECT_EQ(grey < 128, expected) << sides[r] << " " << name << ": grey " << int(grey);
     }
   }

@@ -83,7 +83,9 @@ TEST_F(PlanRun, ChirpListWithEveryDuplex) {
     EXPECT_EQ(channels[i]["tx_mhz"], expected[i][2]);
     EXPECT_EQ(channels[i]["rx_mhz"], expected[i][3]);
     EXPECT_EQ(channels[i]["receive"]["achieved_mhz"], expected[i][3]);
-    if (i < 4) EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
+    if (i < 4) {
+      EXPECT_EQ(channels[i]["transmit"]["achieved_mhz"], expected[i][2]);
+    }
   }
   // Worked on its receive frequency, with the plan's IF and step: the receiver must be
   // programmed all the same.

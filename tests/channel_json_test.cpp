@@ -1,0 +1,63 @@
+#include "app/formats/channel_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace varn {
+namespace {
+
+std::string library_text(const Channel& channel, const std::vector<ChannelWarning>& warnings) {
+  Json tree;
+  fill_channel_json(tree, channel, warnings);
+  return tree.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The text written straight against the library's text of the tree, for channels of
+// every mode, with and without a transmit side, of every warning, and for warning
+// texts that JSON must escape.
+TEST(ChannelJson, TheCompactTextIsTheLibrarysTextOfTheTree) {
+  std::mt19937 random(20240504);
+  const double steps[] = {0, 5, 6.25, 12.5, 0.001};
+  const double ifs[] = {0, 10.7, 21.4, 45, 1e-300};
+  for (int round = 0; round < 3000; ++round) {
+    ChannelRequest request;
+    const int k = static_cast<int>(random() % 8000);
+    switch (round % 4) {
+      case 0:
+        request.typed.tx_mhz = 400 + k * 0.0125 + (round % 7 == 0 ? 0.003 : 0);
+        request.typed.rx_mhz = 405 + k * 0.0125;
+        break;
+      case 1:
+        request.typed.tx_mhz = 136 + k * 0.005;
+        break;
+      case 2:
+        request.typed.tx_mhz = 150 + k * 0.00625;
+        request.typed.rx_mhz = round % 3 == 0 ? 0.5 : 155 + k * 0.00625;
+        break;
+      default:
+        request.typed.tx_mhz = 30 + k * 0.02;
+        request.typed.rx_mhz = 899.341;
+        break;
+    }
+    request.typed.if_mhz = ifs[random() % 5];
+    request.typed.step_khz = steps[random() % 5];
+    request.if_given = random() % 2 == 0;
+    request.step_given = random() % 2 == 0;
+    request.receive_only = round % 9 == 0;
+    const Channel channel = make_channel(request);
+    std::vector<ChannelWarning> warnings = channel.warnings;
+    if (round % 5 == 0) {
+      warnings.push_back({Side::Receive, "band", "a \"quoted\" \\ text\twith\ncontrols"});
+      warnings.push_back({std::nullopt, "x", "bytes that are not UTF-8: \xff\xc3 and \xc3\xa9"});
+    }
+    std::string written;
+    append_channel_json(written, channel, warnings);
+    ASSERT_EQ(written, library_text(channel, warnings)) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace varn

@@ -1,0 +1,38 @@
+#include "app/formats/number_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "console/number/number_format.hpp"
+
+namespace varn {
+namespace {
+
+// The number format's own text, without its sign blank: what number_text must give.
+std::string format_text(double value) {
+  std::string text = format_number(value);
+  if (text.starts_with(' ')) text.erase(0, 1);
+  return text;
+}
+
+TEST(NumberText, AValueAsTypedIsWrittenAsTheNumberFormatWritesIt) {
+  for (const double value :
+       {0.0, -0.0, 0.5, -0.5, 0.05, 0.000001, 1.0, 10.7, 21.4, 6.25, 146.52, 450.0125,
+        999999.999999, -999999.5, 1e6, 10.69999980926514, 1e16, 1.0 / 3, 123456.0625}) {
+    EXPECT_EQ(number_text(value), format_text(value)) << std::hexfloat << value;
+  }
+  std::mt19937_64 random(20240503);
+  for (int round = 0; round < 100000; ++round) {
+    const auto whole = static_cast<double>(random() % 2000000000000);
+    double value = whole / std::pow(10.0, static_cast<double>(random() % 8));
+    if (round % 3 == 0) value = std::nextafter(value, 0.0);  // a bit beside it
+    if (random() % 2 == 0) value = -value;
+    EXPECT_EQ(number_text(value), format_text(value)) << std::hexfloat << value;
+  }
+}
+
+}  // namespace
+}  // namespace varn
