@@ -217,6 +217,11 @@ TEST(ChannelPlanInput, BadRowsSayWhatIsWrong) {
        chirp_header + "1,x,146.52,split," + chirp_tail,
        2,
        {"column 'Offset': empty transmit frequency"}},
+      // The row ends before its Offset: no field to read (read past the row's end once).
+      {"split in a row too short for its Offset",
+       chirp_header + "1,x,146.52,split\r\n",
+       2,
+       {"column 'Offset' is missing"}},
       {"offset down to nothing",
        chirp_header + "1,x,0.6,-,0.6" + chirp_tail,
        2,

@@ -1,8 +1,12 @@
 #include "app/standard_output.hpp"
 
 #include <gtest/gtest.h>
+#include <termios.h>
 
+#include <cstdio>
 #include <string>
+
+#include "tests/support/pseudo_terminal.hpp"
 
 namespace varn {
 namespace {
@@ -33,6 +37,31 @@ TEST(StandardOutput, ControlCharactersAreShownAsTheScreenShowsThem) {
        "\xE2?x"},
   };
   for (const Case& c : cases) EXPECT_EQ(shown_controls(c.text), c.shown) << c.what;
+}
+
+// A name written to a terminal shows as the screen would show it; to a file (a
+// script's output) it keeps its bytes.
+TEST(StandardOutput, AStreamedAnswerShowsControlsAtATerminalOnly) {
+  Pty terminal;
+  ASSERT_TRUE(terminal.ok());
+  termios raw = terminal.settings();
+  cfmakeraw(&raw);
+  tcsetattr(terminal.slave(), TCSANOW, &raw);
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::string text = "1 \x1b]2;PWNED\x07\x1b[2J\n";
+  DescriptorStreams at_terminal(terminal.slave(), fileno(file));
+  at_terminal.out(text);
+  EXPECT_EQ(terminal.drain(), "1 ?]2;PWNED??[2J\n");
+  DescriptorStreams to_file(fileno(file), terminal.slave());
+  to_file.out(text);
+  to_file.err(text);
+  EXPECT_EQ(terminal.drain(), "1 ?]2;PWNED??[2J\n") << "standard error, whatever it is";
+  std::rewind(file);
+  std::string written(64, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  EXPECT_EQ(written, text);
+  std::fclose(file);
 }
 
 }  // namespace

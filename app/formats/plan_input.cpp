@@ -373,7 +373,10 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
-      row.tx_source = {offset_.title, record_.fields[offset_.index]};
+      // A short row has no Offset field (its problem is said): no text to name either.
+      row.tx_source = {offset_.title, offset_.index < record_.fields.size()
+                                          ? record_.fields[offset_.index]
+                                          : std::string()};
       return;
     }
     case Duplex::Plus:

@@ -95,7 +95,10 @@ TEST(CommandSlipsRun, MistypedWordsAndThePrintedSpellings) {
   const Case cases[] = {
       {{"chrt", "146.52"}, 2, "", "varn: unknown subcommand 'chrt'; did you mean 'chart'?"},
       {{"pln", "radio.csv"}, 2, "", "varn: unknown subcommand 'pln'; did you mean 'plan'?"},
-      {{"radio.csv"}, 2, "", "varn: unknown subcommand 'radio.csv' (chart, decode, check, plan, boards)"},
+      {{"radio.csv"},
+       2,
+       "",
+       "varn: unknown subcommand 'radio.csv' (chart, decode, check, plan, boards)"},
       {{"chart", "-h"}, 0, "Usage: varn chart TX [RX] [OPTION]...", ""},
       {{"plan", "-h"}, 0, "Usage: varn plan", ""},
       {{"-h"}, 0, "Usage: varn [OPTION]", ""},

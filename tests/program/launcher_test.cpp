@@ -115,6 +115,15 @@ TEST(Launcher, APeakOfResidentMemoryIsMeasured) {
   EXPECT_LT(run_program({}, {.program = "/bin/true"}).peak_rss_kib, 64 * 1024);
 }
 
+// The test's own memory is not the program's, however much the test holds when it
+// starts the program: the program is forked from a small go-between.
+TEST(Launcher, ThePeakIsTheProgramsOwnNotTheTests) {
+  const std::vector<char> held(std::size_t{64} << 20, 'x');  // written: resident
+  const ProgramEnd end = run_program({}, {.program = "/bin/true"});
+  EXPECT_LT(end.peak_rss_kib, 32 * 1024);
+  EXPECT_EQ(held.back(), 'x');
+}
+
 TEST(Launcher, AnotherUserWhenRootAndTheTestsOwnOtherwise) {
   const ProgramEnd end = run_program({"-u"}, {.as_other_user = true, .program = "/usr/bin/id"});
   const passwd* nobody = getpwnam("nobody");

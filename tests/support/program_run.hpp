@@ -3,9 +3,11 @@
 // arguments, its standard streams, its environment, its limits and its user, then its
 // end (status, what it wrote, its peak memory), all from one description of the run.
 //
-// Every run starts in a session of its own (no controlling terminal, whatever the
-// developer's), with every signal at its default and none blocked, nothing open but
-// its three standard descriptors, and one clean environment: the test's own without
+// The program is started by a small go-between (program_run_helper.cpp) whose child
+// it is, so that its peak memory counts nothing of the test's. Every run starts in a
+// session of its own (no controlling terminal, whatever the developer's), with every
+// signal at its default and none blocked, nothing open but its three standard
+// descriptors, and one clean environment: the test's own without
 // the variables that choose what the program does (NO87, TERM, VARN_*, LPDEST,
 // PRINTER, CUPS_*, the locale, the terminal's size and terminfo folders,
 // SOURCE_DATE_EPOCH), and with HOME and the XDG folders in a scratch folder of the
@@ -66,6 +68,7 @@
 #include <vector>
 
 #include "tests/support/child_output.hpp"
+#include "tests/support/program_run_report.hpp"
 #include "tests/support/scratch_dir.hpp"
 
 namespace varn {
@@ -148,11 +151,18 @@ struct ProgramEnd {
   std::string err{};
   int status = -1;  // as the shell's $? has it: the exit status, or 128 + the signal
   bool killed_at_deadline = false;
-  // The most memory it had resident at once, in KiB (wait4). Never less than what the
-  // test process had in its own anonymous memory when it forked (the child starts as
-  // its copy): a few MB, more in a sanitized build.
+  // The most memory it had resident at once, in KiB: wait4's figure for the program,
+  // forked from the small go-between (program_run_helper.cpp), so that none of the
+  // test's own memory is counted in it.
   long peak_rss_kib = 0;
 };
+
+// The go-between that starts the program for the launcher (program_run_helper.cpp).
+#ifdef VARN_RUN_HELPER
+inline constexpr const char* helper_path = VARN_RUN_HELPER;
+#else
+inline constexpr const char* helper_path = "program_run_helper (VARN_RUN_HELPER unset)";
+#endif
 
 namespace program_run_detail {
 
@@ -199,7 +209,7 @@ struct ChildPlan {
     int flags = 0;
     bool closed = false;
   };
-  const char* program = nullptr;
+  const char* helper = nullptr;  // program_run_helper, which then starts the program
   char* const* argv = nullptr;
   char* const* envp = nullptr;
   Stream streams[3];
@@ -209,7 +219,8 @@ struct ChildPlan {
   bool other_user = false;
   uid_t uid = 0;
   gid_t gid = 0;
-  int report = -1;
+  int report = -1;         // set-up failures, closed at exec
+  int helper_report = -1;  // the go-between's reports, its descriptor 3
 };
 
 [[noreturn]] inline void become_program(const ChildPlan& plan) {
@@ -246,8 +257,10 @@ struct ChildPlan {
       fail(4);
     }
   }
+  const int helper_report = fcntl(plan.helper_report, F_DUPFD, 10);
+  if (helper_report < 0 || dup2(helper_report, 3) < 0) fail(4);
   // Nothing else of the test's reaches the program; the report closes at exec.
-  close_range(3, static_cast<unsigned>(report) - 1, 0);
+  close_range(4, static_cast<unsigned>(report) - 1, 0);
   close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
 
   for (const auto& [resource, value] : plan.limits) {
@@ -259,7 +272,7 @@ struct ChildPlan {
       (setgroups(0, nullptr) != 0 || setgid(plan.gid) != 0 || setuid(plan.uid) != 0)) {
     fail(7);
   }
-  execve(plan.program, plan.argv, plan.envp);
+  execve(plan.helper, plan.argv, plan.envp);
   fail(8);
   _exit(127);
 }
@@ -341,15 +354,17 @@ class RunningProgram {
   ~RunningProgram() {
     close_input();
     close_output();
-    if (pid_ > 0 && !ended_) {
-      kill(-pid_, SIGKILL);
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+    if (helper_ > 0 && !ended_) {
+      kill(-helper_, SIGKILL);  // its session: the go-between and the program
+      kill(helper_, SIGKILL);
+      waitpid(helper_, nullptr, 0);
     }
+    if (report_ >= 0) close(report_);
   }
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
 
+  // The program's own process id (for /proc and signals).
   [[nodiscard]] pid_t pid() const { return pid_; }
   [[nodiscard]] bool started() const { return pid_ > 0 && !start_failed_; }
 
@@ -425,18 +440,24 @@ class RunningProgram {
     close_input();
     close_output();
     ProgramEnd end;
-    if (pid_ <= 0 || ended_) return end;
+    if (helper_ <= 0 || ended_) return end;
     int status = 0;
     rusage usage{};
     end.killed_at_deadline = !program_run_detail::wait_for_end(
-        pid_, std::chrono::steady_clock::now() + launch_.deadline, status, usage);
+        helper_, std::chrono::steady_clock::now() + launch_.deadline, status, usage);
     ended_ = true;
     if (end.killed_at_deadline) {
       ADD_FAILURE() << launch_.program << " still ran after " << launch_.deadline.count()
                     << " ms and was killed";
     }
-    end.status = start_failed_ ? -1 : shell_status(status);
-    end.peak_rss_kib = usage.ru_maxrss;
+    // The go-between has ended: its last report, if the program's end came to it.
+    RunReport ended;
+    if (!start_failed_ && read_report(ended) && ended.kind == RunReport::Ended) {
+      end.status = shell_status(ended.value);
+      end.peak_rss_kib = ended.peak_rss_kib;
+    } else {
+      end.status = start_failed_ ? -1 : shell_status(status);
+    }
     if (launch_.out.kind == Output::Kind::Collected) end.out = scratch_.read("out");
     if (launch_.err.kind == Output::Kind::Collected) end.err = scratch_.read("err");
     return end;
@@ -447,7 +468,8 @@ class RunningProgram {
     namespace detail = program_run_detail;
     const std::filesystem::path home = scratch_ / "home";
     std::filesystem::create_directory(home);
-    args_ = {launch_.program};
+    // program_run_helper 3 PROGRAM ARGV0 ARG...
+    args_ = {helper_path, "3", launch_.program, launch_.program};
     args_.insert(args_.end(), args.begin(), args.end());
     environment_ = run_environment(launch_.env, scratch_.path());
     std::vector<char*> argv;
@@ -458,7 +480,7 @@ class RunningProgram {
     envp.push_back(nullptr);
 
     detail::ChildPlan plan;
-    plan.program = launch_.program.c_str();
+    plan.helper = helper_path;
     plan.argv = argv.data();
     plan.envp = envp.data();
     std::vector<int> child_ends;  // closed here once the child has them
@@ -546,12 +568,17 @@ class RunningProgram {
     }
 
     int report[2] = {-1, -1};
-    if (pipe2(report, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    int helper_report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0 || pipe2(helper_report, O_CLOEXEC) != 0)
+      ADD_FAILURE() << "pipe: " << std::strerror(errno);
     plan.report = report[1];
-    pid_ = fork();
-    if (pid_ == 0) detail::become_program(plan);
-    if (pid_ < 0) ADD_FAILURE() << "fork: " << std::strerror(errno);
+    plan.helper_report = helper_report[1];
+    helper_ = fork();
+    if (helper_ == 0) detail::become_program(plan);
+    if (helper_ < 0) ADD_FAILURE() << "fork: " << std::strerror(errno);
     close(report[1]);
+    close(helper_report[1]);
+    report_ = helper_report[0];
     for (const int fd : child_ends) close(fd);
     detail::ChildFailure failure;
     ssize_t n = 0;
@@ -562,7 +589,28 @@ class RunningProgram {
       start_failed_ = true;
       ADD_FAILURE() << "cannot start " << launch_.program << ": " << detail::step_name(failure.step)
                     << ": " << std::strerror(failure.error);
+      return;
     }
+    // The go-between's first report: the program runs, or its execve failed.
+    RunReport started;
+    if (!read_report(started)) {
+      start_failed_ = true;
+      ADD_FAILURE() << "cannot start " << launch_.program << ": " << helper_path << " said nothing";
+    } else if (started.kind == RunReport::Failed) {
+      start_failed_ = true;
+      ADD_FAILURE() << "cannot start " << launch_.program
+                    << ": execve: " << std::strerror(started.value);
+    } else {
+      pid_ = started.pid;
+    }
+  }
+
+  // One whole report of the go-between; false at the end of its reports.
+  bool read_report(RunReport& report) const {
+    ssize_t n = 0;
+    while ((n = read(report_, &report, sizeof report)) < 0 && errno == EINTR) {
+    }
+    return n == static_cast<ssize_t>(sizeof report);
   }
 
   using ChildPlan = program_run_detail::ChildPlan;
@@ -571,9 +619,11 @@ class RunningProgram {
   ScratchDir scratch_{"varn-run"};
   std::vector<std::string> args_;
   std::vector<std::string> environment_;
-  pid_t pid_ = -1;
-  int input_ = -1;   // the test's end of Input::pipe
-  int output_ = -1;  // the test's end of Output::pipe
+  pid_t helper_ = -1;  // the go-between: the test's child, leader of the run's session
+  pid_t pid_ = -1;     // the program: the go-between's child
+  int report_ = -1;    // the go-between's reports
+  int input_ = -1;     // the test's end of Input::pipe
+  int output_ = -1;    // the test's end of Output::pipe
   bool start_failed_ = false;
   bool ended_ = false;
 };
