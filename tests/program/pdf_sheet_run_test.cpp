@@ -121,22 +121,8 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
   pdf_args.insert(pdf_args.end(), {"--format", "pdf", "--paper", "a4", "-o", pdf.string()});
   ASSERT_EQ(run_program(pdf_args).status, 0);
   // 144 pixels an inch: two pixels a point, in grey levels.
-  constexpr int scale = 2;
-  ASSERT_EQ(std::system(("pdftoppm -r 144 -gray -singlefile '" + pdf.string() + "' '" +
-                         (dir_ / "page").string() + "'")
-                            .c_str()),
-            0);
-  std::ifstream image(dir_ / "page.pgm", std::ios::binary);
-  std::string magic;
-  int width = 0;
-  int height = 0;
-  int max = 0;
-  image >> magic >> width >> height >> max;
-  image.get();
-  ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
-                                    static_cast<std::size_t>(height));
-  image.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+  const GreyPage page = grey_page(pdf, 1, 144, dir_ / "page");
+  ASSERT_FALSE(page.pixels.empty());
 
   ChannelRequest request;
   request.typed = PassInputs{148.0125, 152.5, 21.4, 0};
@@ -150,11 +136,7 @@ TEST_F(PdfSheetRun, RenderedPadsAreFilledWhereTheLinksAreOpen) {
     for (std::size_t i = 0; i < 16; ++i) {
       const std::string name = i < 10 ? "N" + std::to_string(9 - i) : "A" + std::to_string(15 - i);
       const bool expected = std::find(open.begin(), open.end(), name) != open.end();
-      const int x = static_cast<int>(rows[r][i].x_pt * scale);
-      const int y = static_cast<int>(rows[r][i].y_pt * scale);
-      const unsigned char grey =
-          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)];
+      const unsigned char grey = page.at(rows[r][i].x_pt, rows[r][i].y_pt);
       EXPECT_EQ(grey < 128, expected) << sides[r] << " " << name << ": grey " << int(grey);
     }
   }
