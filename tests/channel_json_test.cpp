@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "app/formats/board_file.hpp"
+#include "calc/board/board_channel.hpp"
 
 namespace varn {
 namespace {
@@ -56,6 +62,30 @@ TEST(ChannelJson, TheCompactTextIsTheLibrarysTextOfTheTree) {
     std::string written;
     append_channel_json(written, channel, warnings);
     ASSERT_EQ(written, library_text(channel, warnings)) << "round " << round;
+  }
+}
+
+// The same on every board of the source tree: its own keys (board, count, the board's
+// IF and step) are the tree's too.
+TEST(ChannelJson, TheCompactTextOfABoardsChannelIsTheLibrarysTextOfTheTree) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VARN_SOURCE_DIR) + "/boards")) {
+    std::ifstream in(entry.path());
+    const BoardFileReading reading =
+        read_board_file(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(reading.board) << entry.path() << ": " << reading.error;
+    int charted = 0;
+    for (const double tx : {29.6, 146.52, 150.00625, 450.0125, 470.1}) {
+      ChannelRequest request;
+      request.typed = PassInputs{tx, tx + 5, 0, 0};
+      const std::optional<Channel> channel = make_board_channel(*reading.board, request);
+      if (!channel) continue;
+      ++charted;
+      std::string written;
+      append_channel_json(written, *channel, channel->warnings);
+      EXPECT_EQ(written, library_text(*channel, channel->warnings)) << entry.path() << " " << tx;
+    }
+    EXPECT_GT(charted, 0) << entry.path();
   }
 }
 

@@ -214,6 +214,14 @@ void append_json_string(std::string& out, std::string_view text) {
 
 void append_channel_json(std::string& out, const Channel& channel,
                          const std::vector<ChannelWarning>& warnings) {
+  // A board's channel has keys of its own (board, count, the board's IF and step): the
+  // library writes its tree.
+  if (channel.board) {
+    Json tree;
+    fill_channel_json(tree, channel, warnings);
+    out += tree.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
   out += "{\"mode\":";

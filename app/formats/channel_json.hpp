@@ -37,7 +37,8 @@ void fill_count(Json& slot, const ExactDecimal& count);
 
 // The same object as compact text at the end of `out`, byte for byte what the library
 // writes of fill_channel_json()'s tree (strings that need it escaped by the library,
-// bytes that are not UTF-8 replaced), without building the tree: for long plans.
+// bytes that are not UTF-8 replaced), without building the tree: for long plans (a
+// channel worked out on a board through the tree, for its keys of its own).
 void append_channel_json(std::string& out, const Channel& channel,
                          const std::vector<ChannelWarning>& warnings);
 // A string as compact JSON at the end of `out`, as the library writes it.
