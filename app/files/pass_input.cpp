@@ -99,7 +99,10 @@ std::FILE* PassInput::next_pass() {
     copy_ = std::make_unique<Copy>();
     copy_->from = fd_;
     copy_->to = unnamed_file();
-    if (copy_->to < 0) return nullptr;
+    if (copy_->to < 0) {
+      copy_->error = errno;  // the copy failed before the first byte
+      return nullptr;
+    }
     const cookie_io_functions_t functions{read_and_copy, nullptr, nullptr, nullptr};
     pass_ = buffered(fopencookie(copy_.get(), "r", functions));
     return pass_;

@@ -175,7 +175,9 @@ std::string long_plan(const ScratchDir& scratch, std::size_t rows) {
 }
 
 TEST_F(PlanBounds, ALongPlanIsWrittenInTheMemoryOfAShortOne) {
-  const std::string plan = long_plan(scratch_, 60000);
+  // Every format of it is more than the margin: 6 MB as the sheet, 20 MB as JSON.
+  constexpr std::size_t rows = 40000;
+  const std::string plan = long_plan(scratch_, rows);
   const std::string out = (scratch_ / "out").string();
   const std::string printer = (scratch_ / "printer").string();
   struct Destination {
@@ -200,12 +202,12 @@ TEST_F(PlanBounds, ALongPlanIsWrittenInTheMemoryOfAShortOne) {
       const ProgramEnd end = run_program(args, destination.launch);
       ASSERT_EQ(end.status, 0) << destination.what << ", " << format << ": " << end.err;
       const auto written = std::filesystem::file_size(out);
-      EXPECT_GT(written, 60000U * 20) << destination.what << ", " << format;
+      EXPECT_GT(written, rows * 20) << destination.what << ", " << format;
       EXPECT_LT(end.peak_rss_kib, baseline + margin_kib)
           << destination.what << ", " << format << ": " << written << " bytes written";
     }
   }
-  EXPECT_GT(std::filesystem::file_size(printer), 60000U * 100) << "the sheet was printed";
+  EXPECT_GT(std::filesystem::file_size(printer), rows * 100) << "the sheet was printed";
 }
 
 // The names in the folder, sorted.
@@ -271,6 +273,18 @@ TEST_F(PlanBounds, TheFileSizeLimitIsAFailureWithAMessage) {
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"plan.txt"}) << c.what;
     EXPECT_EQ(scratch_.read("out/plan.txt"), "the old plan\n") << c.what;
   }
+}
+
+// A pipe is copied for the second reading: a temporary folder that is not there is
+// the run's failure (status 1), not the plan's.
+TEST_F(PlanBounds, NoRoomForTheCopyOfAPipeIsAFailureOfItsOwn) {
+  RunningProgram program({"plan", "-"},
+                         {.in = Input::pipe(), .env = {{"TMPDIR", (scratch_ / "none").string()}}});
+  program.type("tx_mhz\n146.52\n");
+  const ProgramEnd end = program.finish();
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err, "varn: temporary copy of standard input: No such file or directory\n");
+  EXPECT_EQ(end.out, "");
 }
 
 TEST_F(PlanBounds, ACellOfTerminalControlsReachesStandardErrorAsQuestionMarks) {
