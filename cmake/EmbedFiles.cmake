@@ -6,6 +6,7 @@
 # writes HEADER (a path in the build tree) for the sources of TARGET, with
 #   inline constexpr EmbeddedFile embedded_files[] = {{"default.json", {...bytes...}}, ...};
 # in NAMESPACE, each file under its own name; its folder goes on TARGET's include path.
+# `cmake --build BUILD --target generated_sources` makes every such header alone.
 # The script half runs at build time: cmake -DHEADER=... -DNAMESPACE=... -DFILES=... -P
 # EmbedFiles.cmake.
 
@@ -45,4 +46,13 @@ function(varn_embed_files target header namespace)
   target_sources(${target} PRIVATE "${header}")
   get_filename_component(folder "${header}" DIRECTORY)
   target_include_directories(${target} PRIVATE "${folder}")
+  # The header alone too, as the target generated_sources: for the lint step, whose
+  # clang-tidy reads the sources of a build tree it never builds. TARGET waits for it,
+  # so that the two never write it at once.
+  add_custom_target(${target}_embedded DEPENDS "${header}")
+  add_dependencies(${target} ${target}_embedded)
+  if(NOT TARGET generated_sources)
+    add_custom_target(generated_sources)
+  endif()
+  add_dependencies(generated_sources ${target}_embedded)
 endfunction()

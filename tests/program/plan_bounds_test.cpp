@@ -37,8 +37,10 @@ constexpr bool sanitized = false;
 // The memory a plan may take beyond a run of a one-row plan: its buffers (a row of 64
 // KiB, the reading blocks, the writers' 64 KiB before each hand-over, the lists' 64 KiB,
 // a printer's megabyte), with room to spare. Without the bounds, each run below took
-// more than this: the input, or the output, held whole.
-constexpr long margin_kib = 4 * 1024;
+// more than this: the input, or the output, held whole. AddressSanitizer's allocator
+// keeps every size class in a region of its own and a freed block for its own class
+// only, so a long plan's mix of sizes leaves more of it resident (seen: 2 to 7 MB).
+constexpr long margin_kib = (sanitized ? 10 : 4) * 1024;
 
 // AddressSanitizer keeps freed memory aside for a while (256 MB of it by default), so
 // that a run which frees as much as it takes still grows; without that it measures
@@ -175,7 +177,8 @@ std::string long_plan(const ScratchDir& scratch, std::size_t rows) {
 }
 
 TEST_F(PlanBounds, ALongPlanIsWrittenInTheMemoryOfAShortOne) {
-  // Every format of it is more than the margin: 6 MB as the sheet, 20 MB as JSON.
+  // Every format of it is more than the margin: 10 MB as the sheet, 30 MB as JSON
+  // (beyond the sanitized build's margin, but for the sheet).
   constexpr std::size_t rows = 40000;
   const std::string plan = long_plan(scratch_, rows);
   const std::string out = (scratch_ / "out").string();
@@ -192,13 +195,14 @@ TEST_F(PlanBounds, ALongPlanIsWrittenInTheMemoryOfAShortOne) {
       {"-o", {"-o", out}, {.env = measured_memory()}},
       {"--print", {"--print", "-o", out}, {.env = printing}},
   };
-  std::ofstream(out).flush();  // Output::path opens what is there
   for (const Destination& destination : destinations) {
+    std::ofstream(out).flush();  // Output::path opens what is there
     const long baseline = baseline_kib(destination.args, destination.launch);
     for (const char* format : {"text", "csv", "json", "sheet"}) {
       std::vector<std::string> args{"plan", plan, "--format", format};
       args.insert(args.end(), destination.args.begin(), destination.args.end());
       std::filesystem::remove(printer);
+      std::ofstream(out).flush();  // empty, so that its size is this run's
       const ProgramEnd end = run_program(args, destination.launch);
       ASSERT_EQ(end.status, 0) << destination.what << ", " << format << ": " << end.err;
       const auto written = std::filesystem::file_size(out);

@@ -4,6 +4,7 @@
 // instructions is measured by bench/startup_bench.sh.)
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +35,16 @@ std::set<std::string> mapped_objects(pid_t pid) {
   return objects;
 }
 
+// Whether the process is blocked in a read of its standard input: the system call it
+// is in, then its arguments, as the kernel shows them.
+bool reads_standard_input(pid_t pid) {
+  std::istringstream call(read_text_file("/proc/" + std::to_string(pid) + "/syscall"));
+  long number = -1;
+  std::string fd;
+  call >> number >> fd;
+  return number == SYS_read && fd == "0x0";
+}
+
 TEST(StartUp, ARunThatNeedsNoPrinterLoadsTheRuntimeTerminfoAndTheCsvLibraryOnly) {
   constexpr std::array<std::string_view, 7> expected = {
       "ld-linux", "libc.so", "libm.so", "libgcc_s.so", "libstdc++.so", "libtinfo.so", "libcsv.so"};
@@ -56,12 +67,15 @@ TEST(StartUp, ARunThatNeedsNoPrinterLoadsTheRuntimeTerminfoAndTheCsvLibraryOnly)
   for (const Case& c : cases) {
     RunningProgram program(c.args, {.in = Input::pipe(), .env = {{"VARN_PRINTER", "cups:desk"}}});
     ASSERT_TRUE(program.started()) << c.name;
-    std::set<std::string> objects;
-    // Loaded before main runs: wait until the program waits on its input.
-    for (int look = 0; look < 50 && objects.size() < 4; ++look) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      objects = mapped_objects(program.pid());
+    // Looked at once the program waits on its input, not while the loader still
+    // has its own cache mapped (a slow machine's start was once caught so).
+    bool waits = false;
+    for (int look = 0; look < 500 && !waits; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      waits = reads_standard_input(program.pid());
     }
+    EXPECT_TRUE(waits) << c.name << " never waited on its input";
+    const std::set<std::string> objects = mapped_objects(program.pid());
     int own = 0;
     for (const std::string& object : objects) {
       if (starts_one_of(object, sanitizers)) continue;

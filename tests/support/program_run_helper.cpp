@@ -8,9 +8,12 @@
 //
 // Reports, each a RunReport: Started (the child's id) or Failed (execve's errno), then
 // Ended (its wait status and peak resident memory). The helper keeps none of the
-// standard descriptors, so the program alone holds its pipes.
+// standard descriptors, so the program alone holds its pipes. The program runs
+// without transparent huge pages, so that its peak memory is the same on a machine
+// that gives every large mapping pages of 2 MB.
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
   if (pipe2(exec_failure, O_CLOEXEC) != 0) return 127;
   const pid_t child = fork();
   if (child == 0) {
+    (void)prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     execve(argv[2], argv + 3, environ);
     const int error = errno;
     if (write(exec_failure[1], &error, sizeof error) < 0) _exit(127);
