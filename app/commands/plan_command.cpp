@@ -167,6 +167,7 @@ struct PlanPaper {
   const Board* board = nullptr;  // --board
   PaperSize size = a4_paper;
   std::size_t pdf_pages = 0;  // as a pass of its own counted them
+  ProblemReport warnings;     // for a format with no room for a channel's warnings
 };
 
 // The writer of a format, into the sink.
@@ -186,7 +187,7 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
       return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
                                              paper.pdf_pages, sink, spill_files(), paper.board);
     case PlanFormat::Chirp:
-      return make_chirp_writer(std::move(sink));
+      return make_chirp_writer(std::move(sink), paper.warnings);
   }
   return nullptr;
 }
@@ -225,12 +226,14 @@ class PlanPasses {
     return std::nullopt;
   }
 
- private:
+  // Each problem on standard error, as FILE:LINE: TEXT.
   ProblemReport report() {
     return [this](const PlanProblem& problem) {
       streams_.err(name_ + ":" + std::to_string(problem.line) + ": " + problem.text + "\n");
     };
   }
+
+ private:
   CommandResult input_failure(int error) const {
     // The copy of a pipe failed (a full disk): the input itself is not at fault.
     if (input_.copy_error() != 0) {
@@ -282,6 +285,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   }
   PlanPasses passes(input, input_name, streams);
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
+  paper.warnings = passes.report();
   paper.heading = plan_heading(args.file);
   PlanSummary summary;
   if (pdf) {
