@@ -75,15 +75,21 @@ TEST(ChannelJson, TheCompactTextOfABoardsChannelIsTheLibrarysTextOfTheTree) {
         read_board_file(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_TRUE(reading.board) << entry.path() << ": " << reading.error;
     int charted = 0;
-    for (const double tx : {29.6, 146.52, 150.00625, 450.0125, 470.1}) {
-      ChannelRequest request;
-      request.typed = PassInputs{tx, tx + 5, 0, 0};
-      const std::optional<Channel> channel = make_board_channel(*reading.board, request);
-      if (!channel) continue;
-      ++charted;
-      std::string written;
-      append_channel_json(written, *channel, channel->warnings);
-      EXPECT_EQ(written, library_text(*channel, channel->warnings)) << entry.path() << " " << tx;
+    // Far beyond the links too (saturated, negative counts), and without a transmit side.
+    for (const double tx : {0.5, 29.6, 146.52, 150.00625, 450.0125, 470.1, 899.341, 5000.0}) {
+      for (const bool receive_only : {false, true}) {
+        ChannelRequest request;
+        request.typed = PassInputs{tx, tx + 5, 0, 0};
+        request.receive_only = receive_only;
+        const std::optional<Channel> channel = make_board_channel(*reading.board, request);
+        if (!channel) continue;
+        ++charted;
+        std::vector<ChannelWarning> warnings = channel->warnings;
+        warnings.push_back({Side::Transmit, "x", "a \"quoted\" text and \xff\xc3 not UTF-8"});
+        std::string written;
+        append_channel_json(written, *channel, warnings);
+        EXPECT_EQ(written, library_text(*channel, warnings)) << entry.path() << " " << tx;
+      }
     }
     EXPECT_GT(charted, 0) << entry.path();
   }

@@ -168,6 +168,7 @@ struct PlanPaper {
   const Board* board = nullptr;  // --board
   PaperSize size = a4_paper;
   std::size_t pdf_pages = 0;  // as a pass of its own counted them
+  ProblemReport warnings;     // for a format with no room for a channel's warnings
 };
 
 // The writer of a format, into the sink.
@@ -187,7 +188,7 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
       return std::make_unique<PdfPlanWriter>(paper.size, paper.heading, paper.checked,
                                              paper.pdf_pages, sink, spill_files(), paper.board);
     case PlanFormat::Chirp:
-      return make_chirp_writer(std::move(sink));
+      return make_chirp_writer(std::move(sink), paper.warnings);
   }
   return nullptr;
 }
@@ -237,12 +238,14 @@ class PlanPasses {
                    summary);
   }
 
- private:
+  // Each problem on standard error, as FILE:LINE: TEXT.
   ProblemReport report() {
     return [this](const PlanProblem& problem) {
       streams_.err(name_ + ":" + std::to_string(problem.line) + ": " + problem.text + "\n");
     };
   }
+
+ private:
   std::optional<CommandResult> written(PlanOutcome outcome, PlanSummary& summary) const {
     if (outcome.read_error != 0) return input_failure(outcome.read_error);
     if (outcome.problems > 0) return finished(usage_error_status);
@@ -302,6 +305,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   }
   PlanPasses passes(input, input_name, streams);
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
+  paper.warnings = passes.report();
   paper.heading = plan_heading(args.file);
   PlanSummary summary;
   if (pdf) {

@@ -186,6 +186,14 @@ void append_decimal(std::string& out, const ExactDecimal& value) {
 void append_side(std::string& out, const ChannelSide& side) {
   out += "{\"synth_khz\":";
   append_decimal(out, side.synth_khz);
+  if (side.count) {
+    out += ",\"count\":";
+    if (const std::optional<std::int64_t> whole = side.count->to_int64()) {
+      append_integer(out, *whole);
+    } else {
+      append_decimal(out, *side.count);
+    }
+  }
   out += ",\"n\":";
   append_integer(out, side.n);
   out += ",\"a\":";
@@ -225,31 +233,43 @@ void append_json_string(std::string& out, std::string_view text) {
 
 void append_channel_json(std::string& out, const Channel& channel,
                          const std::vector<ChannelWarning>& warnings) {
-  // A board's channel has keys of its own (board, count, the board's IF and step): the
-  // library writes its tree.
-  if (channel.board) {
-    Json tree;
-    fill_channel_json(tree, channel, warnings);
-    out += tree.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return;
-  }
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
-  out += "{\"mode\":";
-  append_json_string(out, mode_name(mode));
+  out += '{';
+  if (channel.board) {
+    out += "\"board\":";
+    append_json_string(out, channel.board->board);
+    out += ',';
+  }
+  out += "\"mode\":";
+  append_json_string(out, mode_name(channel));
   out += ",\"tx_mhz\":";
   append_json_string(out, channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
   out += ",\"rx_mhz\":";
   append_json_string(out, number_text(inputs.rx_mhz));
-  out += ",\"if_mhz\":";
-  append_entry(out, mode, inputs.if_mhz);
-  out += ",\"step_khz\":";
-  append_entry(out, mode, inputs.step_khz);
-  out += ",\"step_from\":";
-  if (mode == Mode::HighBand) {
-    out += "null";
-  } else {
+  if (channel.board) {
+    // A board's own IF and step, as the board worked them.
+    out += ",\"if_mhz\":";
+    if (channel.board->if_mhz) {
+      append_json_string(out, channel.board->if_mhz->to_string());
+    } else {
+      out += "null";
+    }
+    out += ",\"step_khz\":";
+    append_json_string(out, channel.board->step_khz.value_or(ExactDecimal{}).to_string());
+    out += ",\"step_from\":";
     append_json_string(out, step_source_name(channel.step_from));
+  } else {
+    out += ",\"if_mhz\":";
+    append_entry(out, mode, inputs.if_mhz);
+    out += ",\"step_khz\":";
+    append_entry(out, mode, inputs.step_khz);
+    out += ",\"step_from\":";
+    if (mode == Mode::HighBand) {
+      out += "null";
+    } else {
+      append_json_string(out, step_source_name(channel.step_from));
+    }
   }
   out += ",\"transmit\":";
   if (channel.transmits) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/formats/channel_text.hpp"
 #include "app/formats/chirp_columns.hpp"
 #include "calc/links/pass_entries.hpp"
 
@@ -106,10 +107,14 @@ std::string header_line() { return chirp_line(chirp::columns); }
 
 class ChirpWriter : public PlanWriter {
  public:
-  explicit ChirpWriter(Sink sink) : PlanWriter(std::move(sink)) { out_ += header_line(); }
+  ChirpWriter(Sink sink, ProblemReport warnings)
+      : PlanWriter(std::move(sink)), warnings_(std::move(warnings)) {
+    out_ += header_line();
+  }
 
   void channel(const PlanRow& row, const Channel& channel,
-               const std::vector<ChannelWarning>& /*warnings*/) override {
+               const std::vector<ChannelWarning>& warnings) override {
+    tell(row, warnings, "");
     Fields fields = carried_over(row.chirp_fields);
     fields[chirp::location] = std::to_string(row.location);
     fields[chirp::name] = row.name;
@@ -132,18 +137,31 @@ class ChirpWriter : public PlanWriter {
 
   // No links give a frequency: nothing to load into the radio, so the row is left out
   // (the other formats list it with its warning no-mode).
-  void no_mode(const PlanRow& /*row*/, const PassInputs& /*entries*/,
-               const std::vector<ChannelWarning>& /*warnings*/) override {}
+  void no_mode(const PlanRow& row, const PassInputs& /*entries*/,
+               const std::vector<ChannelWarning>& warnings) override {
+    tell(row, warnings, "; the row is left out of the CHIRP file");
+  }
 
   void finish(const PlanSummary& /*summary*/) override {}
+
+ private:
+  void tell(const PlanRow& row, const std::vector<ChannelWarning>& warnings,
+            std::string_view after) const {
+    if (!warnings_) return;
+    for (const ChannelWarning& warning : warnings) {
+      warnings_(PlanProblem{row.line, warning_text(warning) + std::string(after)});
+    }
+  }
+
+  ProblemReport warnings_;
 };
 
 }  // namespace
 
 std::string chirp_frequency(const ExactDecimal& mhz) { return hz_text(whole_hz(mhz)); }
 
-std::unique_ptr<PlanWriter> make_chirp_writer(PlanWriter::Sink sink) {
-  return std::make_unique<ChirpWriter>(std::move(sink));
+std::unique_ptr<PlanWriter> make_chirp_writer(PlanWriter::Sink sink, ProblemReport warnings) {
+  return std::make_unique<ChirpWriter>(std::move(sink), std::move(warnings));
 }
 
 std::string decode_chirp(const DecodedBoard& board) {

@@ -26,7 +26,10 @@ namespace varn {
 // "146.520000" for 146.52 MHz: whole hertz, half a hertz away from zero.
 [[nodiscard]] std::string chirp_frequency(const ExactDecimal& mhz);
 
-[[nodiscard]] std::unique_ptr<PlanWriter> make_chirp_writer(PlanWriter::Sink sink);
+// The file has no room for a channel's warnings: each is told to `warnings` with its
+// row's line, and so is each row left out because no mode of the board takes it.
+[[nodiscard]] std::unique_ptr<PlanWriter> make_chirp_writer(PlanWriter::Sink sink,
+                                                            ProblemReport warnings);
 
 // A decoded board as one CHIRP channel at Location 1; its receive side is needed.
 [[nodiscard]] std::string decode_chirp(const DecodedBoard& board);

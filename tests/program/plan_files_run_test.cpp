@@ -229,6 +229,11 @@ TEST(PlanFilesRun, ChirpOutAndInAgainGivesTheSameLinks) {
   const std::string plan = scratch.write("radio.csv", input);
   const ProgramEnd out = run_program({"plan", plan, "--if", "21.4", "--format", "chirp"});
   ASSERT_EQ(out.status, 0) << out.err;
+  // The file has no room for warnings: standard error has them, with their lines.
+  EXPECT_NE(out.err.find(plan + ":10: off-raster, receive: the links give 146.52 MHz"),
+            std::string::npos)
+      << out.err;
+  EXPECT_NE(out.err.find(plan + ":8: duplicate-location"), std::string::npos) << out.err;
 
   // CHIRP's header, CR LF lines, its quoting, the comment in its place.
   std::size_t lines = 0;
@@ -292,6 +297,23 @@ TEST(PlanFilesRun, ChirpOutAndInAgainGivesTheSameLinks) {
   EXPECT_EQ(json::parse(again.out)["summary"]["warnings"].count("off-raster"), 0U);
   // And once more: the export of the export is the export.
   EXPECT_EQ(run_program({"plan", exported, "--if", "21.4", "--format", "chirp"}).out, out.out);
+}
+
+// A row that no mode of the board takes has no links to give a frequency: it is left
+// out of the CHIRP file, and standard error says so; the other rows are written.
+TEST(PlanFilesRun, ChirpOutOfABoardNamesTheRowsLeftOut) {
+  ScratchDir scratch("varn-plan-files");
+  const std::string plan = scratch.write("radio.csv", "tx_mhz,name\n146.52,VHF\n446.52,UHF\n");
+  const std::string board = std::string(VARN_SOURCE_DIR) + "/boards/bcd-diodes.json";
+  const ProgramEnd out = run_program({"plan", plan, "--board", board, "--format", "chirp"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_NE(out.out.find("\r\n1,VHF,146.520000,"), std::string::npos) << out.out;
+  EXPECT_EQ(out.out.find("UHF"), std::string::npos) << out.out;
+  EXPECT_EQ(out.err, plan +
+                         ":3: no-mode: no mode of board bcd-diodes takes transmit 446.52 MHz at "
+                         "step 5 kHz: not charted; the row is left out of the CHIRP file\n");
+  EXPECT_EQ(run_program({"plan", plan, "--board", board, "--format", "chirp", "--strict"}).status,
+            1);
 }
 
 TEST(PlanFilesRun, DecodeGivesTheBoardAsACHIRPChannel) {

@@ -10,7 +10,8 @@
 // descriptors, and one clean environment: the test's own without
 // the variables that choose what the program does (NO87, TERM, VARN_*, LPDEST,
 // PRINTER, CUPS_*, the locale, the terminal's size and terminfo folders,
-// SOURCE_DATE_EPOCH), and with HOME and the XDG folders in a scratch folder of the
+// SOURCE_DATE_EPOCH, PAPERSIZE), and with HOME and the XDG folders (the shared data
+// folders too, so that no installed board is found) in a scratch folder of the
 // run, so that no test reads the developer's settings; VARN_PRINTER a missing file
 // there, so that no run prints on the machine's own printer; LANG=C.UTF-8; and the
 // paper's date fixed (fixed_date_epoch). The run's own variables come on top.
@@ -171,7 +172,7 @@ namespace program_run_detail {
 inline bool left_out_of_every_run(std::string_view name) {
   for (const std::string_view exact :
        {"NO87", "TERM", "TERMINFO", "TERMINFO_DIRS", "COLUMNS", "LINES", "LPDEST", "PRINTER",
-        "HOME", "LANG", "LANGUAGE", "SOURCE_DATE_EPOCH"}) {
+        "HOME", "LANG", "LANGUAGE", "SOURCE_DATE_EPOCH", "PAPERSIZE"}) {
     if (name == exact) return true;
   }
   for (const std::string_view prefix : {"VARN_", "CUPS_", "XDG_", "LC_"}) {
@@ -334,6 +335,7 @@ inline std::vector<std::string> run_environment(const Environment& changes,
         {"XDG_CACHE_HOME", h + "/.cache"},
         {"XDG_DATA_HOME", h + "/.local/share"},
         {"XDG_STATE_HOME", h + "/.local/state"},
+        {"XDG_DATA_DIRS", h + "/.local/system-share"},
         {"LANG", "C.UTF-8"},
         {"SOURCE_DATE_EPOCH", fixed_date_epoch},
         {"VARN_PRINTER", (folder / "no-such-dir" / "printer").string()}}) {
