@@ -42,7 +42,13 @@ TEST(ExactDecimal, ReadsTheNumberFormatAndWritesPlainDecimals) {
       {"450.0", "450"},
       {"007", "7"},
   };
-  for (const Case& c : cases) EXPECT_EQ(number(c.text).to_string(), c.plain) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(number(c.text).to_string(), c.plain) << c.text;
+    // Appended after what a line already holds, the same text.
+    std::string line = "at ";
+    number(c.text).append_to(line);
+    EXPECT_EQ(line, std::string("at ") + c.plain) << c.text;
+  }
   EXPECT_EQ(number(" 1.5D+300").to_string(), "15" + std::string(299, '0'));
 
   for (const char* not_a_number :

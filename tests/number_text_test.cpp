@@ -24,6 +24,15 @@ TEST(NumberText, AValueAsTypedIsWrittenAsTheNumberFormatWritesIt) {
         999999.999999, -999999.5, 1e6, 10.69999980926514, 1e16, 1.0 / 3, 123456.0625}) {
     EXPECT_EQ(number_text(value), format_text(value)) << std::hexfloat << value;
   }
+  // Each power of ten a plan's values span, and the doubles either side of it: where
+  // the count of digits before the point changes.
+  for (int power = -7; power <= 6; ++power) {
+    const double exact = std::pow(10.0, power);
+    for (const double value : {exact, std::nextafter(exact, 0.0), std::nextafter(exact, 1e9),
+                               exact * 9.5, exact * 9.999999}) {
+      EXPECT_EQ(number_text(value), format_text(value)) << std::hexfloat << value;
+    }
+  }
   std::mt19937_64 random(20240503);
   for (int round = 0; round < 100000; ++round) {
     const auto whole = static_cast<double>(random() % 2000000000000);

@@ -21,6 +21,7 @@
 #include "app/commands/sheet_printing.hpp"
 #include "app/commands/subcommand_table.hpp"
 #include "app/files/pass_input.hpp"
+#include "app/files/row_spool.hpp"
 #include "app/files/spill_file.hpp"
 #include "app/formats/chirp_csv.hpp"
 #include "app/formats/plan_formats.hpp"
@@ -193,7 +194,10 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
 }
 
 // The plan's input and what a pass reports: every problem on standard error as
-// FILE:LINE: TEXT, and a failed read as the run's result.
+// FILE:LINE: TEXT, and a failed read as the run's result. The first pass keeps its rows
+// in a spool, which the writing passes read instead of the input; a spool that fails
+// leaves them the input to read again, or, when it cannot be read again (a pipe), ends
+// the run.
 class PlanPasses {
  public:
   PlanPasses(PassInput& input, std::string name, CommandStreams& streams)
@@ -202,10 +206,14 @@ class PlanPasses {
   // The first pass: the setting the rows share, or the run's end when any row is
   // bad or the input fails.
   std::optional<CommandResult> check(const PlanSettings& settings, PlanSetting& setting) {
+    spool_ = std::make_unique<RowSpool>();
+    if (spool_->error() != 0 && !input_.rereadable()) return spool_failure();
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
-    ChannelPlanInput rows(stream);
+    ChannelPlanInput csv(stream);
+    SpoolingRows rows(csv, *spool_, !input_.rereadable());
     check_ = check_channel_plan(rows, settings, {report(), report()});
+    if (spool_->error() != 0 && !input_.rereadable()) return spool_failure();
     if (check_.read_error != 0) return input_failure(check_.read_error);
     if (check_.problems > 0) return finished(usage_error_status);
     setting = check_.setting;
@@ -215,15 +223,19 @@ class PlanPasses {
   // A writing pass through `writers`: the outcome, or the run's end.
   std::optional<CommandResult> write(const PlanSettings& settings,
                                      std::span<PlanWriter* const> writers, PlanSummary& summary) {
+    if (spool_->error() == 0) {
+      RowSpool::Rows rows(*spool_);
+      PlanOutcome outcome =
+          write_channel_plan(rows, settings, check_, writers, report(), spill_files());
+      // Its file failed on the way back.
+      if (outcome.read_error != 0) return spool_failure();
+      return written(std::move(outcome), summary);
+    }
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
     ChannelPlanInput rows(stream);
-    PlanOutcome outcome =
-        write_channel_plan(rows, settings, check_, writers, report(), spill_files());
-    if (outcome.read_error != 0) return input_failure(outcome.read_error);
-    if (outcome.problems > 0) return finished(usage_error_status);
-    summary = std::move(outcome.summary);
-    return std::nullopt;
+    return written(write_channel_plan(rows, settings, check_, writers, report(), spill_files()),
+                   summary);
   }
 
   // Each problem on standard error, as FILE:LINE: TEXT.
@@ -234,11 +246,18 @@ class PlanPasses {
   }
 
  private:
+  std::optional<CommandResult> written(PlanOutcome outcome, PlanSummary& summary) const {
+    if (outcome.read_error != 0) return input_failure(outcome.read_error);
+    if (outcome.problems > 0) return finished(usage_error_status);
+    summary = std::move(outcome.summary);
+    return std::nullopt;
+  }
+  // The spool failed (a full disk, no temporary folder): the input itself is not at
+  // fault. It is what keeps a pipe for the second reading, and is named so.
+  CommandResult spool_failure() const {
+    return finished(1, failure_line("temporary copy of " + name_, spool_->error()));
+  }
   CommandResult input_failure(int error) const {
-    // The copy of a pipe failed (a full disk): the input itself is not at fault.
-    if (input_.copy_error() != 0) {
-      return finished(1, failure_line("temporary copy of " + name_, input_.copy_error()));
-    }
     // Memory ran out while reading: not the plan's fault either.
     return finished(error == ENOMEM ? 1 : usage_error_status, failure_line(name_, error));
   }
@@ -246,6 +265,7 @@ class PlanPasses {
   PassInput& input_;
   std::string name_;
   CommandStreams& streams_;
+  std::unique_ptr<RowSpool> spool_;
   PlanCheck check_;  // what the first pass found, for the writing passes
 };
 

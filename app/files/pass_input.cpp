@@ -6,9 +6,6 @@
 
 #include <cerrno>
 
-#include "app/files/unnamed_file.hpp"
-#include "console/screen/write_all.hpp"
-
 namespace varn {
 
 namespace {
@@ -16,38 +13,14 @@ namespace {
 // Large enough that a pass costs few system calls.
 constexpr std::size_t stream_buffer_bytes = 1 << 16;
 
-std::FILE* buffered(std::FILE* stream) {
-  if (stream != nullptr) (void)std::setvbuf(stream, nullptr, _IOFBF, stream_buffer_bytes);
-  return stream;
-}
-
-}  // namespace
-
-struct PassInput::Copy {
-  int from = -1;
-  int to = -1;  // the unnamed temporary file
-  int error = 0;
-  ~Copy() {
-    if (to >= 0) close(to);
-  }
-};
-
-namespace {
-
-// The first pass's reads: what the input gives, written to the copy before it is
-// handed on, so that the copy holds exactly what the pass has read.
-ssize_t read_and_copy(void* cookie, char* buffer, std::size_t size) {
-  auto* copy = static_cast<PassInput::Copy*>(cookie);
+// A pass reads the input's own descriptor, which closing the pass leaves open (and
+// standard input stays what a reader waits on).
+ssize_t read_input(void* cookie, char* buffer, std::size_t size) {
+  const int fd = *static_cast<const int*>(cookie);
   ssize_t got = 0;
   do {
-    got = read(copy->from, buffer, size);
+    got = read(fd, buffer, size);
   } while (got < 0 && errno == EINTR);
-  if (got <= 0) return got;
-  if (const int error = write_all(copy->to, {buffer, static_cast<std::size_t>(got)}); error != 0) {
-    copy->error = error;
-    errno = error;
-    return -1;
-  }
   return got;
 }
 
@@ -90,33 +63,18 @@ void PassInput::close_pass() noexcept {
   pass_ = nullptr;
 }
 
-int PassInput::copy_error() const noexcept { return copy_ ? copy_->error : 0; }
-
 std::FILE* PassInput::next_pass() {
   close_pass();
   ++passes_;
-  if (!reread_ && passes_ == 1) {
-    copy_ = std::make_unique<Copy>();
-    copy_->from = fd_;
-    copy_->to = unnamed_file();
-    if (copy_->to < 0) {
-      copy_->error = errno;  // the copy failed before the first byte
-      return nullptr;
-    }
-    const cookie_io_functions_t functions{read_and_copy, nullptr, nullptr, nullptr};
-    pass_ = buffered(fopencookie(copy_.get(), "r", functions));
-    return pass_;
+  if (!reread_ && passes_ > 1) {
+    errno = ESPIPE;
+    return nullptr;
   }
-  const int from = reread_ ? fd_ : copy_->to;
-  if (lseek(from, start_, SEEK_SET) < 0) return nullptr;
-  const int own = fcntl(from, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) return nullptr;
-  pass_ = buffered(fdopen(own, "r"));
-  if (pass_ == nullptr) {
-    const int error = errno;
-    close(own);
-    errno = error;
-  }
+  if (reread_ && lseek(fd_, start_, SEEK_SET) < 0) return nullptr;
+  const cookie_io_functions_t functions{read_input, nullptr, nullptr, nullptr};
+  pass_ = fopencookie(&fd_, "r", functions);
+  if (pass_ == nullptr) return nullptr;
+  (void)std::setvbuf(pass_, nullptr, _IOFBF, stream_buffer_bytes);
   return pass_;
 }
 

@@ -176,21 +176,32 @@ void append_entry(std::string& out, Mode mode, double value) {
   }
 }
 
+// A decimal's text, which never needs an escape, as a JSON string.
+void append_decimal(std::string& out, const ExactDecimal& value) {
+  out += '"';
+  value.append_to(out);
+  out += '"';
+}
+
 void append_side(std::string& out, const ChannelSide& side) {
   out += "{\"synth_khz\":";
-  append_json_string(out, side.synth_khz.to_string());
+  append_decimal(out, side.synth_khz);
   if (side.count) {
     out += ",\"count\":";
     if (const std::optional<std::int64_t> whole = side.count->to_int64()) {
-      out += std::to_string(*whole);
+      append_integer(out, *whole);
     } else {
-      append_json_string(out, side.count->to_string());
+      append_decimal(out, *side.count);
     }
   }
   out += ",\"n\":";
-  out += std::to_string(side.n);
+  append_integer(out, side.n);
   out += ",\"a\":";
-  out += side.links.has_a() ? std::to_string(side.a) : "null";
+  if (side.links.has_a()) {
+    append_integer(out, side.a);
+  } else {
+    out += "null";
+  }
   out += ",\"n_bits\":";
   append_json_string(out, side.links.n().digits.view());
   out += ",\"a_bits\":";
@@ -204,7 +215,7 @@ void append_side(std::string& out, const ChannelSide& side) {
   out += ",\"report_open\":";
   append_names(out, side.report_open);
   out += ",\"achieved_mhz\":";
-  append_json_string(out, side.achieved_mhz.to_string());
+  append_decimal(out, side.achieved_mhz);
   out += '}';
 }
 

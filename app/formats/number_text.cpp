@@ -1,5 +1,7 @@
 #include "app/formats/number_text.hpp"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "calc/links/exact_decimal.hpp"
@@ -16,8 +18,19 @@ namespace {
 // power of ten that the logarithm would round up to it.)
 bool sixteen_digits_are_shortest(double value) {
   const double magnitude = std::fabs(value);
-  const double leading = std::floor(std::log10(magnitude));
   const double spacing = std::nextafter(magnitude, INFINITY) - magnitude;
+  // The power of ten at or below it, from a table where the value has few decimals
+  // (it is then a power of ten itself or far from one: the same as the logarithm's).
+  constexpr std::array<double, 12> powers = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+                                             1e0,  1e1,  1e2,  1e3,  1e4,  1e5};
+  constexpr std::array<double, 12> units = {1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16,
+                                            1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10};
+  if (magnitude >= powers.front() && magnitude < 1e6) {
+    std::size_t k = 0;
+    while (k + 1 < powers.size() && magnitude >= powers[k + 1]) ++k;
+    return spacing <= 0.9 * units[k];
+  }
+  const double leading = std::floor(std::log10(magnitude));
   return spacing <= 0.9 * std::pow(10.0, leading - 15);
 }
 
@@ -39,6 +52,12 @@ std::string number_text(double value) {
   std::string text = format_number(value);
   if (text.starts_with(' ')) text.erase(0, 1);
   return text;
+}
+
+void append_integer(std::string& out, std::int64_t value) {
+  std::array<char, 24> digits{};
+  char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
 }
 
 }  // namespace varn

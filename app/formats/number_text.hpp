@@ -2,10 +2,13 @@
 // A number as the dialogue's number format writes it, without the sign blank in
 // front: "450.0125", "10.69999980926514", "-5", "1D+16".
 
+#include <cstdint>
 #include <string>
 
 namespace varn {
 
 [[nodiscard]] std::string number_text(double value);
+// A whole number's digits (std::to_string's) at the end of `out`.
+void append_integer(std::string& out, std::int64_t value);
 
 }  // namespace varn

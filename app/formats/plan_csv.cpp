@@ -31,10 +31,18 @@ void add_plain(std::string& out, std::string_view field) {
   out += field;
 }
 
+// A number at the end of a row, after its comma.
+void add_number(std::string& out, const ExactDecimal& number) {
+  out += ',';
+  number.append_to(out);
+}
+
 // Link names, blank-separated; quoted as any field where a board's names need it.
 void add_names(std::string& out, const std::vector<std::string_view>& names) {
   const bool plain = std::all_of(names.begin(), names.end(), [](std::string_view name) {
-    return name.find_first_of(",\"\r\n ") == std::string_view::npos;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+      return c == ',' || c == '"' || c == '\r' || c == '\n' || c == ' ';
+    });
   });
   if (!plain) {
     add_field(out, blank_separated(names));
@@ -48,15 +56,17 @@ void add_names(std::string& out, const std::vector<std::string_view>& names) {
 }
 
 void add_side(std::string& out, const ChannelSide& side) {
-  add_plain(out, side.synth_khz.to_string());
-  if (side.count) add_plain(out, side.count->to_string());
-  add_plain(out, std::to_string(side.n));
-  add_plain(out, side.links.has_a() ? std::to_string(side.a) : "");
+  add_number(out, side.synth_khz);
+  if (side.count) add_number(out, *side.count);
+  out += ',';
+  append_integer(out, side.n);
+  out += ',';
+  if (side.links.has_a()) append_integer(out, side.a);
   add_plain(out, side.links.n().digits.view());
   add_plain(out, side.links.a().digits.view());
   add_names(out, side.open);
   add_names(out, side.report_open);
-  add_plain(out, side.achieved_mhz.to_string());
+  add_number(out, side.achieved_mhz);
 }
 
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {

@@ -53,14 +53,14 @@ void PlanSheet::side_lines(std::string_view location, std::string_view name,
   out.reserve(PlanSheet::width + 8);
   if (location.empty() && !name.empty()) {
     out += "  ";
-    out += left_cell(name, PlanSheet::setting_width);
+    append_left_cell(out, name, PlanSheet::setting_width);
   } else {
-    out += right_cell(location, location_width);
+    append_right_cell(out, location, location_width);
     out += ' ';
-    out += left_cell(name, name_width);
+    append_left_cell(out, name, name_width);
   }
   out += ' ';
-  out += left_cell(side.side, 2);
+  append_left_cell(out, side.side, 2);
   out += ' ';
   if (!side.exists) {
     out.append(mhz_width, ' ');
@@ -69,12 +69,12 @@ void PlanSheet::side_lines(std::string_view location, std::string_view name,
     line(std::move(out));
     return;
   }
-  out += right_cell(side.mhz, mhz_width);
+  append_right_cell(out, side.mhz, mhz_width);
   out += ' ';
   const std::vector<GridLine>& lines = grid_.lines();
-  std::string marks = lines.empty() ? std::string() : grid_marks(side.links, lines.front());
-  marks.append(grid_.width() - marks.size(), ' ');
-  out += marks;
+  const std::size_t marks = out.size();
+  if (!lines.empty()) out += grid_marks(side.links, lines.front());
+  out.append(grid_.width() - (out.size() - marks), ' ');
   out += " [ ] ";
   out += notes_cell(side.notes);
   line(std::move(out));

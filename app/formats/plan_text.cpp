@@ -1,5 +1,7 @@
 // The text format of `varn plan` and the summary lines it shares with the sheet.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
@@ -20,6 +22,9 @@ constexpr std::size_t mode_width = 8;
 constexpr std::size_t mhz_width = 18;
 constexpr std::size_t warning_indent = 6;
 constexpr std::size_t synth_width = 12;
+// A warning's lead: the indent, then its mark.
+constexpr std::string_view warning_lead = "      ! ";
+static_assert(warning_lead.size() == warning_indent + 2);
 
 std::string right(std::string_view text, std::size_t width) {
   return text.size() >= width ? std::string(text)
@@ -37,12 +42,11 @@ std::string trimmed(std::string line) {
 constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
 
 // Each line of a channel straight into the text, without its trailing blanks: a
-// plan's text is written at the speed of its pieces.
-void add_side_line(std::string& out, std::string_view lead, const ChannelSide& side) {
-  const std::size_t start = out.size();
-  out += lead;
+// plan's text is written at the speed of its pieces. The line's lead is in place from
+// `start` on.
+void add_side_line(std::string& out, std::size_t start, const ChannelSide& side) {
   out += side.side == Side::Transmit ? "TX " : "RX ";
-  out += right_cell(side.asked_mhz.to_string(), mhz_width);
+  append_right_cell(out, side.asked_mhz.to_string(), mhz_width);
   out += "  ";
   out += side.links.n().digits.view();
   out += ' ';
@@ -51,37 +55,64 @@ void add_side_line(std::string& out, std::string_view lead, const ChannelSide& s
   out += '\n';
 }
 
-// What the links give, and which they are.
-void add_links_lines(std::string& out, const ChannelSide& side) {
-  std::string text = side.side == Side::Transmit ? "TX gives " : "RX gives ";
-  text += side.achieved_mhz.to_string();
+// What the links give, and which they are; `text` is room for the line before it is
+// wrapped.
+void add_links_lines(std::string& out, std::string& text, const ChannelSide& side) {
+  text = side.side == Side::Transmit ? "TX gives " : "RX gives ";
+  side.achieved_mhz.append_to(text);
   text += " MHz, open ";
-  text += names_text(side.open);
-  out += wrapped_text(std::string(warning_indent, ' '), text, warning_indent + 3);
+  const std::size_t names = text.size();
+  for (const std::string_view name : side.open) {
+    if (text.size() > names) text += ' ';
+    text += name;
+  }
+  if (text.size() == names) text += "none";
+  append_wrapped_text(out, std::string_view(warning_lead).substr(0, warning_indent), text,
+                      warning_indent + 3);
 }
 
 // Where the step came from, when the plan chose it by its rule: the row's TStep, or the
 // raster that holds the channel's frequencies.
-std::string step_line(const Channel& channel) {
-  if (channel.pass.mode == Mode::HighBand) return {};
-  const std::string step = channel_terms(channel.pass.inputs).step_khz.to_string();
-  const std::string lead = std::string(warning_indent, ' ') + "step " + step + " kHz: ";
+void add_step_line(std::string& out, const Channel& channel) {
+  if (channel.pass.mode == Mode::HighBand) return;
+  std::string_view why;
   switch (channel.step_from) {
     case StepSource::TStep:
-      return lead + "the row's TStep\n";
+      why = "the row's TStep\n";
+      break;
     case StepSource::Raster:
-      return lead + "the raster that holds its frequencies\n";
+      why = "the raster that holds its frequencies\n";
+      break;
     case StepSource::Default:
     case StepSource::Option:
     case StepSource::Column:
-      break;
+      return;
   }
-  return {};
+  out.append(warning_indent, ' ');
+  out += "step ";
+  channel_terms(channel.pass.inputs).step_khz.append_to(out);
+  out += " kHz: ";
+  out += why;
+}
+
+// Location, name and mode: the lead of a channel's first line.
+void add_lead(std::string& out, const PlanRow& row, std::string_view name, std::string_view mode) {
+  std::array<char, 24> digits{};
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), row.location).ptr;
+  const auto size = static_cast<std::size_t>(end - digits.data());
+  if (size < location_width) out.append(location_width - size, ' ');
+  out.append(digits.data(), size);
+  out += ' ';
+  append_left_cell(out, name, name_width);
+  out += ' ';
+  append_left_cell(out, mode, mode_width);
+  out += ' ';
 }
 
 std::string lead(const PlanRow& row, std::string_view name, std::string_view mode) {
-  return right(std::to_string(row.location), location_width) + ' ' + left(name, name_width) + ' ' +
-         left(mode, mode_width) + ' ';
+  std::string out;
+  add_lead(out, row, name, mode);
+  return out;
 }
 
 // Where the channels came from, when and how they were worked out.
@@ -97,10 +128,7 @@ std::string heading_lines(const PaperHeading& paper, const PlanSetting& checked)
 
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
   for (const ChannelWarning& warning : warnings) {
-    for (const std::string& line : wrapped(std::string(warning_indent, ' ') + "! ",
-                                           warning_text(warning), warning_indent + 2)) {
-      out += line + "\n";
-    }
+    append_wrapped_text(out, warning_lead, warning_text(warning), warning_indent + 2);
   }
 }
 
@@ -165,24 +193,28 @@ class TextWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    const std::string head = lead(row, names_.cell(row.name), mode_name(channel));
+    const std::size_t start = out_.size();
+    add_lead(out_, row, names_.cell(row.name), mode_name(channel));
     if (channel.transmits) {
-      add_side_line(out_, head, channel.transmit);
+      add_side_line(out_, start, channel.transmit);
     } else {
-      out_ += head + "TX " + right_cell(no_transmit, mhz_width) + "\n";
+      out_ += "TX ";
+      append_right_cell(out_, no_transmit, mhz_width);
+      out_ += '\n';
     }
     // The receive line's lead holds the channel's setting, under the name and mode.
     const bool has_setting = channel.board || channel.pass.mode != Mode::HighBand;
-    const std::string setting = per_channel_ && has_setting
-                                    ? setting_cell(channel, side_column - location_width - 2)
-                                    : std::string();
-    add_side_line(
-        out_,
-        std::string(location_width + 1, ' ') + left(setting, side_column - location_width - 1),
-        channel.receive);
-    if (channel.transmits) add_links_lines(out_, channel.transmit);
-    add_links_lines(out_, channel.receive);
-    out_ += step_line(channel);
+    const std::size_t receive_start = out_.size();
+    out_.append(location_width + 1, ' ');
+    append_left_cell(out_,
+                     per_channel_ && has_setting
+                         ? setting_cell(channel, side_column - location_width - 2)
+                         : std::string(),
+                     side_column - location_width - 1);
+    add_side_line(out_, receive_start, channel.receive);
+    if (channel.transmits) add_links_lines(out_, text_, channel.transmit);
+    add_links_lines(out_, text_, channel.receive);
+    add_step_line(out_, channel);
     add_warnings(out_, warnings);
   }
 
@@ -208,6 +240,7 @@ class TextWriter : public PlanWriter {
  private:
   bool per_channel_;
   NameCells names_;
+  std::string text_;  // a line being made, kept for its room
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ std::string grid(const GridLine& line, Cell cell) {
   std::string out;
   out.reserve(line.width());
   for (std::size_t k = 0; k < line.count; ++k) {
-    if (k > 0) out += k == line.a_from ? "  " : " ";
+    if (k > 0) out += ' ';
+    if (k > 0 && k == line.a_from) out += ' ';
     out += cell(line.first + k);
   }
   return out;

@@ -17,12 +17,13 @@ std::size_t prefix_bytes(std::string_view text, std::size_t count, std::size_t& 
 }
 
 // A line end or tab inside a name would break the line it stands on.
-std::string blanked_controls(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+void append_blanked_controls(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out += text;
+  for (std::size_t i = start; i < out.size(); ++i) {
+    const char c = out[i];
+    if (static_cast<unsigned char>(c) < 32 || c == 127) out[i] = ' ';
   }
-  return out;
 }
 
 }  // namespace
@@ -44,18 +45,34 @@ std::vector<std::string_view> text_characters(std::string_view text) {
   return out;
 }
 
-std::string left_cell(std::string_view text, std::size_t width) {
+void append_left_cell(std::string& out, std::string_view text, std::size_t width) {
   std::size_t characters = 0;
-  std::string out = blanked_controls(text.substr(0, prefix_bytes(text, width, characters)));
+  append_blanked_controls(out, text.substr(0, prefix_bytes(text, width, characters)));
   out.append(width - characters, ' ');
+}
+
+void append_right_cell(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t characters = text_columns(text);
+  if (characters <= width) {
+    out.append(width - characters, ' ');
+    append_blanked_controls(out, text);
+    return;
+  }
+  std::size_t kept = 0;
+  append_blanked_controls(out, text.substr(0, prefix_bytes(text, width - 1, kept)));
+  out += '~';
+}
+
+std::string left_cell(std::string_view text, std::size_t width) {
+  std::string out;
+  append_left_cell(out, text, width);
   return out;
 }
 
 std::string right_cell(std::string_view text, std::size_t width) {
-  const std::size_t characters = text_columns(text);
-  if (characters <= width) return std::string(width - characters, ' ') + blanked_controls(text);
-  std::size_t kept = 0;
-  return blanked_controls(text.substr(0, prefix_bytes(text, width - 1, kept))) + "~";
+  std::string out;
+  append_right_cell(out, text, width);
+  return out;
 }
 
 }  // namespace varn

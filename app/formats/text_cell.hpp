@@ -26,5 +26,8 @@ namespace varn {
 // Blanks, then the text, `width` characters in all; a longer text keeps its first
 // width - 1 characters and ends in "~", the mark of a cut.
 [[nodiscard]] std::string right_cell(std::string_view text, std::size_t width);
+// The same cells at the end of `out`, for a writer that builds its lines in place.
+void append_left_cell(std::string& out, std::string_view text, std::size_t width);
+void append_right_cell(std::string& out, std::string_view text, std::size_t width);
 
 }  // namespace varn

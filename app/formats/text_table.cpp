@@ -146,16 +146,24 @@ std::vector<std::string> wrapped(std::string_view first, std::string_view text, 
   return lines;
 }
 
-std::string wrapped_text(std::string_view first, std::string_view text, std::size_t indent) {
+void append_wrapped_text(std::string& out, std::string_view first, std::string_view text,
+                         std::size_t indent) {
   if (is_one_line(first, text, line_width) && !text.empty()) {
-    std::string line;
-    line.reserve(first.size() + text.size() + 1);
-    line += first;
-    line += text;
-    line += '\n';
-    return line;
+    out += first;
+    out += text;
+    out += '\n';
+    return;
   }
-  return joined(wrapped(first, text, indent));
+  for (const std::string& line : wrapped(first, text, indent)) {
+    out += line;
+    out += '\n';
+  }
+}
+
+std::string wrapped_text(std::string_view first, std::string_view text, std::size_t indent) {
+  std::string out;
+  append_wrapped_text(out, first, text, indent);
+  return out;
 }
 
 }  // namespace varn

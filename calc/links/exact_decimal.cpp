@@ -501,19 +501,32 @@ std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
 }
 
 std::string ExactDecimal::to_string() const {
-  if (is_zero()) return "0";
-  std::string digits;  // most significant first
-  if (big_.empty()) {
-    std::array<char, 24> text{};
-    const std::to_chars_result written =
-        std::to_chars(text.data(), text.data() + text.size(), small_);
-    digits.assign(text.data(), written.ptr);
-  } else {
-    digits.assign(big_.size(), '0');
-    std::transform(big_.rbegin(), big_.rend(), digits.begin(),
-                   [](std::uint8_t d) { return static_cast<char>('0' + d); });
+  std::string out;
+  append_to(out);
+  return out;
+}
+
+void ExactDecimal::append_to(std::string& out) const {
+  if (is_zero()) {
+    out += '0';
+    return;
   }
-  std::string out = negative_ ? "-" : "";
+  // The digits, most significant first: in place for a coefficient of 64 bits, which
+  // every frequency has.
+  std::array<char, 24> small{};
+  std::string big;
+  std::string_view digits;
+  if (big_.empty()) {
+    const std::to_chars_result written =
+        std::to_chars(small.data(), small.data() + small.size(), small_);
+    digits = std::string_view(small.data(), static_cast<std::size_t>(written.ptr - small.data()));
+  } else {
+    big.assign(big_.size(), '0');
+    std::transform(big_.rbegin(), big_.rend(), big.begin(),
+                   [](std::uint8_t d) { return static_cast<char>('0' + d); });
+    digits = big;
+  }
+  if (negative_) out += '-';
   const int top = exponent_ + static_cast<int>(digits.size());
   if (exponent_ >= 0) {
     out += digits;
@@ -523,11 +536,10 @@ std::string ExactDecimal::to_string() const {
     out.append(static_cast<std::size_t>(-top), '0');
     out += digits;
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(top));
+    out += digits.substr(0, static_cast<std::size_t>(top));
     out += '.';
-    out.append(digits, static_cast<std::size_t>(top), std::string::npos);
+    out += digits.substr(static_cast<std::size_t>(top));
   }
-  return out;
 }
 
 }  // namespace varn

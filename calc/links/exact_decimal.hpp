@@ -61,6 +61,8 @@ class ExactDecimal {
   // A plain decimal without exponent and without trailing zeros: "450.0125", "148.01",
   // "0.5", "-5", "0".
   [[nodiscard]] std::string to_string() const;
+  // The same text at the end of `out`.
+  void append_to(std::string& out) const;
 
  private:
   using Digits = std::vector<std::uint8_t>;

@@ -181,7 +181,9 @@ Value take(std::string_view& in) {
   return value;
 }
 inline std::string_view take_text(std::string_view& in) {
-  const auto size = std::min<std::size_t>(take<std::uint32_t>(in), in.size());
+  // The length taken first: only then is what follows it known.
+  const std::size_t length = take<std::uint32_t>(in);
+  const std::size_t size = std::min(length, in.size());
   const std::string_view text = in.substr(0, size);
   in.remove_prefix(size);
   return text;

@@ -1,0 +1,110 @@
+#include "app/files/row_spool.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/files/unnamed_file.hpp"
+#include "calc/plan/plan_row_record.hpp"
+#include "console/screen/write_all.hpp"
+
+namespace varn {
+
+namespace {
+
+// Written and read at a time: few system calls per pass.
+constexpr std::size_t block_bytes = 64 * 1024;
+
+// Each record is its length, then its bytes.
+using Length = std::uint32_t;
+constexpr std::size_t length_bytes = sizeof(Length);
+
+}  // namespace
+
+RowSpool::RowSpool() : fd_(unnamed_file()) {
+  if (fd_ < 0) error_ = errno;
+}
+
+RowSpool::~RowSpool() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void RowSpool::add(const PlanRow& row) {
+  if (error_ != 0) return;
+  // The record straight into the buffer, its length filled in after it.
+  const std::size_t at = pending_.size();
+  pending_.append(length_bytes, '\0');
+  PlanRowCodec::encode(row, pending_);
+  const auto length = static_cast<Length>(pending_.size() - at - length_bytes);
+  std::memcpy(pending_.data() + at, &length, length_bytes);
+  if (pending_.size() >= block_bytes) flush();
+}
+
+void RowSpool::flush() {
+  if (error_ != 0 || pending_.empty()) return;
+  if (const int error = write_all(fd_, pending_); error != 0) {
+    error_ = error;
+    pending_ = std::string();
+    return;
+  }
+  size_ += pending_.size();
+  pending_.clear();
+}
+
+RowSpool::Rows::Rows(RowSpool& spool) : spool_(spool) { spool_.flush(); }
+
+bool RowSpool::Rows::fill(std::size_t wanted) {
+  if (buffer_.size() - pos_ >= wanted) return true;
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  while (buffer_.size() < wanted && spool_.error_ == 0) {
+    const std::size_t kept = buffer_.size();
+    const std::size_t room = std::max(block_bytes, wanted - kept);
+    buffer_.resize(kept + room);
+    const ssize_t got = pread(spool_.fd_, buffer_.data() + kept, room, static_cast<off_t>(offset_));
+    if (got < 0 && errno == EINTR) {
+      buffer_.resize(kept);
+      continue;
+    }
+    if (got < 0) spool_.error_ = errno;
+    buffer_.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got <= 0) break;
+    offset_ += static_cast<std::uint64_t>(got);
+  }
+  return buffer_.size() >= wanted;
+}
+
+bool RowSpool::Rows::next(PlanRow& row) {
+  if (spool_.error_ != 0 || (offset_ >= spool_.size_ && pos_ == buffer_.size())) return false;
+  Length length = 0;
+  const bool whole =
+      fill(length_bytes) &&
+      (std::memcpy(&length, buffer_.data() + pos_, length_bytes), fill(length_bytes + length));
+  if (!whole) {
+    // The file ends before what was written to it: cut short behind the spool's back.
+    if (spool_.error_ == 0) spool_.error_ = EIO;
+    return false;
+  }
+  PlanRowCodec::decode(std::string_view(buffer_).substr(pos_ + length_bytes, length), row);
+  pos_ += length_bytes + length;
+  return true;
+}
+
+bool SpoolingRows::next(PlanRow& row) {
+  if (failed_ || !from_.next(row)) return false;
+  if (spool_.error() == 0) {
+    spool_.add(row);
+    if (spool_.error() != 0 && required_) {
+      failed_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+int SpoolingRows::read_error() const noexcept {
+  return failed_ ? spool_.error() : from_.read_error();
+}
+
+}  // namespace varn

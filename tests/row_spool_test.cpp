@@ -1,0 +1,122 @@
+#include "app/files/row_spool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "calc/plan/plan_row_record.hpp"
+
+namespace varn {
+namespace {
+
+// Every member of the row, so that two rows compare equal only when all of them do.
+auto members(const PlanRow& row) {
+  return std::tie(row.kind, row.line, row.location, row.location_given, row.name, row.receive_only,
+                  row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz, row.if_given, row.step_given,
+                  row.tx_source.column, row.tx_source.text, row.rx_source.column,
+                  row.rx_source.text, row.tstep_khz, row.chirp_fields, row.comment_fields, row.note,
+                  row.problems);
+}
+
+// Rows of each kind with each member set apart from the others' values, some long.
+std::vector<PlanRow> sample_rows(std::size_t count) {
+  std::vector<PlanRow> rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    PlanRow row;
+    row.kind = i % 3 == 0   ? PlanRow::Kind::Channel
+               : i % 3 == 1 ? PlanRow::Kind::Comment
+                            : PlanRow::Kind::Skipped;
+    row.line = i + 2;
+    row.location = static_cast<std::int64_t>(i) - 7;
+    row.location_given = i % 2 == 0;
+    row.name = "name " + std::to_string(i) + std::string(i % 5 == 0 ? 5000 : 0, 'n');
+    if (i % 11 == 0) row.name += std::string("\0\n\xff", 3);
+    row.receive_only = i % 4 == 1;
+    row.tx_mhz = 144.0125 + static_cast<double>(i);
+    row.rx_mhz = 145.6 + static_cast<double>(i);
+    row.if_mhz = 21.4;
+    row.step_khz = 6.25;
+    row.if_given = i % 5 == 1;
+    row.step_given = i % 6 == 1;
+    row.tx_source = {"tx_mhz", std::to_string(i)};
+    row.rx_source = {"Offset", i % 2 == 0 ? "" : "0.6"};
+    row.tstep_khz = 12.5;
+    if (i % 7 == 3) row.chirp_fields = {std::to_string(i), "", "145.000000", "+"};
+    if (i % 7 == 4) row.comment_fields = {"#", "a comment"};
+    row.note = i % 9 == 0 ? "" : "note " + std::to_string(i);
+    if (i % 13 == 0) row.problems = {"one", "two"};
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(RowSpool, RowsComeBackWholeAndInOrderForEveryPass) {
+  const std::vector<PlanRow> rows = sample_rows(300);  // megabytes: many blocks
+  RowSpool spool;
+  ASSERT_EQ(spool.error(), 0);
+  for (const PlanRow& row : rows) spool.add(row);
+  for (int pass = 0; pass < 2; ++pass) {
+    RowSpool::Rows back(spool);
+    // A row read into reused buffers: what the last one held must not stay behind.
+    PlanRow row;
+    std::size_t count = 0;
+    while (back.next(row)) {
+      ASSERT_LT(count, rows.size());
+      EXPECT_TRUE(members(row) == members(rows[count])) << "row " << count << ", pass " << pass;
+      ++count;
+    }
+    EXPECT_EQ(count, rows.size()) << "pass " << pass;
+    EXPECT_EQ(back.read_error(), 0);
+  }
+}
+
+TEST(RowSpool, ARecordCutShortComesBackAsWhatItsBytesHold) {
+  PlanRow row = sample_rows(1)[0];
+  std::string record;
+  PlanRowCodec::encode(row, record);
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, record.size() / 2}) {
+    PlanRow back;
+    PlanRowCodec::decode(std::string_view(record).substr(0, cut), back);
+    EXPECT_LE(back.name.size(), cut) << cut;
+  }
+}
+
+// Rows taken through the spool as they pass, and the source's end and notes kept.
+class ListedRows final : public PlanRows {
+ public:
+  explicit ListedRows(std::vector<PlanRow> rows) : rows_(std::move(rows)) {}
+  bool next(PlanRow& row) override {
+    if (at_ == rows_.size()) return false;
+    row = rows_[at_++];
+    return true;
+  }
+  [[nodiscard]] int read_error() const noexcept override { return 0; }
+  [[nodiscard]] std::vector<InputNote> notes() const override { return {{3, "a note"}}; }
+
+ private:
+  std::vector<PlanRow> rows_;
+  std::size_t at_ = 0;
+};
+
+TEST(RowSpool, SpoolingRowsHandEachRowOnAndKeepIt) {
+  const std::vector<PlanRow> rows = sample_rows(40);
+  ListedRows source(rows);
+  RowSpool spool;
+  SpoolingRows passing(source, spool, true);
+  PlanRow row;
+  std::size_t count = 0;
+  while (passing.next(row)) EXPECT_TRUE(members(row) == members(rows[count++]));
+  EXPECT_EQ(count, rows.size());
+  EXPECT_EQ(passing.read_error(), 0);
+  ASSERT_EQ(passing.notes().size(), 1U);
+  EXPECT_EQ(passing.notes()[0].text, "a note");
+  RowSpool::Rows back(spool);
+  count = 0;
+  while (back.next(row)) EXPECT_TRUE(members(row) == members(rows[count++]));
+  EXPECT_EQ(count, rows.size());
+}
+
+}  // namespace
+}  // namespace varn
