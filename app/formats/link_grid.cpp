@@ -161,7 +161,7 @@ LinkGrid::LinkGrid(const SideLinks& links) {
     std::vector<std::string> written = characters(links[i].name);
     if (written.size() > max_written) {
       written.resize(max_written);
-      written.back() = "~";
+      written.back().assign(1, '~');  // the mark of a cut name
     }
     texts.push_back(std::move(written));
   }
