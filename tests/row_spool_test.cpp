@@ -100,6 +100,22 @@ class ListedRows final : public PlanRows {
   std::size_t at_ = 0;
 };
 
+TEST(RowSpool, WithoutCHIRPsFieldsEveryOtherMemberComesBack) {
+  const std::vector<PlanRow> rows = sample_rows(40);
+  RowSpool spool(false);
+  for (const PlanRow& row : rows) spool.add(row);
+  RowSpool::Rows back(spool);
+  PlanRow row;
+  std::size_t count = 0;
+  while (back.next(row)) {
+    ASSERT_LT(count, rows.size());
+    PlanRow expected = rows[count++];
+    expected.chirp_fields.clear();
+    EXPECT_TRUE(members(row) == members(expected)) << "row " << count - 1;
+  }
+  EXPECT_EQ(count, rows.size());
+}
+
 TEST(RowSpool, SpoolingRowsHandEachRowOnAndKeepIt) {
   const std::vector<PlanRow> rows = sample_rows(40);
   ListedRows source(rows);

@@ -200,13 +200,15 @@ std::unique_ptr<PlanWriter> make_writer(PlanFormat format, const PlanPaper& pape
 // the run.
 class PlanPasses {
  public:
-  PlanPasses(PassInput& input, std::string name, CommandStreams& streams)
-      : input_(input), name_(std::move(name)), streams_(streams) {}
+  // `chirp_fields`: whether a writing pass writes CHIRP's format, the only one that
+  // carries a CHIRP row's own fields over.
+  PlanPasses(PassInput& input, std::string name, CommandStreams& streams, bool chirp_fields)
+      : input_(input), name_(std::move(name)), streams_(streams), chirp_fields_(chirp_fields) {}
 
   // The first pass: the setting the rows share, or the run's end when any row is
   // bad or the input fails.
   std::optional<CommandResult> check(const PlanSettings& settings, PlanSetting& setting) {
-    spool_ = std::make_unique<RowSpool>();
+    spool_ = std::make_unique<RowSpool>(chirp_fields_);
     if (spool_->error() != 0 && !input_.rereadable()) return spool_failure();
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
@@ -265,6 +267,7 @@ class PlanPasses {
   PassInput& input_;
   std::string name_;
   CommandStreams& streams_;
+  bool chirp_fields_;
   std::unique_ptr<RowSpool> spool_;
   PlanCheck check_;  // what the first pass found, for the writing passes
 };
@@ -303,7 +306,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     if (to_standard_output) refuse_pdf_to_terminal("plan");
     paper.size = args.sheet.paper_size("plan");
   }
-  PlanPasses passes(input, input_name, streams);
+  PlanPasses passes(input, input_name, streams, format == PlanFormat::Chirp);
   if (auto end = passes.check(settings, paper.checked)) return std::move(*end);
   paper.warnings = passes.report();
   paper.heading = plan_heading(args.file);

@@ -17,8 +17,9 @@ namespace varn {
 
 class RowSpool {
  public:
-  // Makes its unnamed file; error() says why when it could not.
-  RowSpool();
+  // Makes its unnamed file; error() says why when it could not. Without
+  // `chirp_fields`, a CHIRP row's own fields are not kept (no pass writes CHIRP's format).
+  explicit RowSpool(bool chirp_fields = true);
   RowSpool(const RowSpool&) = delete;
   RowSpool& operator=(const RowSpool&) = delete;
   ~RowSpool();
@@ -49,6 +50,7 @@ class RowSpool {
  private:
   void flush();
 
+  bool chirp_fields_;
   int fd_ = -1;
   int error_ = 0;
   std::uint64_t size_ = 0;  // written to the file

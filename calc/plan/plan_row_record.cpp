@@ -57,7 +57,7 @@ void take_source(std::string_view& in, PlanRow::Source& source) {
 
 }  // namespace
 
-void PlanRowCodec::encode(const PlanRow& row, std::string& out) {
+void PlanRowCodec::encode(const PlanRow& row, std::string& out, bool chirp_fields) {
   FixedPart fixed{};
   fixed.line = row.line;
   fixed.location = row.location;
@@ -74,7 +74,7 @@ void PlanRowCodec::encode(const PlanRow& row, std::string& out) {
   record::put_text(out, row.name);
   put_source(out, row.tx_source);
   put_source(out, row.rx_source);
-  put_texts(out, row.chirp_fields);
+  put_texts(out, chirp_fields ? row.chirp_fields : std::vector<std::string>{});
   put_texts(out, row.comment_fields);
   record::put_text(out, row.note);
   put_texts(out, row.problems);

@@ -12,8 +12,9 @@
 namespace varn {
 
 struct PlanRowCodec {
-  // The row's record at the end of `out`.
-  static void encode(const PlanRow& row, std::string& out);
+  // The row's record at the end of `out`; without `chirp_fields` its CHIRP fields are
+  // left out (they come back empty), for passes that write no CHIRP format.
+  static void encode(const PlanRow& row, std::string& out, bool chirp_fields = true);
   // The record into `row`, its buffers reused.
   static void decode(std::string_view record, PlanRow& row);
 };
