@@ -277,10 +277,10 @@ ParsedEntry ChannelPlanInput::read_cell(std::string_view text, Quantity quantity
 }
 
 bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,
-                                   Quantity quantity) const {
+                                   Quantity quantity, const ParsedEntry* parsed) const {
   const std::string* text = field(column, row);
   if (text == nullptr) return false;
-  const ParsedEntry entry = read_cell(*text, quantity);
+  const ParsedEntry entry = parsed != nullptr ? *parsed : read_cell(*text, quantity);
   if (!entry.accepted) {
     std::string what = quoted(*text) + " is not a number";
     if (!entry.message.empty()) what += " (" + std::string(entry.message) + ")";
@@ -320,10 +320,11 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   // CHIRP leaves out a row without a frequency (a slot a spreadsheet kept); so does the
   // plan, with a note.
+  std::optional<ParsedEntry> frequency;  // read once, for the row's skip and its number
   if (frequency_.index < record_.fields.size()) {
     const std::string_view text = text_of(frequency_);
-    const ParsedEntry entry = read_cell(text, Quantity::Mhz);
-    if (is_blank(text) || (entry.accepted && entry.value == 0)) {
+    frequency = read_cell(text, Quantity::Mhz);
+    if (is_blank(text) || (frequency->accepted && frequency->value == 0)) {
       row.kind = PlanRow::Kind::Skipped;
       row.note = is_blank(text) ? "the Frequency is empty" : "the Frequency is " + quoted(text);
       row.note += ", and CHIRP leaves such a row out";
@@ -341,7 +342,8 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     }
   }
   if (const std::string* name = field(name_, row)) row.name = *name;
-  const bool have_frequency = read_number(frequency_, row, row.rx_mhz);
+  const bool have_frequency =
+      read_number(frequency_, row, row.rx_mhz, Quantity::Mhz, frequency ? &*frequency : nullptr);
   if (have_frequency) row.rx_source = {frequency_.title, std::string(text_of(frequency_))};
   // TStep is the radio's tuning step, not an entry of the plan: one that is no step
   // leaves the row as it is.

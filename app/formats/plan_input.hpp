@@ -59,8 +59,10 @@ class ChannelPlanInput final : public PlanRows {
   // A cell's number as the dialogue reads it, in the quantity's unit: a unit after it
   // converted, a decimal comma where the separator is ';'.
   [[nodiscard]] ParsedEntry read_cell(std::string_view text, Quantity quantity) const;
+  // A field's number into `value`, or its problem noted; `parsed` is the field's
+  // read_cell() when the row has read it already.
   bool read_number(const Column& column, PlanRow& row, double& value,
-                   Quantity quantity = Quantity::Mhz) const;
+                   Quantity quantity = Quantity::Mhz, const ParsedEntry* parsed = nullptr) const;
 
   CsvReader csv_;
   CsvRecord record_;

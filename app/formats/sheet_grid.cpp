@@ -11,13 +11,8 @@ namespace {
 // One character per link of the line, a blank between links, two between the fields.
 template <class Cell>
 std::string grid(const GridLine& line, Cell cell) {
-  std::string out;
-  out.reserve(line.width());
-  for (std::size_t k = 0; k < line.count; ++k) {
-    if (k > 0) out += ' ';
-    if (k > 0 && k == line.a_from) out += ' ';
-    out += cell(line.first + k);
-  }
+  std::string out(line.width(), ' ');
+  for (std::size_t k = 0; k < line.count; ++k) out[line.column(k)] = cell(line.first + k);
   return out;
 }
 

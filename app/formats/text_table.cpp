@@ -84,12 +84,25 @@ LineWrapper::LineWrapper(std::string_view first, std::size_t indent, LineSink si
 void LineWrapper::add(std::string_view text) {
   while (!text.empty()) {
     const std::size_t blank = text.find(' ');
-    word_ += text.substr(0, blank);
-    if (blank == std::string_view::npos) return;
-    place(word_);
-    word_.clear();
+    if (blank == std::string_view::npos) {
+      word_ += text;
+      return;
+    }
+    // A word begun in an earlier piece is gathered first; any other is placed as it is.
+    if (word_.empty()) {
+      place(text.substr(0, blank));
+    } else {
+      word_ += text.substr(0, blank);
+      place(word_);
+      word_.clear();
+    }
     text.remove_prefix(blank + 1);
   }
+}
+
+void LineWrapper::next_line() {
+  sink_(std::exchange(line_, std::string(indent_, ' ')));
+  line_.reserve(width_);
 }
 
 void LineWrapper::finish() {
@@ -103,7 +116,7 @@ void LineWrapper::finish() {
 void LineWrapper::place(std::string_view word) {
   if (word.empty()) return;
   if (line_has_word_ && line_.size() + 1 + word.size() > width_) {
-    sink_(std::exchange(line_, std::string(indent_, ' ')));
+    next_line();
     line_has_word_ = false;
   }
   if (line_has_word_) line_ += ' ';
@@ -114,7 +127,7 @@ void LineWrapper::place(std::string_view word) {
     if (take == 0) break;
     line_ += word.substr(0, take);
     word.remove_prefix(take);
-    sink_(std::exchange(line_, std::string(indent_, ' ')));
+    next_line();
   }
   line_ += word;
   line_has_word_ = true;

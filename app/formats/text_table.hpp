@@ -44,6 +44,8 @@ class LineWrapper {
 
  private:
   void place(std::string_view word);
+  // The full line to the sink, and a new one begun at the indent.
+  void next_line();
 
   std::size_t indent_;
   std::size_t width_;

@@ -142,6 +142,8 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   int lines = report_lines_;
   bool feed_due = page_break_due_;
   std::string bytes;
+  // Room for the item and a line end or two, so that a line is not grown byte by byte.
+  bytes.reserve(item.size() + 2 * line_end.size() + 2);
   const auto add = [&](char c) {
     if (feed_due) bytes += form_feed;
     feed_due = false;
@@ -156,12 +158,21 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
     end_of_line();
     column = 0;
   }
-  for (const char c : item) {
-    add(c);
-    if (static_cast<unsigned char>(c) < 32) continue;  // control characters take no column
-    if (++column == width_) {
-      end_of_line();
-      column = 0;
+  const bool printable = std::none_of(item.begin(), item.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (printable && !item.empty() && column + item.size() < width_) {
+    // Within the line and without a control character: the item as it is, in one piece.
+    add(item.front());
+    bytes.append(item.substr(1));
+    column = static_cast<std::uint8_t>(column + item.size());
+  } else {
+    for (const char c : item) {
+      add(c);
+      if (static_cast<unsigned char>(c) < 32) continue;  // control characters take no column
+      if (++column == width_) {
+        end_of_line();
+        column = 0;
+      }
     }
   }
   if (end_line) {
