@@ -284,9 +284,9 @@ std::optional<std::pair<std::uint64_t, int>> shortest_of_few_decimals(double val
   if (!(magnitude < 1e6)) return std::nullopt;
   for (int decimals = 0; decimals <= 6; ++decimals) {
     const auto unit = static_cast<double>(powers_of_ten[static_cast<std::size_t>(decimals)]);
-    // The nearest whole number, or one beside it: each of the three is tried, and at
-    // most one of them divides back (below a million they are far apart as doubles).
-    const auto units = static_cast<double>(static_cast<std::int64_t>(magnitude * unit + 0.5));
+    // The whole number below, and the two beside it (the nearest is one of them): each
+    // is tried, and at most one divides back (below a million they are far apart).
+    const auto units = static_cast<double>(static_cast<std::int64_t>(magnitude * unit));
     for (const double whole : {units, units - 1, units + 1}) {
       if (whole >= 0 && whole / unit == magnitude) {
         return std::pair{static_cast<std::uint64_t>(whole), -decimals};
