@@ -14,15 +14,8 @@ dir=$(mktemp -d /tmp/varn-board-cost-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 
 # Channels all over the dialogue's three modes, as plan_bench.sh makes them.
-awk -v n="$rows" 'BEGIN {
-  print "tx_mhz,rx_mhz,if_mhz,step_khz,name"
-  for (i = 0; i < n; i++) {
-    k = i % 3
-    if (k == 0) printf "%.4f,%.4f,,,\"UHF, %d\"\n", 440 + (i % 4000) * 0.0125, 445 + (i % 4000) * 0.0125, i
-    else if (k == 1) printf "%.3f,%.3f,21.4,5,VHF %d\n", 140 + (i % 2000) * 0.005, 150 + (i % 2000) * 0.005, i
-    else printf "%.5f,%.5f,10.7,6.25,low %d\n", 150 + (i % 1600) * 0.00625, 160 + (i % 1600) * 0.00625, i
-  }
-}' > "$dir/plan.csv"
+source "$source_dir/bench/plan_files.sh"
+make_plain "$rows" "$dir/plan.csv"
 # The same count of rows for the BCD board's one band.
 awk -v n="$rows" 'BEGIN {
   print "tx_mhz,rx_mhz,name"
