@@ -148,6 +148,48 @@ TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
   }
 }
 
+// The quick reading of doubles as typed against the library's shortest fixed text: a
+// value exactly when that text has at most six decimals below a million, and then the
+// same value; at the seventh decimal, next to a million and a bit away, nothing.
+TEST(ExactDecimal, FewDecimalsAgreeWithTheShortestFixedTextOfTheLibrary) {
+  std::mt19937_64 random(20261226);
+  for (int round = 0; round < 200000; ++round) {
+    double value = 0;
+    switch (round % 4) {
+      case 0:  // up to seven decimals, below and around a million
+        value = static_cast<double>(random() % 20000000000000) /
+                std::pow(10.0, static_cast<double>(random() % 8));
+        break;
+      case 1:
+        value = std::nextafter(static_cast<double>(random() % 1000000000) / 1000.0,
+                               random() % 2 == 0 ? 0.0 : 1e7);
+        break;
+      case 2:
+        value = 1e6 - static_cast<double>(random() % 100) * 0.000001;
+        break;
+      default: {
+        const std::uint64_t bits = random();
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        break;
+      }
+    }
+    if (random() % 2 == 0) value = -value;
+    std::array<char, 400> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    const std::string_view fixed(text.data(), written.ptr);
+    const std::size_t point = fixed.find('.');
+    const std::size_t decimals = point == std::string_view::npos ? 0 : fixed.size() - point - 1;
+    const std::optional<ExactDecimal> few = ExactDecimal::from_few_decimals(value);
+    if (std::fabs(value) < 1e6 && decimals <= 6) {
+      EXPECT_EQ(few, ExactDecimal::from_text(fixed)) << std::hexfloat << value;
+    } else {
+      EXPECT_FALSE(few.has_value()) << std::hexfloat << value;
+    }
+  }
+}
+
 // An exact oracle of its own: a value as sign, whole digits and a power of ten, summed
 // and multiplied digit by digit as on paper.
 struct PaperValue {
