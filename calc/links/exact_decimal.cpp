@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -35,12 +36,12 @@ bool scaled(std::uint64_t coefficient, int shift, std::uint64_t& out) {
 }
 
 int decimal_digits(std::uint64_t value) {
-  int count = 1;
-  while (count < static_cast<int>(powers_of_ten.size()) &&
-         value >= powers_of_ten[static_cast<std::size_t>(count)]) {
-    ++count;
-  }
-  return count;
+  // From the count of bits: 1233 / 4096 is just above log10(2), so that this is the
+  // count of digits or one less, and one comparison with a power of ten tells which.
+  // (0 has one digit, as 1 has.)
+  const std::uint64_t nonzero = value | 1;
+  const int estimate = (static_cast<int>(std::bit_width(nonzero)) * 1233) >> 12;
+  return estimate + 1 - (nonzero < powers_of_ten[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
 // The digit at decimal position `position` (10^position) of coefficient x 10^exponent.
