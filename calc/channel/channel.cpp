@@ -22,9 +22,7 @@ Channel make_channel(const ChannelRequest& request) {
   channel.warnings = entry_warnings(inputs, mode, request.if_given, request.step_given);
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
     if (side == &channel.transmit && !channel.transmits) continue;
-    std::vector<ChannelWarning> found = side_warnings(*side, mode);
-    channel.warnings.insert(channel.warnings.end(), std::make_move_iterator(found.begin()),
-                            std::make_move_iterator(found.end()));
+    add_side_warnings(channel.warnings, *side, mode);
   }
   return channel;
 }

@@ -52,8 +52,7 @@ std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode, 
   return out;
 }
 
-std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode) {
-  std::vector<ChannelWarning> out;
+void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side, Mode mode) {
   const bool receive = side.side == Side::Receive;
   if (side.synth_khz.is_negative()) {
     std::string text =
@@ -76,7 +75,6 @@ std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode) {
     out.push_back(warning(side.side, warning_code::report_differs,
                           report_differs_text(side.report_a_bits, side.links.a().digits)));
   }
-  return out;
 }
 
 std::optional<ChannelWarning> off_raster_warning(Side side, const ExactDecimal& achieved_mhz,
