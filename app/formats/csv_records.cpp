@@ -246,7 +246,10 @@ void CsvReader::take_field(const char* data, std::size_t size) {
   }
   std::vector<std::string>& fields = record_->fields;
   if (field_count_ < fields.size()) {
-    fields[field_count_].assign(data, size);
+    // Emptied and appended to rather than assigned: the same bytes, with less work for
+    // a buffer that already holds them.
+    fields[field_count_].clear();
+    fields[field_count_].append(data, size);
   } else {
     fields.emplace_back(data, size);
   }
