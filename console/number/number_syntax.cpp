@@ -1,5 +1,6 @@
 #include "console/number/number_syntax.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -175,25 +176,42 @@ ParsedEntry read_decimal(Reader& in) {
   return apply_type_character(in, *value, !mantissa.point() && !exponent_letter);
 }
 
-// The shape of nearly every number in a file: a sign, digits and a point, nothing
-// else. Read in one loop, with the digits and the value read_decimal gives; nothing
-// for any other text, which read_decimal reads then.
+// The shape of nearly every number in a file: a sign, digits and a point, perhaps an
+// exponent after its letter (as a sum of two entries is written), nothing else. Read in
+// one loop, with the digits and the value read_decimal gives; nothing for any other
+// text, which read_decimal reads then.
 std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  std::size_t i = 0;
+  const auto at = [&]() -> unsigned char {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  const auto take_sign = [&] {
+    const unsigned char c = at();
+    if (c != '+' && c != '-') return false;
+    ++i;
+    return c == '-';
+  };
+  const bool negative = take_sign();
   Mantissa mantissa;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (is_digit(u)) {
-      mantissa.take_digit(u);
-    } else if (u != '.' || !mantissa.take_point()) {
-      return std::nullopt;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (is_digit(c)) {
+      mantissa.take_digit(c);
+    } else if (c != '.' || !mantissa.take_point()) {
+      break;
     }
   }
-  const std::optional<double> value = mantissa.value(negative, 0);
+  std::int64_t exponent = 0;
+  if (i < text.size()) {
+    const unsigned char c = at();
+    if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return std::nullopt;
+    ++i;
+    const bool exponent_negative = take_sign();
+    for (; is_digit(at()); ++i) exponent = std::min(exponent * 10 + (at() - '0'), largest_exponent);
+    if (exponent_negative) exponent = -exponent;
+    if (i != text.size()) return std::nullopt;
+  }
+  const std::optional<double> value = mantissa.value(negative, exponent);
   return value ? accept(*value) : reject(failure_text::overflow);
 }
 
