@@ -1,7 +1,6 @@
 #include "console/number/number_syntax.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -104,7 +103,10 @@ class Mantissa {
       return;
     }
     significant_ = true;
-    if (kept_count_ < kept_.size()) kept_[kept_count_++] = static_cast<char>(c);
+    if (kept_count_ < converted_digits) {
+      kept_ = kept_ * 10U + (c - unsigned{'0'});
+      ++kept_count_;
+    }
     if (!point_) ++digits_before_point_;
   }
   // False for a second point, which ends the mantissa.
@@ -115,12 +117,12 @@ class Mantissa {
   // the sign and exponent.
   [[nodiscard]] std::optional<double> value(bool negative, std::int64_t exponent) const {
     if (!significant_) return 0.0;
-    return decimal_to_double(negative, std::string_view(kept_.data(), kept_count_),
+    return decimal_to_double(negative, {kept_, kept_count_},
                              digits_before_point_ - zeros_after_point_, exponent);
   }
 
  private:
-  std::array<char, converted_digits> kept_{};
+  std::uint64_t kept_ = 0;  // the first converted_digits significant digits, as a number
   std::size_t kept_count_ = 0;
   bool significant_ = false;  // a non-zero digit has been seen
   bool point_ = false;
