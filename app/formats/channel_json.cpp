@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/formats/channel_text.hpp"
+#include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 
 namespace varn {
@@ -161,9 +162,13 @@ bool is_plain_json(std::string_view text) {
 
 void append_names(std::string& out, const std::vector<std::string_view>& names) {
   out += '[';
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ',';
-    append_json_string(out, names[i]);
+  if (std::all_of(names.begin(), names.end(), is_plain_json)) {
+    append_joined(out, names, ",", "\"");
+  } else {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) out += ',';
+      append_json_string(out, names[i]);
+    }
   }
   out += ']';
 }

@@ -7,6 +7,7 @@
 
 #include "app/formats/channel_csv.hpp"
 #include "app/formats/channel_text.hpp"
+#include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "calc/links/link_names.hpp"
@@ -49,10 +50,7 @@ void add_names(std::string& out, const std::vector<std::string_view>& names) {
     return;
   }
   out += ',';
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += names[i];
-  }
+  append_joined(out, names, " ");
 }
 
 void add_side(std::string& out, const ChannelSide& side) {

@@ -135,11 +135,55 @@ void LineWrapper::place(std::string_view word) {
 
 namespace {
 
+bool has_double_blank(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == ' ' && text[i - 1] == ' ') return true;
+  }
+  return false;
+}
+
 // A text that is one line as it stands (it fits, and no blank of it would go): the line
 // itself, which is what breaking it at its blanks would give.
 bool is_one_line(std::string_view first, std::string_view text, std::size_t width) {
   return first.size() + text.size() <= width && !text.starts_with(' ') && !text.ends_with(' ') &&
-         text.find("  ") == std::string_view::npos;
+         !has_double_blank(text);
+}
+
+// LineWrapper's lines of a text in one piece, made in place at the end of `out`: the
+// line being filled is the end of `out`, so no line or word is copied apart.
+void append_lines_of(std::string& out, std::string_view first, std::string_view text,
+                     std::size_t indent, std::size_t width) {
+  std::size_t line_start = out.size();
+  out += first;
+  bool line_has_word = false;
+  const auto next_line = [&] {
+    out += '\n';
+    line_start = out.size();
+    out.append(indent, ' ');
+  };
+  while (!text.empty()) {
+    const std::size_t blank = std::min(text.find(' '), text.size());
+    std::string_view word = text.substr(0, blank);
+    text.remove_prefix(std::min(blank + 1, text.size()));
+    if (word.empty()) continue;
+    if (line_has_word && out.size() - line_start + 1 + word.size() > width) {
+      next_line();
+      line_has_word = false;
+    }
+    if (line_has_word) out += ' ';
+    while (out.size() - line_start + word.size() > width && out.size() - line_start < width) {
+      std::size_t take = width - (out.size() - line_start);
+      while (take > 0 && continues_character(word[take])) --take;
+      if (take == 0) break;
+      out += word.substr(0, take);
+      word.remove_prefix(take);
+      next_line();
+    }
+    out += word;
+    line_has_word = true;
+  }
+  while (out.size() > line_start && out.back() == ' ') out.pop_back();
+  out += '\n';
 }
 
 }  // namespace
@@ -160,17 +204,14 @@ std::vector<std::string> wrapped(std::string_view first, std::string_view text, 
 }
 
 void append_wrapped_text(std::string& out, std::string_view first, std::string_view text,
-                         std::size_t indent) {
-  if (is_one_line(first, text, line_width) && !text.empty()) {
+                         std::size_t indent, std::size_t width) {
+  if (is_one_line(first, text, width) && !text.empty()) {
     out += first;
     out += text;
     out += '\n';
     return;
   }
-  for (const std::string& line : wrapped(first, text, indent)) {
-    out += line;
-    out += '\n';
-  }
+  append_lines_of(out, first, text, indent, width);
 }
 
 std::string wrapped_text(std::string_view first, std::string_view text, std::size_t indent) {
