@@ -1,7 +1,5 @@
 #include "app/formats/text_cell.hpp"
 
-#include <algorithm>
-
 namespace varn {
 
 namespace {
@@ -31,10 +29,11 @@ void append_blanked_controls(std::string& out, std::string_view text) {
 // Printable ASCII, what most names and every number are: a column a byte, nothing to
 // blank, so the cell is the text and its padding.
 bool is_plain_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
+  for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    return code >= 32 && code < 127;
-  });
+    if (code < 32 || code >= 127) return false;
+  }
+  return true;
 }
 
 }  // namespace
