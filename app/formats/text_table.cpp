@@ -43,6 +43,32 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// A word onto the line that is the end of `text` from `line_start` on, after a blank
+// when the line has a word: on the next line when it does not fit, cut across lines
+// (never inside a character) when it is longer than the room left. `next_line` ends
+// the line and begins the next at its indent (it may move `line_start`).
+template <class NextLine>
+void place_word(std::string& text, const std::size_t& line_start, bool& line_has_word,
+                std::string_view word, std::size_t width, const NextLine& next_line) {
+  if (word.empty()) return;
+  const auto line_size = [&] { return text.size() - line_start; };
+  if (line_has_word && line_size() + 1 + word.size() > width) {
+    next_line();
+    line_has_word = false;
+  }
+  if (line_has_word) text += ' ';
+  while (line_size() + word.size() > width && line_size() < width) {
+    std::size_t take = width - line_size();
+    while (take > 0 && continues_character(word[take])) --take;
+    if (take == 0) break;
+    text += word.substr(0, take);
+    word.remove_prefix(take);
+    next_line();
+  }
+  text += word;
+  line_has_word = true;
+}
+
 }  // namespace
 
 std::string text_table(const std::vector<TextRow>& rows) {
@@ -114,23 +140,7 @@ void LineWrapper::finish() {
 }
 
 void LineWrapper::place(std::string_view word) {
-  if (word.empty()) return;
-  if (line_has_word_ && line_.size() + 1 + word.size() > width_) {
-    next_line();
-    line_has_word_ = false;
-  }
-  if (line_has_word_) line_ += ' ';
-  // A word longer than the room left is cut, never inside a character.
-  while (line_.size() + word.size() > width_ && line_.size() < width_) {
-    std::size_t take = width_ - line_.size();
-    while (take > 0 && continues_character(word[take])) --take;
-    if (take == 0) break;
-    line_ += word.substr(0, take);
-    word.remove_prefix(take);
-    next_line();
-  }
-  line_ += word;
-  line_has_word_ = true;
+  place_word(line_, 0, line_has_word_, word, width_, [this] { next_line(); });
 }
 
 namespace {
@@ -163,24 +173,9 @@ void append_lines_of(std::string& out, std::string_view first, std::string_view 
   };
   while (!text.empty()) {
     const std::size_t blank = std::min(text.find(' '), text.size());
-    std::string_view word = text.substr(0, blank);
+    const std::string_view word = text.substr(0, blank);
     text.remove_prefix(std::min(blank + 1, text.size()));
-    if (word.empty()) continue;
-    if (line_has_word && out.size() - line_start + 1 + word.size() > width) {
-      next_line();
-      line_has_word = false;
-    }
-    if (line_has_word) out += ' ';
-    while (out.size() - line_start + word.size() > width && out.size() - line_start < width) {
-      std::size_t take = width - (out.size() - line_start);
-      while (take > 0 && continues_character(word[take])) --take;
-      if (take == 0) break;
-      out += word.substr(0, take);
-      word.remove_prefix(take);
-      next_line();
-    }
-    out += word;
-    line_has_word = true;
+    place_word(out, line_start, line_has_word, word, width, next_line);
   }
   while (out.size() > line_start && out.back() == ' ') out.pop_back();
   out += '\n';
