@@ -18,8 +18,10 @@ namespace varn {
 class RowSpool {
  public:
   // Makes its unnamed file; error() says why when it could not. Without
-  // `chirp_fields`, a CHIRP row's own fields are not kept (no pass writes CHIRP's format).
-  explicit RowSpool(bool chirp_fields = true);
+  // `chirp_fields`, a CHIRP row's own fields are not kept (no pass writes CHIRP's format);
+  // without `sources`, where a row's frequencies were read (the check named every problem
+  // of them, so no writing pass names one).
+  explicit RowSpool(bool chirp_fields = true, bool sources = true);
   RowSpool(const RowSpool&) = delete;
   RowSpool& operator=(const RowSpool&) = delete;
   ~RowSpool();
@@ -51,6 +53,7 @@ class RowSpool {
   void flush();
 
   bool chirp_fields_;
+  bool sources_;
   int fd_ = -1;
   int error_ = 0;
   std::uint64_t size_ = 0;  // written to the file

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "console/number/decimal_conversion.hpp"
 #include "console/run_failure.hpp"
@@ -92,6 +94,39 @@ ParsedEntry read_based(Reader& in) {
   return apply_type_character(in, static_cast<double>(value), true);
 }
 
+// The digits of a mantissa as they are read, and the decimal they stand for.
+class Mantissa {
+ public:
+  void take_digit(unsigned char c) {
+    if (!significant_ && c == '0') {
+      if (point_) ++zeros_after_point_;
+      return;
+    }
+    significant_ = true;
+    if (kept_count_ < kept_.size()) kept_[kept_count_++] = static_cast<char>(c);
+    if (!point_) ++digits_before_point_;
+  }
+  // False for a second point, which ends the mantissa.
+  bool take_point() { return !std::exchange(point_, true); }
+  [[nodiscard]] bool point() const { return point_; }
+
+  // The entry's value with the exponent after it; no significant digit is +0, whatever
+  // the sign and exponent.
+  [[nodiscard]] std::optional<double> value(bool negative, std::int64_t exponent) const {
+    if (!significant_) return 0.0;
+    return decimal_to_double(negative, std::string_view(kept_.data(), kept_count_),
+                             digits_before_point_ - zeros_after_point_, exponent);
+  }
+
+ private:
+  std::array<char, converted_digits> kept_{};
+  std::size_t kept_count_ = 0;
+  bool significant_ = false;  // a non-zero digit has been seen
+  bool point_ = false;
+  std::int64_t digits_before_point_ = 0;  // significant ones only
+  std::int64_t zeros_after_point_ = 0;    // between the point and the first significant digit
+};
+
 // Sign, mantissa, optional exponent; blanks inside are ignored.
 ParsedEntry read_decimal(Reader& in) {
   bool negative = false;
@@ -100,26 +135,13 @@ ParsedEntry read_decimal(Reader& in) {
     in.advance();
   }
 
-  std::array<char, converted_digits> kept{};
-  std::size_t kept_count = 0;
-  bool significant = false;  // a non-zero digit has been seen
-  bool point = false;
-  std::int64_t digits_before_point = 0;  // significant ones only
-  std::int64_t zeros_after_point = 0;    // between the point and the first significant digit
+  Mantissa mantissa;
   for (;;) {
     in.skip_blanks();
     const unsigned char c = in.peek();
     if (is_digit(c)) {
-      if (!significant && c == '0') {
-        if (point) ++zeros_after_point;
-      } else {
-        significant = true;
-        if (kept_count < kept.size()) kept[kept_count++] = static_cast<char>(c);
-        if (!point) ++digits_before_point;
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
+      mantissa.take_digit(c);
+    } else if (c != '.' || !mantissa.take_point()) {
       break;  // a second point, like any other character, ends the mantissa
     }
     in.advance();
@@ -147,24 +169,47 @@ ParsedEntry read_decimal(Reader& in) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  double value = 0;  // no significant digit: +0, whatever the sign and exponent
-  if (significant) {
-    const std::optional<double> converted =
-        decimal_to_double(negative, std::string_view(kept.data(), kept_count),
-                          digits_before_point - zeros_after_point, exponent);
-    if (!converted) return reject(failure_text::overflow);
-    value = *converted;
-  }
+  const std::optional<double> value = mantissa.value(negative, exponent);
+  if (!value) return reject(failure_text::overflow);
   in.skip_blanks();
-  return apply_type_character(in, value, !point && !exponent_letter);
+  return apply_type_character(in, *value, !mantissa.point() && !exponent_letter);
+}
+
+// The shape of nearly every number in a file: a sign, digits and a point, nothing
+// else. Read in one loop, with the digits and the value read_decimal gives; nothing
+// for any other text, which read_decimal reads then.
+std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  Mantissa mantissa;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (is_digit(u)) {
+      mantissa.take_digit(u);
+    } else if (u != '.' || !mantissa.take_point()) {
+      return std::nullopt;
+    }
+  }
+  const std::optional<double> value = mantissa.value(negative, 0);
+  return value ? accept(*value) : reject(failure_text::overflow);
+}
+
+ParsedEntry read_in_full(std::string_view text) {
+  Reader in(text);
+  in.skip_blanks();
+  return in.peek() == '&' ? read_based(in) : read_decimal(in);
 }
 
 }  // namespace
 
 ParsedEntry parse_entry(std::string_view text) {
-  Reader in(text);
-  in.skip_blanks();
-  return in.peek() == '&' ? read_based(in) : read_decimal(in);
+  if (const std::optional<ParsedEntry> plain = read_plain_decimal(text)) return *plain;
+  return read_in_full(text);
 }
+
+ParsedEntry parse_entry_without_shortcut(std::string_view text) { return read_in_full(text); }
 
 }  // namespace varn
