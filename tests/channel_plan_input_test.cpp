@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/formats/plan_input.hpp"
@@ -17,9 +18,10 @@ const std::string chirp_header =
 // The columns after Offset of an ordinary FM channel.
 const std::string chirp_tail = ",,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n";
 
-std::vector<PlanRow> read_plan(const std::string& text, PlanLayout* layout = nullptr) {
+std::vector<PlanRow> read_plan(const std::string& text, PlanLayout* layout = nullptr,
+                               bool chirp_fields = true) {
   MemoryFile file(text);
-  ChannelPlanInput input(file.get());
+  ChannelPlanInput input(file.get(), chirp_fields);
   std::vector<PlanRow> rows;
   PlanRow row;
   while (input.next(row)) rows.push_back(row);
@@ -150,6 +152,29 @@ TEST(ChannelPlanInput, AChirpRowCarriesItsColumnsInChirpsOrder) {
   EXPECT_EQ(rows[0].chirp_fields, expected);
   EXPECT_EQ(rows[0].tstep_khz, 6.25);
   EXPECT_EQ(rows[0].location, 7);
+}
+
+// Read for writers that take no CHIRP format: the same rows, without their CHIRP fields.
+TEST(ChannelPlanInput, WithoutChirpFieldsTheRowsAreTheSame) {
+  const std::string text = chirp_header + "1,a,146.520000,,0.600000" + chirp_tail +
+                           "2,b,147.000000,+,0.600000" + chirp_tail + "#,note\r\n" + "3,c,,,0" +
+                           chirp_tail + "4,d,146.01,split,150.3" + chirp_tail + "5,e,146.01,up,0" +
+                           chirp_tail;
+  const std::vector<PlanRow> whole = read_plan(text);
+  const std::vector<PlanRow> lean = read_plan(text, nullptr, false);
+  ASSERT_EQ(lean.size(), whole.size());
+  const auto members = [](const PlanRow& row) {
+    return std::tie(row.kind, row.line, row.location, row.location_given, row.name,
+                    row.receive_only, row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz,
+                    row.if_given, row.step_given, row.tx_source.column, row.tx_source.text,
+                    row.rx_source.column, row.rx_source.text, row.tstep_khz, row.comment_fields,
+                    row.note, row.problems);
+  };
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_TRUE(members(lean[i]) == members(whole[i])) << "row " << i;
+    EXPECT_TRUE(lean[i].chirp_fields.empty()) << "row " << i;
+  }
+  EXPECT_EQ(whole[0].chirp_fields.size(), 21U);
 }
 
 TEST(ChannelPlanInput, APlainListTakesTheSameUnits) {

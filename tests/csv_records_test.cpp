@@ -100,6 +100,22 @@ TEST(CsvRecords, RecordsAndTheirLines) {
   }
 }
 
+// Lines over many blocks of reading, each ending in a CR, a LF or a CR LF as they come,
+// some of them runs of one kind only: every line found where it ends, a CR LF across
+// the end of a block counted once, whatever the line end last looked for.
+TEST(CsvRecords, LineEndsOverManyBlocks) {
+  const std::string ends[] = {"\n", "\r", "\r\n"};
+  std::string text;
+  std::vector<Read> expected;
+  for (std::size_t i = 0; i < 30000; ++i) {
+    const std::size_t kind = (i / 5000) % 2 == 0 ? (i * 7 + i / 3) % 3 : (i / 5000) % 3;
+    const std::string field = std::to_string(i) + std::string(i % 17, 'x');
+    text += field + ",y" + ends[kind];
+    expected.push_back({i + 1, {field, "y"}, ""});
+  }
+  EXPECT_EQ(read_all(text), expected);
+}
+
 TEST(CsvRecords, AReadErrorEndsTheInputWithItsErrno) {
   std::FILE* directory = std::fopen("/", "r");
   ASSERT_NE(directory, nullptr);

@@ -100,20 +100,28 @@ class ListedRows final : public PlanRows {
   std::size_t at_ = 0;
 };
 
-TEST(RowSpool, WithoutCHIRPsFieldsEveryOtherMemberComesBack) {
+// A spool that leaves out a CHIRP row's own fields, where the frequencies were read, or
+// both: those come back empty, every other member as it was.
+TEST(RowSpool, WhatASpoolLeavesOutComesBackEmptyAndNothingElse) {
   const std::vector<PlanRow> rows = sample_rows(40);
-  RowSpool spool(false);
-  for (const PlanRow& row : rows) spool.add(row);
-  RowSpool::Rows back(spool);
-  PlanRow row;
-  std::size_t count = 0;
-  while (back.next(row)) {
-    ASSERT_LT(count, rows.size());
-    PlanRow expected = rows[count++];
-    expected.chirp_fields.clear();
-    EXPECT_TRUE(members(row) == members(expected)) << "row " << count - 1;
+  for (const bool chirp_fields : {false, true}) {
+    for (const bool sources : {false, true}) {
+      RowSpool spool(chirp_fields, sources);
+      for (const PlanRow& row : rows) spool.add(row);
+      RowSpool::Rows back(spool);
+      PlanRow row;
+      std::size_t count = 0;
+      while (back.next(row)) {
+        ASSERT_LT(count, rows.size());
+        PlanRow expected = rows[count++];
+        if (!chirp_fields) expected.chirp_fields.clear();
+        if (!sources) expected.tx_source = expected.rx_source = {};
+        EXPECT_TRUE(members(row) == members(expected))
+            << "row " << count - 1 << ", CHIRP fields " << chirp_fields << ", sources " << sources;
+      }
+      EXPECT_EQ(count, rows.size());
+    }
   }
-  EXPECT_EQ(count, rows.size());
 }
 
 TEST(RowSpool, SpoolingRowsHandEachRowOnAndKeepIt) {

@@ -208,11 +208,13 @@ class PlanPasses {
   // The first pass: the setting the rows share, or the run's end when any row is
   // bad or the input fails.
   std::optional<CommandResult> check(const PlanSettings& settings, PlanSetting& setting) {
-    spool_ = std::make_unique<RowSpool>(chirp_fields_);
+    // A writing pass follows only a check without problems: it names none of the
+    // frequencies, so it needs no record of where they were read.
+    spool_ = std::make_unique<RowSpool>(chirp_fields_, false);
     if (spool_->error() != 0 && !input_.rereadable()) return spool_failure();
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
-    ChannelPlanInput csv(stream);
+    ChannelPlanInput csv(stream, chirp_fields_);
     SpoolingRows rows(csv, *spool_, !input_.rereadable());
     check_ = check_channel_plan(rows, settings, {report(), report()});
     if (spool_->error() != 0 && !input_.rereadable()) return spool_failure();
@@ -235,7 +237,7 @@ class PlanPasses {
     }
     std::FILE* stream = input_.next_pass();
     if (stream == nullptr) return input_failure(errno);
-    ChannelPlanInput rows(stream);
+    ChannelPlanInput rows(stream, chirp_fields_);
     return written(write_channel_plan(rows, settings, check_, writers, report(), spill_files()),
                    summary);
   }

@@ -22,7 +22,8 @@ constexpr std::size_t length_bytes = sizeof(Length);
 
 }  // namespace
 
-RowSpool::RowSpool(bool chirp_fields) : chirp_fields_(chirp_fields), fd_(unnamed_file()) {
+RowSpool::RowSpool(bool chirp_fields, bool sources)
+    : chirp_fields_(chirp_fields), sources_(sources), fd_(unnamed_file()) {
   if (fd_ < 0) error_ = errno;
 }
 
@@ -35,7 +36,7 @@ void RowSpool::add(const PlanRow& row) {
   // The record straight into the buffer, its length filled in after it.
   const std::size_t at = pending_.size();
   pending_.append(length_bytes, '\0');
-  PlanRowCodec::encode(row, pending_, chirp_fields_);
+  PlanRowCodec::encode(row, pending_, chirp_fields_, sources_);
   const auto length = static_cast<Length>(pending_.size() - at - length_bytes);
   std::memcpy(pending_.data() + at, &length, length_bytes);
   if (pending_.size() >= block_bytes) flush();

@@ -18,8 +18,10 @@ namespace varn {
 class RowSpool {
  public:
   // Makes its unnamed file; error() says why when it could not. Without
-  // `chirp_fields`, a CHIRP row's own fields are not kept (no pass writes CHIRP's format).
-  explicit RowSpool(bool chirp_fields = true);
+  // `chirp_fields`, a CHIRP row's own fields are not kept (no pass writes CHIRP's format);
+  // without `sources`, where a row's frequencies were read (the check named every problem
+  // of them, so no writing pass names one).
+  explicit RowSpool(bool chirp_fields = true, bool sources = true);
   RowSpool(const RowSpool&) = delete;
   RowSpool& operator=(const RowSpool&) = delete;
   ~RowSpool();
@@ -37,6 +39,8 @@ class RowSpool {
     explicit Rows(RowSpool& spool);
     bool next(PlanRow& row) override;
     [[nodiscard]] int read_error() const noexcept override { return spool_.error_; }
+    // The spool is filled by the first pass, and read only once it has passed them.
+    [[nodiscard]] bool checked() const noexcept override { return true; }
 
    private:
     bool fill(std::size_t wanted);
@@ -51,6 +55,7 @@ class RowSpool {
   void flush();
 
   bool chirp_fields_;
+  bool sources_;
   int fd_ = -1;
   int error_ = 0;
   std::uint64_t size_ = 0;  // written to the file

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/formats/channel_text.hpp"
+#include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 
 namespace varn {
@@ -152,27 +153,42 @@ std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
 namespace {
 
 // Printable ASCII without a quote or a backslash stands in JSON as it is.
+// (A loop of its own: it runs over every name of every side, mostly of two characters.)
 bool is_plain_json(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
+  for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    return code >= 0x20 && code < 0x7F && c != '"' && c != '\\';
-  });
+    if (code < 0x20 || code >= 0x7F || c == '"' || c == '\\') return false;
+  }
+  return true;
 }
 
 void append_names(std::string& out, const std::vector<std::string_view>& names) {
   out += '[';
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ',';
-    append_json_string(out, names[i]);
+  bool plain = true;
+  for (const std::string_view name : names) plain = plain && is_plain_json(name);
+  if (plain) {
+    append_joined(out, names, ",", "\"");
+  } else {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) out += ',';
+      append_json_string(out, names[i]);
+    }
   }
   out += ']';
+}
+
+// A number's text as a JSON string.
+void append_number_string(std::string& out, double value) {
+  out += '"';
+  append_number_text(out, value);
+  out += '"';
 }
 
 void append_entry(std::string& out, Mode mode, double value) {
   if (mode == Mode::HighBand) {
     out += "null";
   } else {
-    append_json_string(out, number_text(value));
+    append_number_string(out, value);
   }
 }
 
@@ -211,9 +227,16 @@ void append_side(std::string& out, const ChannelSide& side) {
     out += "null";
   }
   out += ",\"open\":";
+  const std::size_t open_at = out.size();
   append_names(out, side.open);
+  const std::size_t open_size = out.size() - open_at;
   out += ",\"report_open\":";
-  append_names(out, side.report_open);
+  // Mostly the same links as open: their text once more.
+  if (std::ranges::equal(side.report_open, side.open)) {
+    out.append(out, open_at, open_size);
+  } else {
+    append_names(out, side.report_open);
+  }
   out += ",\"achieved_mhz\":";
   append_decimal(out, side.achieved_mhz);
   out += '}';
@@ -244,9 +267,13 @@ void append_channel_json(std::string& out, const Channel& channel,
   out += "\"mode\":";
   append_json_string(out, mode_name(channel));
   out += ",\"tx_mhz\":";
-  append_json_string(out, channel.transmits ? number_text(inputs.tx_mhz) : no_transmit);
+  if (channel.transmits) {
+    append_number_string(out, inputs.tx_mhz);
+  } else {
+    append_json_string(out, no_transmit);
+  }
   out += ",\"rx_mhz\":";
-  append_json_string(out, number_text(inputs.rx_mhz));
+  append_number_string(out, inputs.rx_mhz);
   if (channel.board) {
     // A board's own IF and step, as the board worked them.
     out += ",\"if_mhz\":";

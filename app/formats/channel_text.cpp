@@ -91,9 +91,19 @@ std::string channel_text(const Channel& channel) {
 }
 
 std::string warning_text(const ChannelWarning& warning) {
-  std::string out(warning.code);
-  if (warning.side) out += std::string(", ") + std::string(side_name(*warning.side));
-  return out + ": " + warning.text;
+  std::string out;
+  append_warning_text(out, warning);
+  return out;
+}
+
+void append_warning_text(std::string& out, const ChannelWarning& warning) {
+  out += warning.code;
+  if (warning.side) {
+    out += ", ";
+    out += side_name(*warning.side);
+  }
+  out += ": ";
+  out += warning.text;
 }
 
 std::string warning_block(const std::vector<ChannelWarning>& warnings) {

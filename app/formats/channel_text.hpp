@@ -31,6 +31,8 @@ inline constexpr std::string_view no_transmit = "no transmit";
 
 // A warning as a line of text: "off-raster, transmit: the links give ...".
 [[nodiscard]] std::string warning_text(const ChannelWarning& warning);
+// The same text at the end of `out`.
+void append_warning_text(std::string& out, const ChannelWarning& warning);
 // "N9 N5 A0", or "none".
 [[nodiscard]] std::string names_text(const std::vector<std::string_view>& names);
 

@@ -3,11 +3,12 @@
 #include <csv.h>
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/chirp_columns.hpp"
+#include "app/formats/number_text.hpp"
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -20,77 +21,100 @@ constexpr std::int64_t hz_per_mhz = 1'000'000;
 
 // As Python's csv writer, which CHIRP uses, quotes: only a field that holds the
 // separator, a quote or a line end.
-std::string chirp_field(std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-  std::string quoted(field.size() * 2 + 2, '\0');
-  quoted.resize(csv_write(quoted.data(), quoted.size(), field.data(), field.size()));
-  return quoted;
+void append_chirp_field(std::string& out, std::string_view field) {
+  // (A loop of its own, cheaper than a search for any of four bytes: 21 fields a row.)
+  bool plain = true;
+  for (const char c : field) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) {
+    out += field;
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + field.size() * 2 + 2);
+  out.resize(at + csv_write(out.data() + at, field.size() * 2 + 2, field.data(), field.size()));
+}
+
+template <class Range>
+void append_chirp_line(std::string& out, const Range& fields) {
+  bool first = true;
+  for (const auto& field : fields) {
+    if (!first) out += ',';
+    append_chirp_field(out, field);
+    first = false;
+  }
+  out += "\r\n";
 }
 
 template <class Range>
 std::string chirp_line(const Range& fields) {
   std::string out;
-  bool first = true;
-  for (const auto& field : fields) {
-    if (!first) out += ',';
-    out += chirp_field(field);
-    first = false;
-  }
-  return out + "\r\n";
+  append_chirp_line(out, fields);
+  return out;
 }
 
 // The value in whole hertz, half a hertz away from zero.
 std::int64_t whole_hz(const ExactDecimal& mhz) {
   const std::string text = mhz.shifted(6).to_string();
   const std::size_t point = text.find('.');
-  std::int64_t hz = std::stoll(text.substr(0, point));
+  std::int64_t hz = std::stoll(text);  // the whole part: it stops at the point
   if (point != std::string::npos && text[point + 1] >= '5') hz += mhz.is_negative() ? -1 : 1;
   return hz;
 }
 
-std::string hz_text(std::int64_t hz) {
-  const std::int64_t magnitude = hz < 0 ? -hz : hz;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%06lld", hz < 0 ? "-" : "",
-                static_cast<long long>(magnitude / hz_per_mhz),
-                static_cast<long long>(magnitude % hz_per_mhz));
-  return text;
+// "%s%lld.%06lld" of the megahertz, at the end of `out`.
+void append_hz_text(std::string& out, std::int64_t hz) {
+  const auto magnitude = static_cast<std::uint64_t>(hz < 0 ? -hz : hz);
+  if (hz < 0) out += '-';
+  std::array<char, 24> digits{};
+  char* end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), magnitude / hz_per_mhz).ptr;
+  out.append(digits.data(), end);
+  out += '.';
+  end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude % hz_per_mhz).ptr;
+  const auto size = static_cast<std::size_t>(end - digits.data());
+  out.append(6 - size, '0');
+  out.append(digits.data(), size);
 }
 
-// CHIRP's own values, then what the input row said, where it said anything.
-Fields carried_over(const std::vector<std::string>& row_fields) {
-  Fields fields;
+// A field set to the megahertz of `hz`.
+void set_hz(std::string& field, std::int64_t hz) {
+  field.clear();
+  append_hz_text(field, hz);
+}
+
+// CHIRP's own values, then what the input row said, where it said anything; into
+// fields kept from row to row, for their room.
+void fill_carried_over(Fields& fields, const std::vector<std::string>& row_fields) {
   for (std::size_t c = 0; c < fields.size(); ++c) {
     const bool given = c < row_fields.size() && !row_fields[c].empty();
-    fields[c] = given ? row_fields[c] : std::string(chirp::defaults[c]);
+    fields[c].assign(given ? std::string_view(row_fields[c]) : chirp::defaults[c]);
   }
-  return fields;
 }
 
 // Frequency, Duplex and Offset from the frequencies the links give.
 void set_frequencies(Fields& fields, const ExactDecimal& rx_mhz,
                      const std::optional<ExactDecimal>& tx_mhz, bool split) {
   const std::int64_t rx = whole_hz(rx_mhz);
-  fields[chirp::frequency] = hz_text(rx);
+  set_hz(fields[chirp::frequency], rx);
   if (!tx_mhz) {
     fields[chirp::duplex] = "off";
-    fields[chirp::offset] = hz_text(0);
+    set_hz(fields[chirp::offset], 0);
     return;
   }
   const std::int64_t tx = whole_hz(*tx_mhz);
   if (split) {
     fields[chirp::duplex] = "split";
-    fields[chirp::offset] = hz_text(tx);
+    set_hz(fields[chirp::offset], tx);
   } else if (tx == rx) {
     // CHIRP keeps a simplex channel's offset for the day it is switched to a repeater:
     // the input row's stays.
     if (!fields[chirp::duplex].empty() || fields[chirp::offset].empty()) {
-      fields[chirp::offset] = hz_text(0);
+      set_hz(fields[chirp::offset], 0);
     }
     fields[chirp::duplex] = "";
   } else {
     fields[chirp::duplex] = tx > rx ? "+" : "-";
-    fields[chirp::offset] = hz_text(tx > rx ? tx - rx : rx - tx);
+    set_hz(fields[chirp::offset], tx > rx ? tx - rx : rx - tx);
   }
 }
 
@@ -115,8 +139,10 @@ class ChirpWriter : public PlanWriter {
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
     tell(row, warnings, "");
-    Fields fields = carried_over(row.chirp_fields);
-    fields[chirp::location] = std::to_string(row.location);
+    Fields& fields = fields_;
+    fill_carried_over(fields, row.chirp_fields);
+    fields[chirp::location].clear();
+    append_integer(fields[chirp::location], row.location);
     fields[chirp::name] = row.name;
     const bool split = fields[chirp::duplex] == "split" || fields[chirp::duplex] == "Split";
     set_frequencies(fields, channel.receive.achieved_mhz,
@@ -130,10 +156,10 @@ class ChirpWriter : public PlanWriter {
     } else {
       set_step(fields, channel.pass.mode, channel.pass.inputs.step_khz);
     }
-    out_ += chirp_line(fields);
+    append_chirp_line(out_, fields);
   }
 
-  void comment(const PlanRow& row) override { out_ += chirp_line(row.comment_fields); }
+  void comment(const PlanRow& row) override { append_chirp_line(out_, row.comment_fields); }
 
   // No links give a frequency: nothing to load into the radio, so the row is left out
   // (the other formats list it with its warning no-mode).
@@ -154,18 +180,24 @@ class ChirpWriter : public PlanWriter {
   }
 
   ProblemReport warnings_;
+  Fields fields_;  // a row's, kept for their room
 };
 
 }  // namespace
 
-std::string chirp_frequency(const ExactDecimal& mhz) { return hz_text(whole_hz(mhz)); }
+std::string chirp_frequency(const ExactDecimal& mhz) {
+  std::string out;
+  append_hz_text(out, whole_hz(mhz));
+  return out;
+}
 
 std::unique_ptr<PlanWriter> make_chirp_writer(PlanWriter::Sink sink, ProblemReport warnings) {
   return std::make_unique<ChirpWriter>(std::move(sink), std::move(warnings));
 }
 
 std::string decode_chirp(const DecodedBoard& board) {
-  Fields fields = carried_over({});
+  Fields fields;
+  fill_carried_over(fields, {});
   fields[chirp::location] = "1";
   set_frequencies(fields, board.receive->achieved_mhz, board.transmit.achieved_mhz, false);
   set_step(fields, board.mode, board.inputs.step_khz);

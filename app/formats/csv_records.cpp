@@ -135,6 +135,7 @@ bool CsvReader::fill() {
   if (input_ended_) return false;
   dropped_ += pos_;
   buffer_.erase(0, pos_);
+  next_cr_ = next_lf_ = unknown_position;
   pos_ = 0;
   const std::size_t kept = buffer_.size();
   raw_.resize(block_bytes);
@@ -152,12 +153,24 @@ bool CsvReader::fill() {
   }
 }
 
+std::size_t CsvReader::line_end_from(std::size_t from) {
+  // Each of CR and LF is looked for once per stretch of the buffer, so that a file with
+  // only one of them is not searched for the other again on every line.
+  const auto next = [&](char c, std::size_t& at) {
+    if (at == unknown_position || at < from) {
+      at = std::min(std::string_view(buffer_).find(c, from), buffer_.size());
+    }
+    return at;
+  };
+  return std::min(next('\r', next_cr_), next('\n', next_lf_));
+}
+
 CsvReader::Line CsvReader::read_line() {
   // A line ends at a CR, a LF or a CR LF. A CR at the end of what has been read may
   // have its LF in the next block.
   std::size_t end = pos_;
   for (;;) {
-    while (end < buffer_.size() && !is_line_end(buffer_[end])) ++end;
+    end = line_end_from(end);
     const bool cr_at_end = end + 1 == buffer_.size() && buffer_[end] == '\r';
     if (end < buffer_.size() && !cr_at_end) break;
     if (end - pos_ > csv_record_bytes) break;
@@ -233,7 +246,10 @@ void CsvReader::take_field(const char* data, std::size_t size) {
   }
   std::vector<std::string>& fields = record_->fields;
   if (field_count_ < fields.size()) {
-    fields[field_count_].assign(data, size);
+    // Emptied and appended to rather than assigned: the same bytes, with less work for
+    // a buffer that already holds them.
+    fields[field_count_].clear();
+    fields[field_count_].append(data, size);
   } else {
     fields.emplace_back(data, size);
   }

@@ -69,6 +69,8 @@ class CsvReader {
  private:
   enum class Line { Read, End, TooLong };
   Line read_line();
+  // The first CR or LF in buffer_ from `from` on, else buffer_'s size.
+  std::size_t line_end_from(std::size_t from);
   bool fill();
   void feed(const char* data, std::size_t size);
   void restart_parser();
@@ -93,6 +95,10 @@ class CsvReader {
   std::size_t pos_ = 0;
   bool input_ended_ = false;
   std::string_view line_;  // the current line in buffer_, with its line end
+  // Where the next CR and LF stand in buffer_ (its size: none there), as last found.
+  static constexpr std::size_t unknown_position = static_cast<std::size_t>(-1);
+  std::size_t next_cr_ = unknown_position;
+  std::size_t next_lf_ = unknown_position;
   std::size_t line_number_ = 0;
   bool at_end_ = false;
   int error_ = 0;

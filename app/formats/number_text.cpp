@@ -37,21 +37,30 @@ bool sixteen_digits_are_shortest(double value) {
 }  // namespace
 
 std::string number_text(double value) {
+  std::string out;
+  append_number_text(out, value);
+  return out;
+}
+
+void append_number_text(std::string& out, double value) {
   // A double of few decimals (what a plan's rows hold) is written from its shortest
   // decimal, without the zero before the point as the format writes it, where the
   // format's digits would be the same.
   if (const std::optional<ExactDecimal> few = ExactDecimal::from_few_decimals(value)) {
-    if (few->is_zero()) return "0";
+    if (few->is_zero()) {
+      out += '0';
+      return;
+    }
     if (sixteen_digits_are_shortest(value)) {
-      std::string text = few->to_string();
-      const std::size_t zero = text.starts_with('-') ? 1 : 0;
-      if (text.compare(zero, 2, "0.") == 0) text.erase(zero, 1);
-      return text;
+      const std::size_t at = out.size();
+      few->append_to(out);
+      const std::size_t zero = at + (out[at] == '-' ? 1 : 0);
+      if (out.compare(zero, 2, "0.") == 0) out.erase(zero, 1);
+      return;
     }
   }
-  std::string text = format_number(value);
-  if (text.starts_with(' ')) text.erase(0, 1);
-  return text;
+  const std::string text = format_number(value);
+  out.append(text, text.starts_with(' ') ? 1 : 0);
 }
 
 void append_integer(std::string& out, std::int64_t value) {

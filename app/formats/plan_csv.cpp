@@ -7,6 +7,7 @@
 
 #include "app/formats/channel_csv.hpp"
 #include "app/formats/channel_text.hpp"
+#include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "calc/links/link_names.hpp"
@@ -49,10 +50,7 @@ void add_names(std::string& out, const std::vector<std::string_view>& names) {
     return;
   }
   out += ',';
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += names[i];
-  }
+  append_joined(out, names, " ");
 }
 
 void add_side(std::string& out, const ChannelSide& side) {
@@ -64,19 +62,37 @@ void add_side(std::string& out, const ChannelSide& side) {
   if (side.links.has_a()) append_integer(out, side.a);
   add_plain(out, side.links.n().digits.view());
   add_plain(out, side.links.a().digits.view());
+  const std::size_t open_at = out.size();
   add_names(out, side.open);
-  add_names(out, side.report_open);
+  // Mostly the same links as open: their field once more.
+  if (std::ranges::equal(side.report_open, side.open)) {
+    out.append(out, open_at, out.size() - open_at);
+  } else {
+    add_names(out, side.report_open);
+  }
   add_number(out, side.achieved_mhz);
 }
 
-void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
-  std::string codes;
-  std::string texts;
+// A number's text, which never needs quotes, after its comma.
+void add_number_text(std::string& out, double value) {
+  out += ',';
+  append_number_text(out, value);
+}
+
+// `codes` and `texts` are room for the two fields, kept from row to row.
+void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings, std::string& codes,
+                  std::string& texts) {
+  if (warnings.empty()) {
+    out += ",,";
+    return;
+  }
+  codes.clear();
+  texts.clear();
   for (const ChannelWarning& warning : warnings) {
     if (!codes.empty()) codes += ' ';
     codes += warning.code;
     if (!texts.empty()) texts += "; ";
-    texts += warning_text(warning);
+    append_warning_text(texts, warning);
   }
   add_field(out, codes);
   add_field(out, texts);
@@ -97,21 +113,29 @@ class CsvWriter : public PlanWriter {
                const std::vector<ChannelWarning>& warnings) override {
     const PassInputs& inputs = channel.pass.inputs;
     const bool high_band = channel.pass.mode == Mode::HighBand;
-    add_field(out_, std::to_string(row.location), true);
+    append_integer(out_, row.location);
     add_field(out_, row.name);
     if (channel.board) add_field(out_, channel.board->board);
     add_field(out_, mode_name(channel));
-    add_field(out_, channel.transmits ? number_text(inputs.tx_mhz) : std::string(no_transmit));
-    add_plain(out_, number_text(inputs.rx_mhz));
+    if (channel.transmits) {
+      add_number_text(out_, inputs.tx_mhz);
+    } else {
+      add_field(out_, no_transmit);
+    }
+    add_number_text(out_, inputs.rx_mhz);
     if (channel.board) {
       const BoardWorking& working = *channel.board;
       add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
       add_field(out_, working.step_khz ? working.step_khz->to_string() : "");
       add_field(out_, step_source_name(channel.step_from));
     } else {
-      add_plain(out_, high_band ? "" : number_text(inputs.if_mhz));
-      add_plain(out_, high_band ? "" : number_text(inputs.step_khz));
-      add_field(out_, high_band ? "" : step_source_name(channel.step_from));
+      if (high_band) {
+        out_ += ",,,";
+      } else {
+        add_number_text(out_, inputs.if_mhz);
+        add_number_text(out_, inputs.step_khz);
+        add_field(out_, step_source_name(channel.step_from));
+      }
     }
     if (channel.transmits) {
       add_side(out_, channel.transmit);
@@ -119,7 +143,7 @@ class CsvWriter : public PlanWriter {
       out_ += std::string(fields().size(), ',');  // no transmit side
     }
     add_side(out_, channel.receive);
-    add_warnings(out_, warnings);
+    add_warnings(out_, warnings, codes_, texts_);
     out_ += '\n';
   }
 
@@ -133,7 +157,7 @@ class CsvWriter : public PlanWriter {
     add_field(out_, number_text(entries.tx_mhz));
     add_field(out_, number_text(entries.rx_mhz));
     out_ += std::string(3 + 2 * fields().size(), ',');
-    add_warnings(out_, warnings);
+    add_warnings(out_, warnings, codes_, texts_);
     out_ += '\n';
   }
 
@@ -146,6 +170,8 @@ class CsvWriter : public PlanWriter {
   }
 
   const Board* board_;
+  std::string codes_;
+  std::string texts_;
 };
 
 }  // namespace

@@ -111,6 +111,18 @@ ParsedEntry in_unit(double value, int power) {
   return parse_entry(ExactDecimal::from_shortest(value).shifted(power).to_string());
 }
 
+// A text into a buffer of the row, emptied and appended to rather than assigned: the
+// same bytes, with less work for a buffer that already holds them.
+void set_text(std::string& to, std::string_view text) {
+  to.clear();
+  to.append(text);
+}
+
+void set_source(PlanRow::Source& source, std::string_view column, std::string_view text = {}) {
+  set_text(source.column, column);
+  set_text(source.text, text);
+}
+
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };
 
 Duplex read_duplex(std::string_view text) {
@@ -144,7 +156,10 @@ bool ChannelPlanInput::next(PlanRow& row) {
   row.receive_only = false;
   row.tx_mhz = row.rx_mhz = row.if_mhz = row.step_khz = row.tstep_khz = 0;
   row.if_given = row.step_given = false;
-  row.tx_source = row.rx_source = {};
+  for (PlanRow::Source* source : {&row.tx_source, &row.rx_source}) {
+    source->column.clear();
+    source->text.clear();
+  }
   row.chirp_fields.clear();
   row.comment_fields.clear();
   row.note.clear();
@@ -304,17 +319,17 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
                                                  : quoted(text) + " is no transmit frequency"));
   }
   (void)read_number(rx_, row, row.rx_mhz);
-  row.tx_source = {tx_.title, std::string(text_of(tx_))};
+  set_source(row.tx_source, tx_.title, text_of(tx_));
   if (row.rx_mhz != 0) {
-    row.rx_source = {rx_.title, std::string(text_of(rx_))};
+    set_source(row.rx_source, rx_.title, text_of(rx_));
   } else {
-    row.rx_source = {tx_.title, {}};
+    set_source(row.rx_source, tx_.title);
   }
   // A blank field gives no IF or step, so the plan's own default stands for it.
   row.if_given = read_number(if_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
   row.step_given = read_number(step_, row, row.step_khz, Quantity::StepKhz) &&
                    !is_blank(record_.fields[step_.index]);
-  if (const std::string* name = field(name_, row)) row.name = *name;
+  if (const std::string* name = field(name_, row)) set_text(row.name, *name);
 }
 
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
@@ -341,20 +356,24 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       row.location_given = true;
     }
   }
-  if (const std::string* name = field(name_, row)) row.name = *name;
+  if (const std::string* name = field(name_, row)) set_text(row.name, *name);
   const bool have_frequency =
       read_number(frequency_, row, row.rx_mhz, Quantity::Mhz, frequency ? &*frequency : nullptr);
-  if (have_frequency) row.rx_source = {frequency_.title, std::string(text_of(frequency_))};
+  if (have_frequency) set_source(row.rx_source, frequency_.title, text_of(frequency_));
   // TStep is the radio's tuning step, not an entry of the plan: one that is no step
   // leaves the row as it is.
   if (tstep_.index < record_.fields.size()) {
     const ParsedEntry entry = read_cell(text_of(tstep_), Quantity::StepKhz);
     if (entry.accepted && in_range(entry.value, Quantity::StepKhz)) row.tstep_khz = entry.value;
   }
-  row.chirp_fields.resize(chirp::columns.size());
-  for (std::size_t c = 0; c < chirp::columns.size(); ++c) {
-    const std::size_t index = chirp_index_[c];
-    row.chirp_fields[c] = index < record_.fields.size() ? record_.fields[index] : std::string();
+  if (chirp_fields_) {
+    row.chirp_fields.resize(chirp::columns.size());
+    for (std::size_t c = 0; c < chirp::columns.size(); ++c) {
+      const std::size_t index = chirp_index_[c];
+      set_text(row.chirp_fields[c], index < record_.fields.size()
+                                        ? std::string_view(record_.fields[index])
+                                        : std::string_view());
+    }
   }
   const std::string* duplex_text = field(duplex_, row);
   if (duplex_text == nullptr) return;
@@ -369,16 +388,14 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       return;
     case Duplex::Simplex:
       row.tx_mhz = row.rx_mhz;
-      row.tx_source = {frequency_.title, {}};
+      set_source(row.tx_source, frequency_.title);
       return;
     case Duplex::Split: {
       if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
       // A short row has no Offset field (its problem is said): no text to name either.
-      row.tx_source = {offset_.title, offset_.index < record_.fields.size()
-                                          ? record_.fields[offset_.index]
-                                          : std::string()};
+      set_source(row.tx_source, offset_.title, text_of(offset_));
       return;
     }
     case Duplex::Plus:
@@ -394,7 +411,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
                                                                  " Offset comes to 0"));
       } else {
         row.tx_mhz = sum.value;
-        row.tx_source = {offset_.title, {}};
+        set_source(row.tx_source, offset_.title);
       }
       return;
     }

@@ -31,7 +31,10 @@ class ChannelPlanInput final : public PlanRows {
   // What a number stands for, and so the range it must lie in.
   enum class Quantity { Mhz, StepKhz, Count };
 
-  explicit ChannelPlanInput(std::FILE* in) : csv_(in) {}
+  // Without `chirp_fields`, a CHIRP row's own fields are not kept (no writer of
+  // CHIRP's format takes the rows).
+  explicit ChannelPlanInput(std::FILE* in, bool chirp_fields = true)
+      : csv_(in), chirp_fields_(chirp_fields) {}
 
   // The next row into `row` (buffers reused), or false at the end of the input.
   bool next(PlanRow& row) override;
@@ -65,6 +68,7 @@ class ChannelPlanInput final : public PlanRows {
                    Quantity quantity = Quantity::Mhz, const ParsedEntry* parsed = nullptr) const;
 
   CsvReader csv_;
+  bool chirp_fields_;
   CsvRecord record_;
   bool header_read_ = false;
   bool header_bad_ = false;

@@ -1,11 +1,14 @@
 #include "app/formats/plan_sheet.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 #include <vector>
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/setting_cells.hpp"
 #include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
@@ -49,37 +52,39 @@ std::size_t side_line_count(const SheetSide& side, const LinkGrid& grid) {
 // links lead with blanks; the box and the notes stand on the first.
 void PlanSheet::side_lines(std::string_view location, std::string_view name,
                            const SheetSide& side) {
-  std::string out;
-  out.reserve(PlanSheet::width + 8);
+  const std::size_t start = out_.size();
   if (location.empty() && !name.empty()) {
-    out += "  ";
-    append_left_cell(out, name, PlanSheet::setting_width);
+    out_ += "  ";
+    append_left_cell(out_, name, PlanSheet::setting_width);
   } else {
-    append_right_cell(out, location, location_width);
-    out += ' ';
-    append_left_cell(out, name, name_width);
+    append_right_cell(out_, location, location_width);
+    out_ += ' ';
+    append_left_cell(out_, name, name_width);
   }
-  out += ' ';
-  append_left_cell(out, side.side, 2);
-  out += ' ';
+  out_ += ' ';
+  append_left_cell(out_, side.side, 2);
+  out_ += ' ';
   if (!side.exists) {
-    out.append(mhz_width, ' ');
-    out += ' ';
-    out += no_transmit;
-    line(std::move(out));
+    out_.append(mhz_width, ' ');
+    out_ += ' ';
+    out_ += no_transmit;
+    end_line(start);
     return;
   }
-  append_right_cell(out, side.mhz, mhz_width);
-  out += ' ';
+  append_right_cell(out_, side.mhz, mhz_width);
+  out_ += ' ';
   const std::vector<GridLine>& lines = grid_.lines();
-  const std::size_t marks = out.size();
-  if (!lines.empty()) out += grid_marks(side.links, lines.front());
-  out.append(grid_.width() - (out.size() - marks), ' ');
-  out += " [ ] ";
-  out += notes_cell(side.notes);
-  line(std::move(out));
+  const std::size_t marks = out_.size();
+  if (!lines.empty()) append_grid_marks(out_, side.links, lines.front());
+  out_.append(grid_.width() - (out_.size() - marks), ' ');
+  out_ += " [ ] ";
+  out_ += notes_cell(side.notes);
+  end_line(start);
   for (std::size_t j = 1; j < lines.size(); ++j) {
-    line(std::string(lead_width, ' ') + grid_marks(side.links, lines[j]));
+    const std::size_t next = out_.size();
+    out_.append(lead_width, ' ');
+    append_grid_marks(out_, side.links, lines[j]);
+    end_line(next);
   }
 }
 
@@ -97,11 +102,20 @@ std::string path_line(std::string_view path) {
 PlanSheet::PlanSheet(SheetHead head, std::string& out)
     : head_(std::move(head)), grid_(head_.columns), out_(out), names_(name_width) {}
 
-void PlanSheet::line(std::string text) {
-  // Cut at a character, not a byte: a name may hold letters of several bytes.
-  if (text.size() > width) text = left_cell(text, width);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+void PlanSheet::line(std::string_view text) {
+  const std::size_t start = out_.size();
   out_ += text;
+  end_line(start);
+}
+
+void PlanSheet::end_line(std::size_t start) {
+  // Cut at a character, not a byte: a name may hold letters of several bytes.
+  if (out_.size() - start > width) {
+    const std::string cut = left_cell(std::string_view(out_).substr(start), width);
+    out_.resize(start);
+    out_ += cut;
+  }
+  while (out_.size() > start && out_.back() == ' ') out_.pop_back();
   out_ += '\n';
   ++line_on_page_;
 }
@@ -158,13 +172,22 @@ void PlanSheet::add_channel(std::int64_t location, std::string_view name, const 
   } else if (new_columns) {
     column_heading();
   }
-  side_lines(std::to_string(location), names_.cell(name), transmit);
+  std::array<char, 24> digits{};
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), location).ptr;
+  const std::string_view location_text(digits.data(),
+                                       static_cast<std::size_t>(end - digits.data()));
+  // A name that fits is its own cell: no cut of it to look up.
+  if (name.size() <= name_width) {
+    side_lines(location_text, name, transmit);
+  } else {
+    side_lines(location_text, names_.cell(name), transmit);
+  }
   side_lines("", setting, receive);
 }
 
 void PlanSheet::add_text(std::string_view text) {
   if (page_ == 0 || line_on_page_ + 1 > last_line) start_page(false);
-  line(std::string(text));
+  line(text);
 }
 
 void PlanSheet::finish() {
@@ -207,15 +230,15 @@ class SheetWriter : public PlanWriter {
       : PlanWriter(std::move(sink)),
         per_channel_(!checked.shared()),
         sheet_(sheet_head(paper, checked, board), out_),
-        tail_(PlanSheet::width, spill) {}
+        tail_(PlanSheet::width, spill),
+        settings_(PlanSheet::setting_width) {}
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
     SheetSide transmit = sheet_side(channel.transmit, warnings);
     transmit.exists = channel.transmits;
-    sheet_.add_channel(
-        row.location, row.name, transmit, sheet_side(channel.receive, warnings),
-        per_channel_ ? setting_cell(channel, PlanSheet::setting_width) : std::string());
+    sheet_.add_channel(row.location, row.name, transmit, sheet_side(channel.receive, warnings),
+                       per_channel_ ? settings_.cell(channel) : std::string_view());
     note(row, warnings);
   }
 
@@ -238,15 +261,32 @@ class SheetWriter : public PlanWriter {
   bool per_channel_;
   PlanSheet sheet_;
   SheetTail tail_;
+  SettingCells settings_;
 };
 
 }  // namespace
 
 void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
+  if (warnings.empty()) return;
+  const std::string head = "  " + std::to_string(row.location) + " ";
   for (const ChannelWarning& warning : warnings) {
-    const std::string head = "  " + std::to_string(row.location) + " ";
-    for (const std::string& line : wrapped(head, warning_text(warning), head.size() + 2, width_)) {
-      notes_.push_back(line);
+    text_.clear();
+    append_warning_text(text_, warning);
+    // A line end of the text's own would pass for one of the wrapping's.
+    if (text_.find('\n') != std::string::npos) {
+      for (const std::string& line : wrapped(head, text_, head.size() + 2, width_)) {
+        notes_.push_back(line);
+      }
+      continue;
+    }
+    lines_.clear();
+    append_wrapped_text(lines_, head, text_, head.size() + 2, width_);
+    // A line each, without its line end.
+    for (std::string_view rest = lines_; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      line_.assign(rest.substr(0, end));
+      notes_.push_back(line_);
+      rest.remove_prefix(end + 1);
     }
   }
 }

@@ -64,7 +64,10 @@ class PlanSheet {
   void start_page(bool channel_columns);
   void column_heading();
   void side_lines(std::string_view location, std::string_view name, const SheetSide& side);
-  void line(std::string text);
+  void line(std::string_view text);
+  // The line that begins at `start` of the output ends there: cut at the width, without
+  // its trailing blanks.
+  void end_line(std::size_t start);
 
   SheetHead head_;
   LinkGrid grid_;  // the links the columns were last headed with
@@ -90,6 +93,10 @@ class SheetTail {
  private:
   std::size_t width_;
   SpilledList<std::string, TextCodec> notes_;
+  // Room for a warning's text, its lines and one of them, kept between notes.
+  std::string text_;
+  std::string lines_;
+  std::string line_;
 };
 
 }  // namespace varn

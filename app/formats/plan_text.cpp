@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/formats/channel_text.hpp"
+#include "app/formats/joined_names.hpp"
 #include "app/formats/name_cells.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/setting_cells.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
 #include "calc/links/exact_decimal.hpp"
@@ -38,6 +40,20 @@ std::string trimmed(std::string line) {
   return line;
 }
 
+// A decimal as right_cell sets it: its text is printable ASCII, a column a byte, so it
+// is written in place and moved right by the blanks it lacks.
+void append_right_decimal(std::string& out, const ExactDecimal& value, std::size_t width) {
+  const std::size_t at = out.size();
+  value.append_to(out);
+  const std::size_t size = out.size() - at;
+  if (size <= width) {
+    out.insert(at, width - size, ' ');
+  } else {
+    out.resize(at + width - 1);
+    out += '~';
+  }
+}
+
 // Where the side columns start: after location, name and mode.
 constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
 
@@ -46,7 +62,7 @@ constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_w
 // `start` on.
 void add_side_line(std::string& out, std::size_t start, const ChannelSide& side) {
   out += side.side == Side::Transmit ? "TX " : "RX ";
-  append_right_cell(out, side.asked_mhz.to_string(), mhz_width);
+  append_right_decimal(out, side.asked_mhz, mhz_width);
   out += "  ";
   out += side.links.n().digits.view();
   out += ' ';
@@ -55,18 +71,28 @@ void add_side_line(std::string& out, std::size_t start, const ChannelSide& side)
   out += '\n';
 }
 
-// What the links give, and which they are; `text` is room for the line before it is
-// wrapped.
+// What the links give, and which they are. Nearly every side's line fits and has link
+// names without blanks: that line is made in place, as the wrapping would give it;
+// any other is made in `text` (room for the line) and wrapped.
 void add_links_lines(std::string& out, std::string& text, const ChannelSide& side) {
-  text = side.side == Side::Transmit ? "TX gives " : "RX gives ";
-  side.achieved_mhz.append_to(text);
-  text += " MHz, open ";
-  const std::size_t names = text.size();
-  for (const std::string_view name : side.open) {
-    if (text.size() > names) text += ' ';
-    text += name;
+  const std::size_t start = out.size();
+  out.append(warning_indent, ' ');
+  out += side.side == Side::Transmit ? "TX gives " : "RX gives ";
+  side.achieved_mhz.append_to(out);
+  out += " MHz, open ";
+  const bool single_blanks =
+      std::all_of(side.open.begin(), side.open.end(), [](std::string_view name) {
+        return !name.empty() && name.find(' ') == std::string_view::npos;
+      });
+  const std::size_t names = out.size();
+  append_joined(out, side.open, " ");
+  if (out.size() == names) out += "none";
+  if (single_blanks && out.size() - start <= line_width) {
+    out += '\n';
+    return;
   }
-  if (text.size() == names) text += "none";
+  text.assign(out, start + warning_indent);
+  out.resize(start);
   append_wrapped_text(out, std::string_view(warning_lead).substr(0, warning_indent), text,
                       warning_indent + 3);
 }
@@ -126,9 +152,13 @@ std::string heading_lines(const PaperHeading& paper, const PlanSetting& checked)
   return out + "\n";
 }
 
-void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
+// `text` is room for a warning's text before it is wrapped.
+void add_warnings(std::string& out, std::string& text,
+                  const std::vector<ChannelWarning>& warnings) {
   for (const ChannelWarning& warning : warnings) {
-    append_wrapped_text(out, warning_lead, warning_text(warning), warning_indent + 2);
+    text.clear();
+    append_warning_text(text, warning);
+    append_wrapped_text(out, warning_lead, text, warning_indent + 2);
   }
 }
 
@@ -184,7 +214,10 @@ std::string links_heading(const Board* board) {
 class TextWriter : public PlanWriter {
  public:
   TextWriter(const PaperHeading& paper, const PlanSetting& checked, Sink sink, const Board* board)
-      : PlanWriter(std::move(sink)), per_channel_(!checked.shared()), names_(name_width) {
+      : PlanWriter(std::move(sink)),
+        per_channel_(!checked.shared()),
+        names_(name_width),
+        settings_(side_column - location_width - 2) {
     out_ += heading_lines(paper, checked);
     out_ += right("LOC", location_width) + ' ' + left("NAME", name_width) + ' ' +
             left("MODE", mode_width) + ' ' + "SIDE" + right("MHZ", mhz_width - 1) + "  " +
@@ -194,7 +227,12 @@ class TextWriter : public PlanWriter {
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
     const std::size_t start = out_.size();
-    add_lead(out_, row, names_.cell(row.name), mode_name(channel));
+    // A name that fits is its own cell: no cut of it to look up.
+    if (row.name.size() <= name_width) {
+      add_lead(out_, row, row.name, mode_name(channel));
+    } else {
+      add_lead(out_, row, names_.cell(row.name), mode_name(channel));
+    }
     if (channel.transmits) {
       add_side_line(out_, start, channel.transmit);
     } else {
@@ -206,16 +244,13 @@ class TextWriter : public PlanWriter {
     const bool has_setting = channel.board || channel.pass.mode != Mode::HighBand;
     const std::size_t receive_start = out_.size();
     out_.append(location_width + 1, ' ');
-    append_left_cell(out_,
-                     per_channel_ && has_setting
-                         ? setting_cell(channel, side_column - location_width - 2)
-                         : std::string(),
+    append_left_cell(out_, per_channel_ && has_setting ? settings_.cell(channel) : "",
                      side_column - location_width - 1);
     add_side_line(out_, receive_start, channel.receive);
     if (channel.transmits) add_links_lines(out_, text_, channel.transmit);
     add_links_lines(out_, text_, channel.receive);
     add_step_line(out_, channel);
-    add_warnings(out_, warnings);
+    add_warnings(out_, text_, warnings);
   }
 
   // No mode of the board takes it: its transmit frequency and why it has no chart.
@@ -225,7 +260,7 @@ class TextWriter : public PlanWriter {
                     right_cell(ExactDecimal::from_shortest(entries.tx_mhz).to_string(), mhz_width) +
                     "  no mode") +
             "\n";
-    add_warnings(out_, warnings);
+    add_warnings(out_, text_, warnings);
   }
 
   void finish(const PlanSummary& summary) override {
@@ -240,6 +275,7 @@ class TextWriter : public PlanWriter {
  private:
   bool per_channel_;
   NameCells names_;
+  SettingCells settings_;
   std::string text_;  // a line being made, kept for its room
 };
 

@@ -40,7 +40,23 @@ std::vector<std::string> grid_heading(const LinkGrid& grid, std::size_t line) {
 }
 
 std::string grid_marks(const SideLinks& links, const GridLine& line) {
-  return grid(line, [&](std::size_t i) { return links[i].open ? 'X' : '.'; });
+  std::string out;
+  append_grid_marks(out, links, line);
+  return out;
+}
+
+void append_grid_marks(std::string& out, const SideLinks& links, const GridLine& line) {
+  const std::size_t at = out.size();
+  out.append(line.width(), ' ');
+  // Straight from the fields' digits, a link open where its digit is the open one (as
+  // SideLinks says): a line of a sheet per side and row of a plan.
+  const BitString& n = links.n().digits;
+  const BitString& a = links.a().digits;
+  for (std::size_t k = 0; k < line.count; ++k) {
+    const std::size_t i = line.first + k;
+    const char digit = i < n.size() ? n[i] : a[i - n.size()];
+    out[at + line.column(k)] = digit == links.open_digit() ? 'X' : '.';
+  }
 }
 
 std::string change_letters(const SideLinks& links, const std::vector<std::string_view>& to_open,

@@ -21,6 +21,8 @@ namespace varn {
 [[nodiscard]] std::vector<std::string> grid_heading(const LinkGrid& grid, std::size_t line);
 // X where the line's link is open, . where it stays closed.
 [[nodiscard]] std::string grid_marks(const SideLinks& links, const GridLine& line);
+// The same marks at the end of `out`.
+void append_grid_marks(std::string& out, const SideLinks& links, const GridLine& line);
 // A letter per link: O where it is to be opened, C where closed again, else blank.
 [[nodiscard]] std::string change_letters(const SideLinks& links,
                                          const std::vector<std::string_view>& to_open,

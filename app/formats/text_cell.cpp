@@ -26,6 +26,16 @@ void append_blanked_controls(std::string& out, std::string_view text) {
   }
 }
 
+// Printable ASCII, what most names and every number are: a column a byte, nothing to
+// blank, so the cell is the text and its padding.
+bool is_plain_ascii(std::string_view text) {
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code >= 127) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::size_t text_columns(std::string_view text) {
@@ -46,12 +56,22 @@ std::vector<std::string_view> text_characters(std::string_view text) {
 }
 
 void append_left_cell(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() <= width && is_plain_ascii(text)) {
+    out += text;
+    out.append(width - text.size(), ' ');
+    return;
+  }
   std::size_t characters = 0;
   append_blanked_controls(out, text.substr(0, prefix_bytes(text, width, characters)));
   out.append(width - characters, ' ');
 }
 
 void append_right_cell(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() <= width && is_plain_ascii(text)) {
+    out.append(width - text.size(), ' ');
+    out += text;
+    return;
+  }
   const std::size_t characters = text_columns(text);
   if (characters <= width) {
     out.append(width - characters, ' ');

@@ -43,6 +43,32 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// A word onto the line that is the end of `text` from `line_start` on, after a blank
+// when the line has a word: on the next line when it does not fit, cut across lines
+// (never inside a character) when it is longer than the room left. `next_line` ends
+// the line and begins the next at its indent (it may move `line_start`).
+template <class NextLine>
+void place_word(std::string& text, const std::size_t& line_start, bool& line_has_word,
+                std::string_view word, std::size_t width, const NextLine& next_line) {
+  if (word.empty()) return;
+  const auto line_size = [&] { return text.size() - line_start; };
+  if (line_has_word && line_size() + 1 + word.size() > width) {
+    next_line();
+    line_has_word = false;
+  }
+  if (line_has_word) text += ' ';
+  while (line_size() + word.size() > width && line_size() < width) {
+    std::size_t take = width - line_size();
+    while (take > 0 && continues_character(word[take])) --take;
+    if (take == 0) break;
+    text += word.substr(0, take);
+    word.remove_prefix(take);
+    next_line();
+  }
+  text += word;
+  line_has_word = true;
+}
+
 }  // namespace
 
 std::string text_table(const std::vector<TextRow>& rows) {
@@ -114,32 +140,45 @@ void LineWrapper::finish() {
 }
 
 void LineWrapper::place(std::string_view word) {
-  if (word.empty()) return;
-  if (line_has_word_ && line_.size() + 1 + word.size() > width_) {
-    next_line();
-    line_has_word_ = false;
-  }
-  if (line_has_word_) line_ += ' ';
-  // A word longer than the room left is cut, never inside a character.
-  while (line_.size() + word.size() > width_ && line_.size() < width_) {
-    std::size_t take = width_ - line_.size();
-    while (take > 0 && continues_character(word[take])) --take;
-    if (take == 0) break;
-    line_ += word.substr(0, take);
-    word.remove_prefix(take);
-    next_line();
-  }
-  line_ += word;
-  line_has_word_ = true;
+  place_word(line_, 0, line_has_word_, word, width_, [this] { next_line(); });
 }
 
 namespace {
+
+bool has_double_blank(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == ' ' && text[i - 1] == ' ') return true;
+  }
+  return false;
+}
 
 // A text that is one line as it stands (it fits, and no blank of it would go): the line
 // itself, which is what breaking it at its blanks would give.
 bool is_one_line(std::string_view first, std::string_view text, std::size_t width) {
   return first.size() + text.size() <= width && !text.starts_with(' ') && !text.ends_with(' ') &&
-         text.find("  ") == std::string_view::npos;
+         !has_double_blank(text);
+}
+
+// LineWrapper's lines of a text in one piece, made in place at the end of `out`: the
+// line being filled is the end of `out`, so no line or word is copied apart.
+void append_lines_of(std::string& out, std::string_view first, std::string_view text,
+                     std::size_t indent, std::size_t width) {
+  std::size_t line_start = out.size();
+  out += first;
+  bool line_has_word = false;
+  const auto next_line = [&] {
+    out += '\n';
+    line_start = out.size();
+    out.append(indent, ' ');
+  };
+  while (!text.empty()) {
+    const std::size_t blank = std::min(text.find(' '), text.size());
+    const std::string_view word = text.substr(0, blank);
+    text.remove_prefix(std::min(blank + 1, text.size()));
+    place_word(out, line_start, line_has_word, word, width, next_line);
+  }
+  while (out.size() > line_start && out.back() == ' ') out.pop_back();
+  out += '\n';
 }
 
 }  // namespace
@@ -160,17 +199,14 @@ std::vector<std::string> wrapped(std::string_view first, std::string_view text, 
 }
 
 void append_wrapped_text(std::string& out, std::string_view first, std::string_view text,
-                         std::size_t indent) {
-  if (is_one_line(first, text, line_width) && !text.empty()) {
+                         std::size_t indent, std::size_t width) {
+  if (is_one_line(first, text, width) && !text.empty()) {
     out += first;
     out += text;
     out += '\n';
     return;
   }
-  for (const std::string& line : wrapped(first, text, indent)) {
-    out += line;
-    out += '\n';
-  }
+  append_lines_of(out, first, text, indent, width);
 }
 
 std::string wrapped_text(std::string_view first, std::string_view text, std::size_t indent) {

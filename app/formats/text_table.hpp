@@ -58,8 +58,8 @@ class LineWrapper {
 // The lines of wrapped(), each ended by a line feed.
 [[nodiscard]] std::string wrapped_text(std::string_view first, std::string_view text,
                                        std::size_t indent);
-// The same lines at the end of `out`.
+// The same lines at the end of `out`, made in place.
 void append_wrapped_text(std::string& out, std::string_view first, std::string_view text,
-                         std::size_t indent);
+                         std::size_t indent, std::size_t width = line_width);
 
 }  // namespace varn

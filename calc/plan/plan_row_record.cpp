@@ -22,14 +22,20 @@ struct FixedPart {
   double step_khz;
   double tstep_khz;
   std::uint8_t kind;
-  std::uint8_t flags;
+  std::uint16_t flags;
 };
 
-enum Flag : std::uint8_t {
+enum Flag : std::uint16_t {
   location_given = 1,
   receive_only = 2,
   if_given = 4,
   step_given = 8,
+  // The members that are mostly empty take no bytes then: these say which follow.
+  has_sources = 16,
+  has_chirp_fields = 32,
+  has_comment_fields = 64,
+  has_note = 128,
+  has_problems = 256,
 };
 
 void put_texts(std::string& out, const std::vector<std::string>& texts) {
@@ -37,12 +43,19 @@ void put_texts(std::string& out, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) record::put_text(out, text);
 }
 
+// A text of the record into a buffer of the row, emptied and appended to rather than
+// assigned: the same bytes, with less work for a buffer that already holds them.
+void take_text(std::string_view& in, std::string& text) {
+  text.clear();
+  text.append(record::take_text(in));
+}
+
 void take_texts(std::string_view& in, std::vector<std::string>& texts) {
   // Each text takes at least its length: a count beyond that is no count.
   const std::size_t count =
       std::min<std::size_t>(record::take<std::uint32_t>(in), in.size() / sizeof(std::uint32_t));
   texts.resize(count);
-  for (std::string& text : texts) text.assign(record::take_text(in));
+  for (std::string& text : texts) take_text(in, text);
 }
 
 void put_source(std::string& out, const PlanRow::Source& source) {
@@ -51,13 +64,20 @@ void put_source(std::string& out, const PlanRow::Source& source) {
 }
 
 void take_source(std::string_view& in, PlanRow::Source& source) {
-  source.column.assign(record::take_text(in));
-  source.text.assign(record::take_text(in));
+  take_text(in, source.column);
+  take_text(in, source.text);
 }
+
+void clear_source(PlanRow::Source& source) {
+  source.column.clear();
+  source.text.clear();
+}
+
+std::uint16_t flag_if(bool set, Flag flag) { return set ? flag : 0; }
 
 }  // namespace
 
-void PlanRowCodec::encode(const PlanRow& row, std::string& out, bool chirp_fields) {
+void PlanRowCodec::encode(const PlanRow& row, std::string& out, bool chirp_fields, bool sources) {
   FixedPart fixed{};
   fixed.line = row.line;
   fixed.location = row.location;
@@ -67,17 +87,23 @@ void PlanRowCodec::encode(const PlanRow& row, std::string& out, bool chirp_field
   fixed.step_khz = row.step_khz;
   fixed.tstep_khz = row.tstep_khz;
   fixed.kind = static_cast<std::uint8_t>(row.kind);
-  fixed.flags = static_cast<std::uint8_t>(
-      (row.location_given ? location_given : 0) | (row.receive_only ? receive_only : 0) |
-      (row.if_given ? if_given : 0) | (row.step_given ? step_given : 0));
+  const bool with_chirp_fields = chirp_fields && !row.chirp_fields.empty();
+  fixed.flags = static_cast<std::uint16_t>(
+      flag_if(row.location_given, location_given) | flag_if(row.receive_only, receive_only) |
+      flag_if(row.if_given, if_given) | flag_if(row.step_given, step_given) |
+      flag_if(sources, has_sources) | flag_if(with_chirp_fields, has_chirp_fields) |
+      flag_if(!row.comment_fields.empty(), has_comment_fields) |
+      flag_if(!row.note.empty(), has_note) | flag_if(!row.problems.empty(), has_problems));
   record::put(out, fixed);
   record::put_text(out, row.name);
-  put_source(out, row.tx_source);
-  put_source(out, row.rx_source);
-  put_texts(out, chirp_fields ? row.chirp_fields : std::vector<std::string>{});
-  put_texts(out, row.comment_fields);
-  record::put_text(out, row.note);
-  put_texts(out, row.problems);
+  if (sources) {
+    put_source(out, row.tx_source);
+    put_source(out, row.rx_source);
+  }
+  if (with_chirp_fields) put_texts(out, row.chirp_fields);
+  if (!row.comment_fields.empty()) put_texts(out, row.comment_fields);
+  if (!row.note.empty()) record::put_text(out, row.note);
+  if (!row.problems.empty()) put_texts(out, row.problems);
 }
 
 void PlanRowCodec::decode(std::string_view record, PlanRow& row) {
@@ -93,17 +119,39 @@ void PlanRowCodec::decode(std::string_view record, PlanRow& row) {
       fixed.kind == static_cast<std::uint8_t>(PlanRow::Kind::Comment)   ? PlanRow::Kind::Comment
       : fixed.kind == static_cast<std::uint8_t>(PlanRow::Kind::Skipped) ? PlanRow::Kind::Skipped
                                                                         : PlanRow::Kind::Channel;
-  row.location_given = (fixed.flags & location_given) != 0;
-  row.receive_only = (fixed.flags & receive_only) != 0;
-  row.if_given = (fixed.flags & if_given) != 0;
-  row.step_given = (fixed.flags & step_given) != 0;
-  row.name.assign(record::take_text(record));
-  take_source(record, row.tx_source);
-  take_source(record, row.rx_source);
-  take_texts(record, row.chirp_fields);
-  take_texts(record, row.comment_fields);
-  row.note.assign(record::take_text(record));
-  take_texts(record, row.problems);
+  const auto has = [&](Flag flag) { return (fixed.flags & flag) != 0; };
+  row.location_given = has(location_given);
+  row.receive_only = has(receive_only);
+  row.if_given = has(if_given);
+  row.step_given = has(step_given);
+  take_text(record, row.name);
+  if (has(has_sources)) {
+    take_source(record, row.tx_source);
+    take_source(record, row.rx_source);
+  } else {
+    clear_source(row.tx_source);
+    clear_source(row.rx_source);
+  }
+  if (has(has_chirp_fields)) {
+    take_texts(record, row.chirp_fields);
+  } else {
+    row.chirp_fields.clear();
+  }
+  if (has(has_comment_fields)) {
+    take_texts(record, row.comment_fields);
+  } else {
+    row.comment_fields.clear();
+  }
+  if (has(has_note)) {
+    take_text(record, row.note);
+  } else {
+    row.note.clear();
+  }
+  if (has(has_problems)) {
+    take_texts(record, row.problems);
+  } else {
+    row.problems.clear();
+  }
 }
 
 }  // namespace varn

@@ -12,9 +12,12 @@
 namespace varn {
 
 struct PlanRowCodec {
-  // The row's record at the end of `out`; without `chirp_fields` its CHIRP fields are
-  // left out (they come back empty), for passes that write no CHIRP format.
-  static void encode(const PlanRow& row, std::string& out, bool chirp_fields = true);
+  // The row's record at the end of `out`. Without `chirp_fields` its CHIRP fields are
+  // left out (they come back empty), for passes that write no CHIRP format; without
+  // `sources`, where its frequencies were read (they come back empty), for passes after
+  // the check, which has named every problem of the row's frequencies.
+  static void encode(const PlanRow& row, std::string& out, bool chirp_fields = true,
+                     bool sources = true);
   // The record into `row`, its buffers reused.
   static void decode(std::string_view record, PlanRow& row);
 };

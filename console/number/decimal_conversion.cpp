@@ -1,6 +1,7 @@
 #include "console/number/decimal_conversion.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <limits>
 
@@ -18,18 +19,38 @@ constexpr std::int64_t highest_scale = 314;
 // overflow; it is clamped to the scaling range afterwards anyway.
 constexpr std::int64_t part_limit = std::int64_t{1} << 61;
 
+// 10^0 to 10^18, all below 2^63.
+constexpr auto whole_powers_of_ten = [] {
+  std::array<std::uint64_t, converted_digits + 1> out{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : out) {
+    p = power;
+    power *= 10U;
+  }
+  return out;
+}();
+
 }  // namespace
 
 std::optional<double> decimal_to_double(bool negative, std::string_view significant_digits,
                                         std::int64_t point_position,
                                         std::int64_t written_exponent) {
-  std::uint64_t m = 0;
-  for (std::size_t i = 0; i < converted_digits; ++i) {
-    const unsigned d = i < significant_digits.size()
-                           ? static_cast<unsigned char>(significant_digits[i]) - unsigned{'0'}
-                           : 0U;
-    m = m * 10U + d;
+  LeadingDigits digits;
+  digits.count = std::min(significant_digits.size(), converted_digits);
+  for (std::size_t i = 0; i < digits.count; ++i) {
+    digits.value =
+        digits.value * 10U + (static_cast<unsigned char>(significant_digits[i]) - unsigned{'0'});
   }
+  return decimal_to_double(negative, digits, point_position, written_exponent);
+}
+
+std::optional<double> decimal_to_double(bool negative, LeadingDigits digits,
+                                        std::int64_t point_position,
+                                        std::int64_t written_exponent) {
+  // M is the digits given, then zeros up to converted_digits of them.
+  const std::uint64_t m =
+      digits.value *
+      whole_powers_of_ten[converted_digits - std::min(digits.count, converted_digits)];
   const std::int64_t e = std::clamp(std::clamp(written_exponent, -part_limit, part_limit) +
                                         std::clamp(point_position, -part_limit, part_limit) -
                                         static_cast<std::int64_t>(converted_digits),

@@ -1,8 +1,10 @@
 #include "console/number/number_syntax.hpp"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "console/number/decimal_conversion.hpp"
 #include "console/run_failure.hpp"
@@ -92,6 +94,42 @@ ParsedEntry read_based(Reader& in) {
   return apply_type_character(in, static_cast<double>(value), true);
 }
 
+// The digits of a mantissa as they are read, and the decimal they stand for.
+class Mantissa {
+ public:
+  void take_digit(unsigned char c) {
+    if (!significant_ && c == '0') {
+      if (point_) ++zeros_after_point_;
+      return;
+    }
+    significant_ = true;
+    if (kept_count_ < converted_digits) {
+      kept_ = kept_ * 10U + (c - unsigned{'0'});
+      ++kept_count_;
+    }
+    if (!point_) ++digits_before_point_;
+  }
+  // False for a second point, which ends the mantissa.
+  bool take_point() { return !std::exchange(point_, true); }
+  [[nodiscard]] bool point() const { return point_; }
+
+  // The entry's value with the exponent after it; no significant digit is +0, whatever
+  // the sign and exponent.
+  [[nodiscard]] std::optional<double> value(bool negative, std::int64_t exponent) const {
+    if (!significant_) return 0.0;
+    return decimal_to_double(negative, {kept_, kept_count_},
+                             digits_before_point_ - zeros_after_point_, exponent);
+  }
+
+ private:
+  std::uint64_t kept_ = 0;  // the first converted_digits significant digits, as a number
+  std::size_t kept_count_ = 0;
+  bool significant_ = false;  // a non-zero digit has been seen
+  bool point_ = false;
+  std::int64_t digits_before_point_ = 0;  // significant ones only
+  std::int64_t zeros_after_point_ = 0;    // between the point and the first significant digit
+};
+
 // Sign, mantissa, optional exponent; blanks inside are ignored.
 ParsedEntry read_decimal(Reader& in) {
   bool negative = false;
@@ -100,26 +138,13 @@ ParsedEntry read_decimal(Reader& in) {
     in.advance();
   }
 
-  std::array<char, converted_digits> kept{};
-  std::size_t kept_count = 0;
-  bool significant = false;  // a non-zero digit has been seen
-  bool point = false;
-  std::int64_t digits_before_point = 0;  // significant ones only
-  std::int64_t zeros_after_point = 0;    // between the point and the first significant digit
+  Mantissa mantissa;
   for (;;) {
     in.skip_blanks();
     const unsigned char c = in.peek();
     if (is_digit(c)) {
-      if (!significant && c == '0') {
-        if (point) ++zeros_after_point;
-      } else {
-        significant = true;
-        if (kept_count < kept.size()) kept[kept_count++] = static_cast<char>(c);
-        if (!point) ++digits_before_point;
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
+      mantissa.take_digit(c);
+    } else if (c != '.' || !mantissa.take_point()) {
       break;  // a second point, like any other character, ends the mantissa
     }
     in.advance();
@@ -147,24 +172,64 @@ ParsedEntry read_decimal(Reader& in) {
     if (exponent_negative) exponent = -exponent;
   }
 
-  double value = 0;  // no significant digit: +0, whatever the sign and exponent
-  if (significant) {
-    const std::optional<double> converted =
-        decimal_to_double(negative, std::string_view(kept.data(), kept_count),
-                          digits_before_point - zeros_after_point, exponent);
-    if (!converted) return reject(failure_text::overflow);
-    value = *converted;
-  }
+  const std::optional<double> value = mantissa.value(negative, exponent);
+  if (!value) return reject(failure_text::overflow);
   in.skip_blanks();
-  return apply_type_character(in, value, !point && !exponent_letter);
+  return apply_type_character(in, *value, !mantissa.point() && !exponent_letter);
+}
+
+// The shape of nearly every number in a file: a sign, digits and a point, perhaps an
+// exponent after its letter (as a sum of two entries is written), nothing else. Read in
+// one loop, with the digits and the value read_decimal gives; nothing for any other
+// text, which read_decimal reads then.
+std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
+  std::size_t i = 0;
+  const auto at = [&]() -> unsigned char {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  const auto take_sign = [&] {
+    const unsigned char c = at();
+    if (c != '+' && c != '-') return false;
+    ++i;
+    return c == '-';
+  };
+  const bool negative = take_sign();
+  Mantissa mantissa;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (is_digit(c)) {
+      mantissa.take_digit(c);
+    } else if (c != '.' || !mantissa.take_point()) {
+      break;
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < text.size()) {
+    const unsigned char c = at();
+    if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return std::nullopt;
+    ++i;
+    const bool exponent_negative = take_sign();
+    for (; is_digit(at()); ++i) exponent = std::min(exponent * 10 + (at() - '0'), largest_exponent);
+    if (exponent_negative) exponent = -exponent;
+    if (i != text.size()) return std::nullopt;
+  }
+  const std::optional<double> value = mantissa.value(negative, exponent);
+  return value ? accept(*value) : reject(failure_text::overflow);
+}
+
+ParsedEntry read_in_full(std::string_view text) {
+  Reader in(text);
+  in.skip_blanks();
+  return in.peek() == '&' ? read_based(in) : read_decimal(in);
 }
 
 }  // namespace
 
 ParsedEntry parse_entry(std::string_view text) {
-  Reader in(text);
-  in.skip_blanks();
-  return in.peek() == '&' ? read_based(in) : read_decimal(in);
+  if (const std::optional<ParsedEntry> plain = read_plain_decimal(text)) return *plain;
+  return read_in_full(text);
 }
+
+ParsedEntry parse_entry_without_shortcut(std::string_view text) { return read_in_full(text); }
 
 }  // namespace varn

@@ -16,5 +16,8 @@ struct ParsedEntry {
 };
 
 [[nodiscard]] ParsedEntry parse_entry(std::string_view text);
+// The same reading without the one-loop shortcut for a plain decimal ("-146.52"), for
+// the test that holds the two to the same results.
+[[nodiscard]] ParsedEntry parse_entry_without_shortcut(std::string_view text);
 
 }  // namespace varn

@@ -1,0 +1,37 @@
+#pragma once
+// Link names ("N9", "A0") one after the other at the end of a text, in one piece: a side
+// has up to sixteen names of two characters, where an append of each name and each
+// separator costs more than copying it. Each name stands between `quote`s (none when
+// empty) and `between` separates two: "N9 N5 A0", or "N9","N5" for JSON.
+// Whether a name needs quoting or escaping instead is the caller's to see first.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace varn {
+
+// `Names` is any list of string_views: range-for, size(), empty().
+template <class Names>
+void append_joined(std::string& out, const Names& names, std::string_view between,
+                   std::string_view quote = {}) {
+  if (names.empty()) return;
+  std::size_t size = (names.size() - 1) * between.size() + names.size() * 2 * quote.size();
+  for (const std::string_view name : names) size += name.size();
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  char* to = out.data() + at;
+  const auto put = [&to](std::string_view text) {
+    for (const char c : text) *to++ = c;
+  };
+  bool first = true;
+  for (const std::string_view name : names) {
+    if (!first) put(between);
+    first = false;
+    put(quote);
+    put(name);
+    put(quote);
+  }
+}
+
+}  // namespace varn
