@@ -216,10 +216,11 @@ TEST(NumberSyntax, LongEntries) {
   EXPECT_EQ(parse_entry("&H" + std::string(10000, 'F')).message, "Overflow");
 }
 
-// A plain decimal ("-146.52") is read by a shortcut of one loop: it must give what the
-// full reading gives, bit for bit, message for message. Both readings over texts of
-// the plain shape (many digits, leading and trailing zeros, digits beyond the 18 that
-// count, values that overflow or vanish), and over texts one character away from it.
+// A plain decimal ("-146.52", "445012500E-6") is read by a shortcut of one loop: it must
+// give what the full reading gives, bit for bit, message for message. Both readings over
+// texts of the plain shape (many digits, leading and trailing zeros, digits beyond the 18
+// that count, exponents of every size, values that overflow or vanish), and over texts
+// one character away from it.
 TEST(NumberSyntax, PlainDecimalsReadAsInFull) {
   const auto same = [](const std::string& text) {
     const ParsedEntry quick = parse_entry(text);
@@ -246,6 +247,16 @@ TEST(NumberSyntax, PlainDecimalsReadAsInFull) {
                                "1234567890123456789",
                                "0.1234567890123456789999",
                                "9999999999999999999999",
+                               "5E",
+                               "5E+",
+                               "-5e-",
+                               "E5",
+                               "1E308",
+                               "1E309",
+                               "1E-400",
+                               "445012500E-6",
+                               "1E5.",
+                               "1e99999999999999999999",
                                "1" + std::string(308, '0'),
                                "1" + std::string(309, '0'),
                                "17976931348623157" + std::string(292, '0'),
@@ -262,6 +273,13 @@ TEST(NumberSyntax, PlainDecimalsReadAsInFull) {
     std::string text(random() % 30, '0');
     for (char& c : text) c = plain[random() % (i % 2 == 0 ? 10 : plain.size())];
     if (random() % 4 == 0) text.insert(0, 1, random() % 2 == 0 ? '-' : '+');
+    if (random() % 3 == 0) {
+      // An exponent, with or without a sign and digits, some beyond the largest.
+      text += "EeDd"[random() % 4];
+      if (random() % 2 == 0) text += random() % 2 == 0 ? '-' : '+';
+      text += std::to_string(random() % (random() % 2 == 0 ? 400 : 99999999));
+      if (random() % 5 == 0) text.pop_back();
+    }
     if (random() % 3 == 0 && !text.empty()) {
       text.insert(text.begin() + static_cast<std::ptrdiff_t>(random() % text.size()),
                   other[random() % other.size()]);

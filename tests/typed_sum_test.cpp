@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "console/number/number_syntax.hpp"
 
@@ -42,6 +44,41 @@ TEST(TypedSum, ASumBeyondTheDoubleRangeOverflows) {
   const ParsedEntry sum = typed_sum(1.7e308, 1.7e308);
   EXPECT_FALSE(sum.accepted);
   EXPECT_EQ(sum.message, "Overflow");
+}
+
+// Decimals of at most 18 digits on their smaller exponent are added as whole numbers:
+// the same results as the sum of digit strings, bit for bit. Both over frequencies and
+// offsets as typed, over doubles of every magnitude (most of them too long for the
+// quick sum), and over the signs, zeros and extremes.
+TEST(TypedSum, TheQuickSumIsTheSumOfDigits) {
+  const auto same = [](double a, double b) {
+    const ParsedEntry quick = typed_sum(a, b);
+    const ParsedEntry digits = typed_sum_in_digits(a, b);
+    EXPECT_EQ(quick.accepted, digits.accepted) << a << " + " << b;
+    EXPECT_EQ(bits(quick.value), bits(digits.value)) << a << " + " << b;
+    EXPECT_EQ(quick.message, digits.message) << a << " + " << b;
+  };
+  const double edges[] = {0.0,  -0.0,   5.0,     -5.0,     0.6,      1E17,     9.99999999999999E17,
+                          1E18, 1E-300, 1E300,   1.7E308,  -1.7E308, 4.9E-324, 0.1,
+                          0.2,  146.94, -146.94, 1.0 / 3.0};
+  for (const double a : edges) {
+    for (const double b : edges) same(a, b);
+  }
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 100000; ++i) {
+    // A frequency of up to six decimals and an offset of up to three, either sign.
+    const auto frequency = static_cast<double>(random() % 2000000000) / 1E6;
+    const auto offset = static_cast<double>(random() % 100000) / 1E3;
+    same(i % 2 == 0 ? frequency : -frequency, i % 3 == 0 ? offset : -offset);
+    // Any two finite doubles.
+    double x = 0;
+    double y = 0;
+    do {
+      x = std::bit_cast<double>(random());
+      y = std::bit_cast<double>(random() >> (random() % 12));
+    } while (!std::isfinite(x) || !std::isfinite(y));
+    same(x, y);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ class RowSpool {
     explicit Rows(RowSpool& spool);
     bool next(PlanRow& row) override;
     [[nodiscard]] int read_error() const noexcept override { return spool_.error_; }
+    // The spool is filled by the first pass, and read only once it has passed them.
+    [[nodiscard]] bool checked() const noexcept override { return true; }
 
    private:
     bool fill(std::size_t wanted);

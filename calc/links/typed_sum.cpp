@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -72,11 +75,46 @@ std::string subtract_digits(const std::string& a, const std::string& b) {
   return difference;
 }
 
-}  // namespace
+// Below 10^18 a whole number of digits fits in 63 bits with room for a sum of two.
+constexpr std::size_t whole_digits = 18;
 
-ParsedEntry typed_sum(double a, double b) {
-  Decimal x = shortest_decimal(a);
-  Decimal y = shortest_decimal(b);
+// The digits as a whole number with `zeros` more zeros after them, when that has at most
+// whole_digits digits.
+std::optional<std::uint64_t> whole_number(const std::string& digits, int zeros) {
+  if (digits.size() + static_cast<std::size_t>(zeros) > whole_digits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : digits) value = value * 10U + static_cast<unsigned>(c - '0');
+  for (int i = 0; i < zeros; ++i) value *= 10U;
+  return value;
+}
+
+// The sum of two decimals that fit in whole numbers on their smaller exponent (every
+// frequency and offset of a plan), added as such: the same digits as the sum of digit
+// strings, so the same text for the number syntax, without a leading zero.
+std::optional<ParsedEntry> whole_sum(const Decimal& x, const Decimal& y) {
+  const int exponent = std::min(x.exponent, y.exponent);
+  const std::optional<std::uint64_t> u = whole_number(x.digits, x.exponent - exponent);
+  const std::optional<std::uint64_t> v = whole_number(y.digits, y.exponent - exponent);
+  if (!u || !v) return std::nullopt;
+  bool negative = x.negative;
+  std::uint64_t sum = *u + *v;
+  if (x.negative != y.negative) {
+    // The larger magnitude gives the sign, the first on a tie (a zero sum, +0 anyway).
+    negative = *u >= *v ? x.negative : y.negative;
+    sum = *u >= *v ? *u - *v : *v - *u;
+  }
+  // A sign and at most 19 digits, then the letter and a sign and at most 4 digits.
+  std::array<char, 32> text{};
+  char* const digits_end = text.data() + 20;
+  char* end = text.data();
+  if (negative) *end++ = '-';
+  end = std::to_chars(end, digits_end, sum).ptr;
+  *end++ = 'E';
+  end = std::to_chars(end, text.data() + text.size(), exponent).ptr;
+  return parse_entry(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+}
+
+ParsedEntry sum_of_digits(Decimal x, Decimal y) {
   // Both on the smaller exponent, then on one width.
   const int exponent = std::min(x.exponent, y.exponent);
   x.digits.append(static_cast<std::size_t>(x.exponent - exponent), '0');
@@ -99,6 +137,19 @@ ParsedEntry typed_sum(double a, double b) {
   text += 'E';
   text += std::to_string(exponent);
   return parse_entry(text);
+}
+
+}  // namespace
+
+ParsedEntry typed_sum(double a, double b) {
+  const Decimal x = shortest_decimal(a);
+  const Decimal y = shortest_decimal(b);
+  if (const std::optional<ParsedEntry> sum = whole_sum(x, y)) return *sum;
+  return sum_of_digits(x, y);
+}
+
+ParsedEntry typed_sum_in_digits(double a, double b) {
+  return sum_of_digits(shortest_decimal(a), shortest_decimal(b));
 }
 
 }  // namespace varn

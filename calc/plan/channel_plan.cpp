@@ -153,8 +153,9 @@ void PlanWriter::drain(bool all) {
 namespace {
 
 // The request of a channel's row; a frequency beyond the links' reach joins its
-// problems.
-std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings) {
+// problems, unless the row has been checked already.
+std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings,
+                                          bool checked = false) {
   if (row.problems.empty() && row.kind == PlanRow::Kind::Skipped && settings.strict) {
     row.problems.push_back(row.note + ": with --strict a bad row");
   }
@@ -162,6 +163,7 @@ std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& sett
     return std::nullopt;
   }
   ChannelRequest request = plan_request(row, settings);
+  if (checked) return request;
   for (std::string& text : reach_problems(row, request, settings.board))
     row.problems.push_back(std::move(text));
   return request;
@@ -222,7 +224,7 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     return warnings;
   };
   while (input.next(row)) {
-    const std::optional<ChannelRequest> request = row_request(row, settings);
+    const std::optional<ChannelRequest> request = row_request(row, settings, input.checked());
     if (reported(row, report, outcome.problems)) break;
     if (row.kind == PlanRow::Kind::Skipped) continue;
     if (row.kind == PlanRow::Kind::Comment) {

@@ -71,6 +71,9 @@ class PlanRows {
   [[nodiscard]] virtual int read_error() const noexcept = 0;
   // Once the rows have ended: what the reader has to say of the input.
   [[nodiscard]] virtual std::vector<InputNote> notes() const { return {}; }
+  // Whether these are the rows a check has read and passed, kept from its pass: a
+  // writing pass then has no problem of their frequencies to look for again.
+  [[nodiscard]] virtual bool checked() const noexcept { return false; }
 };
 
 }  // namespace varn

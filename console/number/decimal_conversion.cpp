@@ -35,13 +35,22 @@ constexpr auto whole_powers_of_ten = [] {
 std::optional<double> decimal_to_double(bool negative, std::string_view significant_digits,
                                         std::int64_t point_position,
                                         std::int64_t written_exponent) {
-  // M is the digits given, then zeros up to converted_digits of them.
-  const std::size_t given = std::min(significant_digits.size(), converted_digits);
-  std::uint64_t m = 0;
-  for (std::size_t i = 0; i < given; ++i) {
-    m = m * 10U + (static_cast<unsigned char>(significant_digits[i]) - unsigned{'0'});
+  LeadingDigits digits;
+  digits.count = std::min(significant_digits.size(), converted_digits);
+  for (std::size_t i = 0; i < digits.count; ++i) {
+    digits.value =
+        digits.value * 10U + (static_cast<unsigned char>(significant_digits[i]) - unsigned{'0'});
   }
-  m *= whole_powers_of_ten[converted_digits - given];
+  return decimal_to_double(negative, digits, point_position, written_exponent);
+}
+
+std::optional<double> decimal_to_double(bool negative, LeadingDigits digits,
+                                        std::int64_t point_position,
+                                        std::int64_t written_exponent) {
+  // M is the digits given, then zeros up to converted_digits of them.
+  const std::uint64_t m =
+      digits.value *
+      whole_powers_of_ten[converted_digits - std::min(digits.count, converted_digits)];
   const std::int64_t e = std::clamp(std::clamp(written_exponent, -part_limit, part_limit) +
                                         std::clamp(point_position, -part_limit, part_limit) -
                                         static_cast<std::int64_t>(converted_digits),

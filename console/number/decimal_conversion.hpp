@@ -32,4 +32,16 @@ inline constexpr std::size_t converted_digits = 18;
                                                       std::int64_t point_position,
                                                       std::int64_t written_exponent);
 
+// The first significant digits as a whole number, for a reader that gathers them so:
+// "4500125" is {4500125, 7}. At most converted_digits of them.
+struct LeadingDigits {
+  std::uint64_t value = 0;
+  std::size_t count = 0;
+};
+// The same conversion: decimal_to_double(n, "4500125", p, x) is
+// decimal_to_double(n, {4500125, 7}, p, x).
+[[nodiscard]] std::optional<double> decimal_to_double(bool negative, LeadingDigits digits,
+                                                      std::int64_t point_position,
+                                                      std::int64_t written_exponent);
+
 }  // namespace varn

@@ -1,6 +1,6 @@
 #include "console/number/number_syntax.hpp"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -103,7 +103,10 @@ class Mantissa {
       return;
     }
     significant_ = true;
-    if (kept_count_ < kept_.size()) kept_[kept_count_++] = static_cast<char>(c);
+    if (kept_count_ < converted_digits) {
+      kept_ = kept_ * 10U + (c - unsigned{'0'});
+      ++kept_count_;
+    }
     if (!point_) ++digits_before_point_;
   }
   // False for a second point, which ends the mantissa.
@@ -114,12 +117,12 @@ class Mantissa {
   // the sign and exponent.
   [[nodiscard]] std::optional<double> value(bool negative, std::int64_t exponent) const {
     if (!significant_) return 0.0;
-    return decimal_to_double(negative, std::string_view(kept_.data(), kept_count_),
+    return decimal_to_double(negative, {kept_, kept_count_},
                              digits_before_point_ - zeros_after_point_, exponent);
   }
 
  private:
-  std::array<char, converted_digits> kept_{};
+  std::uint64_t kept_ = 0;  // the first converted_digits significant digits, as a number
   std::size_t kept_count_ = 0;
   bool significant_ = false;  // a non-zero digit has been seen
   bool point_ = false;
@@ -175,25 +178,42 @@ ParsedEntry read_decimal(Reader& in) {
   return apply_type_character(in, *value, !mantissa.point() && !exponent_letter);
 }
 
-// The shape of nearly every number in a file: a sign, digits and a point, nothing
-// else. Read in one loop, with the digits and the value read_decimal gives; nothing
-// for any other text, which read_decimal reads then.
+// The shape of nearly every number in a file: a sign, digits and a point, perhaps an
+// exponent after its letter (as a sum of two entries is written), nothing else. Read in
+// one loop, with the digits and the value read_decimal gives; nothing for any other
+// text, which read_decimal reads then.
 std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  std::size_t i = 0;
+  const auto at = [&]() -> unsigned char {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  const auto take_sign = [&] {
+    const unsigned char c = at();
+    if (c != '+' && c != '-') return false;
+    ++i;
+    return c == '-';
+  };
+  const bool negative = take_sign();
   Mantissa mantissa;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (is_digit(u)) {
-      mantissa.take_digit(u);
-    } else if (u != '.' || !mantissa.take_point()) {
-      return std::nullopt;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (is_digit(c)) {
+      mantissa.take_digit(c);
+    } else if (c != '.' || !mantissa.take_point()) {
+      break;
     }
   }
-  const std::optional<double> value = mantissa.value(negative, 0);
+  std::int64_t exponent = 0;
+  if (i < text.size()) {
+    const unsigned char c = at();
+    if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return std::nullopt;
+    ++i;
+    const bool exponent_negative = take_sign();
+    for (; is_digit(at()); ++i) exponent = std::min(exponent * 10 + (at() - '0'), largest_exponent);
+    if (exponent_negative) exponent = -exponent;
+    if (i != text.size()) return std::nullopt;
+  }
+  const std::optional<double> value = mantissa.value(negative, exponent);
   return value ? accept(*value) : reject(failure_text::overflow);
 }
 
