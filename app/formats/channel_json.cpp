@@ -232,7 +232,7 @@ void append_side(std::string& out, const ChannelSide& side) {
   const std::size_t open_size = out.size() - open_at;
   out += ",\"report_open\":";
   // Mostly the same links as open: their text once more.
-  if (std::ranges::equal(side.report_open, side.open)) {
+  if (same_names(side.report_open, side.open)) {
     out.append(out, open_at, open_size);
   } else {
     append_names(out, side.report_open);
@@ -256,9 +256,15 @@ void append_json_string(std::string& out, std::string_view text) {
 
 void append_channel_json(std::string& out, const Channel& channel,
                          const std::vector<ChannelWarning>& warnings) {
+  out += '{';
+  append_channel_members(out, channel, warnings);
+  out += '}';
+}
+
+void append_channel_members(std::string& out, const Channel& channel,
+                            const std::vector<ChannelWarning>& warnings) {
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
-  out += '{';
   if (channel.board) {
     out += "\"board\":";
     append_json_string(out, channel.board->board);
@@ -322,7 +328,7 @@ void append_channel_json(std::string& out, const Channel& channel,
     append_json_string(out, warning.text);
     out += '}';
   }
-  out += "]}";
+  out += ']';
 }
 
 }  // namespace varn

@@ -41,6 +41,10 @@ void fill_count(Json& slot, const ExactDecimal& count);
 // channel worked out on a board through the tree, for its keys of its own).
 void append_channel_json(std::string& out, const Channel& channel,
                          const std::vector<ChannelWarning>& warnings);
+// Its members alone, without the braces: for an object that has members of its own
+// before them (a plan's channel, its location and name first).
+void append_channel_members(std::string& out, const Channel& channel,
+                            const std::vector<ChannelWarning>& warnings);
 // A string as compact JSON at the end of `out`, as the library writes it.
 void append_json_string(std::string& out, std::string_view text);
 

@@ -1,8 +1,8 @@
 #pragma once
-// Link names ("N9", "A0") one after the other at the end of a text, in one piece: a side
-// has up to sixteen names of two characters, where an append of each name and each
-// separator costs more than copying it. Each name stands between `quote`s (none when
-// empty) and `between` separates two: "N9 N5 A0", or "N9","N5" for JSON.
+// Lists of link names ("N9", "A0") as the writers take them from a side. Joined at the
+// end of a text in one piece: a side has up to sixteen names of two characters, where
+// an append of each name and each separator costs more than copying it. Each name stands between
+// `quote`s (none when empty) and `between` separates two: "N9 N5 A0", or "N9","N5" for JSON.
 // Whether a name needs quoting or escaping instead is the caller's to see first.
 
 #include <cstddef>
@@ -32,6 +32,19 @@ void append_joined(std::string& out, const Names& names, std::string_view betwee
     put(name);
     put(quote);
   }
+}
+
+// Whether two lists name the same links: mostly views of the same names of the board,
+// told alike by where they point before their characters are compared.
+template <class Names, class OtherNames>
+[[nodiscard]] bool same_names(const Names& a, const OtherNames& b) {
+  if (a.size() != b.size()) return false;
+  auto other = b.begin();
+  for (const std::string_view name : a) {
+    const std::string_view that = *other++;
+    if ((name.data() != that.data() || name.size() != that.size()) && name != that) return false;
+  }
+  return true;
 }
 
 }  // namespace varn

@@ -65,7 +65,7 @@ void add_side(std::string& out, const ChannelSide& side) {
   const std::size_t open_at = out.size();
   add_names(out, side.open);
   // Mostly the same links as open: their field once more.
-  if (std::ranges::equal(side.report_open, side.open)) {
+  if (same_names(side.report_open, side.open)) {
     out.append(out, open_at, out.size() - open_at);
   } else {
     add_names(out, side.report_open);

@@ -34,13 +34,12 @@ class JsonWriter : public PlanWriter {
     // Location and name first, then the chart's object (with the plan's warnings: the
     // channel's own, then the band warnings), written straight into the text.
     out_ += first_ ? "\n{\"location\":" : ",\n{\"location\":";
-    out_ += std::to_string(row.location);
+    append_integer(out_, row.location);
     out_ += ",\"name\":";
     append_json_string(out_, row.name);
     out_ += ',';
-    const std::size_t chart_at = out_.size();
-    append_channel_json(out_, channel, warnings);
-    out_.erase(chart_at, 1);  // its '{': the object goes on from the name
+    append_channel_members(out_, channel, warnings);
+    out_ += '}';
     first_ = false;
   }
 

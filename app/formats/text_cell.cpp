@@ -46,6 +46,7 @@ std::size_t text_columns(std::string_view text) {
 
 std::vector<std::string_view> text_characters(std::string_view text) {
   std::vector<std::string_view> out;
+  out.reserve(text.size());  // at most a character a byte: one allocation, not one per doubling
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = pos + 1;
     while (end < text.size() && continues_character(text[end])) ++end;
