@@ -216,6 +216,31 @@ const Board& default_board() {
   return board;
 }
 
+// A plan works every row out into one record: what a channel before it left there,
+// on a board, in another mode or with more warnings and links, is all set anew.
+TEST(Channel, AChannelWorkedIntoARecordInUseIsTheChannelMadeNew) {
+  const ChannelRequest quiet = request(typed("440.0125"), typed("445.0125"));
+  const Channel fresh = make_channel(quiet);
+  const std::vector<ChannelRequest> before{request(typed("146.5225"), typed("150.01"), 21.4, 5),
+                                           request(typed("1023.99"), 0)};
+  for (const ChannelRequest& earlier : before) {
+    std::optional<Channel> record = make_board_channel(default_board(), earlier);
+    ASSERT_TRUE(record.has_value());
+    make_channel(quiet, *record);
+    EXPECT_FALSE(record->board.has_value());
+    for (const auto& [got, want] : {std::pair{&record->transmit, &fresh.transmit},
+                                    std::pair{&record->receive, &fresh.receive}}) {
+      EXPECT_FALSE(got->count.has_value());
+      EXPECT_EQ(got->open, want->open);
+      EXPECT_EQ(got->report_open, want->report_open);
+      EXPECT_EQ(got->achieved_mhz, want->achieved_mhz);
+      EXPECT_EQ(got->links.n().digits, want->links.n().digits);
+    }
+    EXPECT_EQ(record->warnings.size(), fresh.warnings.size());
+    EXPECT_EQ(record->pass.mode, fresh.pass.mode);
+  }
+}
+
 // The board `default` gives both sides the same N, A, links and achieved frequency.
 void check_default_board(RasterCheck& check, const Channel& channel, const ChannelRequest& req,
                          const std::string& where) {

@@ -22,7 +22,7 @@ void fill_string(Json& slot, std::string_view text) {
   }
 }
 
-void fill_names(Json& slot, const std::vector<std::string_view>& names) {
+void fill_names(Json& slot, std::span<const std::string_view> names) {
   if (!slot.is_array()) slot = Json::array();
   auto& items = slot.get_ref<Json::array_t&>();
   items.resize(names.size());
@@ -94,7 +94,7 @@ void fill_board_if(Json& slot, const BoardWorking& board) {
   }
 }
 
-Json names_json(const std::vector<std::string_view>& names) {
+Json names_json(std::span<const std::string_view> names) {
   Json out;
   fill_names(out, names);
   return out;
@@ -162,7 +162,7 @@ bool is_plain_json(std::string_view text) {
   return true;
 }
 
-void append_names(std::string& out, const std::vector<std::string_view>& names) {
+void append_names(std::string& out, std::span<const std::string_view> names) {
   out += '[';
   bool plain = true;
   for (const std::string_view name : names) plain = plain && is_plain_json(name);

@@ -27,7 +27,7 @@ using Json = nlohmann::ordered_json;  // keys stay in the documented order
 void fill_channel_json(Json& out, const Channel& channel,
                        const std::vector<ChannelWarning>& warnings);
 [[nodiscard]] Json warnings_json(const std::vector<ChannelWarning>& warnings);
-[[nodiscard]] Json names_json(const std::vector<std::string_view>& names);
+[[nodiscard]] Json names_json(std::span<const std::string_view> names);
 // The IF or the step as the object shows it: null where the mode does not use it.
 [[nodiscard]] Json entry_json(Mode mode, double value);
 // A board's receive IF as the object shows it: null where there is none.

@@ -32,7 +32,7 @@ TextRow side_row(const ChannelSide& side) {
 
 }  // namespace
 
-std::string names_text(const std::vector<std::string_view>& names) {
+std::string names_text(std::span<const std::string_view> names) {
   const std::string list = blank_separated(names);
   return list.empty() ? "none" : list;
 }

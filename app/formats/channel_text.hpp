@@ -2,6 +2,7 @@
 // A channel as a short table for people, 80 columns wide for any frequency of the
 // radio's bands, and its warnings as lines for standard error.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,6 @@ inline constexpr std::string_view no_transmit = "no transmit";
 // The same text at the end of `out`.
 void append_warning_text(std::string& out, const ChannelWarning& warning);
 // "N9 N5 A0", or "none".
-[[nodiscard]] std::string names_text(const std::vector<std::string_view>& names);
+[[nodiscard]] std::string names_text(std::span<const std::string_view> names);
 
 }  // namespace varn

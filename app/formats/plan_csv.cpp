@@ -39,7 +39,7 @@ void add_number(std::string& out, const ExactDecimal& number) {
 }
 
 // Link names, blank-separated; quoted as any field where a board's names need it.
-void add_names(std::string& out, const std::vector<std::string_view>& names) {
+void add_names(std::string& out, std::span<const std::string_view> names) {
   const bool plain = std::all_of(names.begin(), names.end(), [](std::string_view name) {
     return std::none_of(name.begin(), name.end(), [](char c) {
       return c == ',' || c == '"' || c == '\r' || c == '\n' || c == ' ';

@@ -15,6 +15,7 @@ void make_channel(const ChannelRequest& request, Channel& channel) {
   PassInputs typed = request.typed;
   if (request.receive_only) typed.tx_mhz = typed.rx_mhz;
   channel.pass = settle_pass(typed);
+  channel.board.reset();
   channel.transmits = !request.receive_only;
   channel.step_from = request.step_from;
   const PassInputs& inputs = channel.pass.inputs;

@@ -62,8 +62,8 @@ struct Channel {
 
 // Fails like the dialogue's arithmetic: RunFailure "Overflow" for values it cannot hold.
 [[nodiscard]] Channel make_channel(const ChannelRequest& request);
-// The same into a channel made new, where moving the whole record would cost (a plan
-// makes one per row).
+// The same into `channel`, every member of it set anew: a plan works every row out
+// into one record, where making or moving the whole record would cost.
 void make_channel(const ChannelRequest& request, Channel& channel);
 
 [[nodiscard]] std::string_view mode_name(Mode mode);  // "HighBand", "Step5k", "Step6k25"

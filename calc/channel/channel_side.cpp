@@ -18,9 +18,10 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   out.n = n;
   out.a = a;
   out.report_a_bits = report_a_bits(inputs, mode, links);
-  out.open = open_links(links.n_bits, links.a_bits);
-  out.report_open = open_links(links.n_bits, out.report_a_bits);
+  open_links(links.n_bits, links.a_bits, out.open);
+  open_links(links.n_bits, out.report_a_bits, out.report_open);
   out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
+  out.count.reset();
   out.n_saturated = links.n_saturated;
   out.a_saturated = links.a_saturated;
 }

@@ -23,17 +23,18 @@ struct ChannelSide {
   std::int64_t n = 0;
   std::int64_t a = 0;                 // 0 without an A field
   std::optional<ExactDecimal> count;  // on a board: the count the links give, P N + A or N
-  SideLinks links;          // the N and A digits with their links, as every writer shows them
-  BitString report_a_bits;  // the A digits the printed report shows
-  std::vector<std::string_view> open;         // as the screen names them
-  std::vector<std::string_view> report_open;  // as the printed report names them
+  SideLinks links;           // the N and A digits with their links, as every writer shows them
+  BitString report_a_bits;   // the A digits the printed report shows
+  LinkNameList open;         // as the screen names them
+  LinkNameList report_open;  // as the printed report names them
   ExactDecimal achieved_mhz;
   bool n_saturated = false;
   bool a_saturated = false;
 };
 
-// The side of `chart` that `side` names, for the settled entries of the pass, into a
-// side made new (a channel's sides are made in place: a side is large to move).
+// The side of `chart` that `side` names, for the settled entries of the pass, into
+// `out`, every member of it set anew (a channel's sides are made in place: a side is
+// large to move).
 void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const LinkChart& chart,
                        const ChannelTerms& terms, ChannelSide& out);
 

@@ -31,7 +31,7 @@ struct DecodedSide {
   std::int64_t a = 0;                 // 0 without an A field
   std::optional<ExactDecimal> count;  // on a board: the count the links give
   SideLinks links;
-  std::vector<std::string_view> open;
+  LinkNameList open;
   ExactDecimal synth_khz;
   ExactDecimal achieved_mhz;
 };

@@ -78,17 +78,21 @@ LinksReading refused(std::string error) {
 std::string_view n_link_name(std::size_t index) { return n_names.at(index); }
 std::string_view a_link_name(std::size_t index) { return a_names.at(index); }
 
-std::vector<std::string_view> open_links(const BitString& n_bits, const BitString& a_bits) {
-  std::vector<std::string_view> out;
-  out.reserve(n_bits.size() + a_bits.size());
+LinkNameList open_links(const BitString& n_bits, const BitString& a_bits) {
+  LinkNameList out;
+  open_links(n_bits, a_bits, out);
+  return out;
+}
+
+void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& out) {
+  out.clear();
   for (std::size_t i = 0; i < n_bits.size() && i < n_link_count; ++i)
     if (n_bits[i] == '1') out.push_back(n_names[i]);
   for (std::size_t i = 0; i < a_bits.size() && i < a_link_count; ++i)
     if (a_bits[i] == '1') out.push_back(a_names[i]);
-  return out;
 }
 
-std::string blank_separated(const std::vector<std::string_view>& names) {
+std::string blank_separated(std::span<const std::string_view> names) {
   std::string out;
   out.reserve(names.size() * 4);
   for (std::string_view name : names) {

@@ -5,11 +5,13 @@
 // or the digit texts "1000110010:100001") is read back into digit texts.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/links/bit_string.hpp"
+#include "calc/links/link_name_list.hpp"
 
 namespace varn {
 
@@ -28,11 +30,12 @@ struct LinkDigits {
 [[nodiscard]] std::string_view a_link_name(std::size_t index);
 
 // The names of the digits that are 1, the N links first: {"N9", "N5", ..., "A0"}.
-[[nodiscard]] std::vector<std::string_view> open_links(const BitString& n_bits,
-                                                       const BitString& a_bits);
+[[nodiscard]] LinkNameList open_links(const BitString& n_bits, const BitString& a_bits);
+// The same into `out`, emptied first: a list made in its place is not copied there.
+void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& out);
 
 // Names (of links, or warning codes) separated by one blank: "N9 N5 A0"; "" for none.
-[[nodiscard]] std::string blank_separated(const std::vector<std::string_view>& names);
+[[nodiscard]] std::string blank_separated(std::span<const std::string_view> names);
 
 // The whole number a digit text stands for (1000110010 is 562).
 [[nodiscard]] std::uint32_t count_of(const BitString& bits);

@@ -20,8 +20,8 @@ SideLink SideLinks::operator[](std::size_t index) const {
   return SideLink{field.names[at], digit, digit == open_digit_};
 }
 
-std::vector<std::string_view> SideLinks::open_names() const {
-  std::vector<std::string_view> out;
+LinkNameList SideLinks::open_names() const {
+  LinkNameList out;
   for (std::size_t i = 0; i < size(); ++i) {
     const SideLink link = (*this)[i];
     if (link.open) out.push_back(link.name);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/links/bit_string.hpp"
+#include "calc/links/link_name_list.hpp"
 
 namespace varn {
 
@@ -48,7 +49,7 @@ class SideLinks {
   [[nodiscard]] SideLink operator[](std::size_t index) const;
 
   // The names of the open links, in order: {"N9", "N5", ..., "A0"}.
-  [[nodiscard]] std::vector<std::string_view> open_names() const;
+  [[nodiscard]] LinkNameList open_names() const;
 
  private:
   LinkField n_;

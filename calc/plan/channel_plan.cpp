@@ -223,6 +223,8 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     return warnings;
   };
+  // Each row's channel is worked out into this one record: a channel is large to make.
+  Channel worked;
   while (input.next(row)) {
     const std::optional<ChannelRequest> request = row_request(row, settings, input.checked());
     if (reported(row, report, outcome.problems)) break;
@@ -233,12 +235,15 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    std::optional<Channel> channel;
-    if (settings.board == nullptr)
-      make_channel(*request, channel.emplace());
-    else
-      channel = make_board_channel(*settings.board, *request);
-    if (channel) {
+    std::optional<Channel> on_board;
+    const Channel* channel = &worked;
+    if (settings.board == nullptr) {
+      make_channel(*request, worked);
+    } else {
+      on_board = make_board_channel(*settings.board, *request);
+      channel = on_board ? &*on_board : nullptr;
+    }
+    if (channel != nullptr) {
       const std::vector<ChannelWarning> warnings =
           with_location(row, plan_warnings(*channel, settings));
       outcome.summary.add_channel(name, *channel, warnings);

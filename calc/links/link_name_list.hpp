@@ -1,0 +1,50 @@
+#pragma once
+// The names of a side's open links, in order ("N9", "N5", ..., "A0"), held in place: a
+// side has two fields of at most a BitString's digits each, so a list never allocates.
+// A plan makes four such lists for every channel. It is a contiguous range, read as a
+// std::span<const std::string_view> wherever names are taken.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "calc/links/bit_string.hpp"
+
+namespace varn {
+
+class LinkNameList {
+ public:
+  static constexpr std::size_t capacity = 2 * BitString::capacity;
+  using value_type = std::string_view;
+  using iterator = const std::string_view*;
+  using const_iterator = const std::string_view*;
+
+  // The names stay views: the names they point into outlive the list.
+  void push_back(std::string_view name) {
+    if (size_ < capacity) names_[size_++] = name;
+  }
+
+  void clear() { size_ = 0; }
+
+  [[nodiscard]] const std::string_view* begin() const { return names_.data(); }
+  [[nodiscard]] const std::string_view* end() const { return names_.data() + size_; }
+  [[nodiscard]] const std::string_view* data() const { return names_.data(); }
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const { return names_[i]; }
+
+  friend bool operator==(const LinkNameList& a, const LinkNameList& b) {
+    return std::ranges::equal(a, b);
+  }
+  friend bool operator==(const LinkNameList& a, const std::vector<std::string_view>& b) {
+    return std::ranges::equal(a, b);
+  }
+
+ private:
+  std::array<std::string_view, capacity> names_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace varn
