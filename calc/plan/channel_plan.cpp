@@ -233,19 +233,16 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    const auto write_channel = [&](const Channel& channel) {
+    std::optional<Channel> channel;
+    if (settings.board == nullptr)
+      make_channel(*request, channel.emplace());
+    else
+      channel = make_board_channel(*settings.board, *request);
+    if (channel) {
       const std::vector<ChannelWarning> warnings =
-          with_location(row, plan_warnings(channel, settings));
-      outcome.summary.add_channel(name, channel, warnings);
-      for (PlanWriter* writer : writers) writer->channel(row, channel, warnings);
-    };
-    // A channel is written where it was made: a Channel is large, and a move of it into
-    // an optional is work for nothing.
-    std::optional<Channel> board_channel;
-    if (settings.board == nullptr) {
-      write_channel(make_channel(*request));
-    } else if ((board_channel = make_board_channel(*settings.board, *request))) {
-      write_channel(*board_channel);
+          with_location(row, plan_warnings(*channel, settings));
+      outcome.summary.add_channel(name, *channel, warnings);
+      for (PlanWriter* writer : writers) writer->channel(row, *channel, warnings);
     } else {
       // No mode of the board takes it: listed, left out of the charts, held to its bands.
       const PassInputs entries = settle_board_entries(request->typed);
