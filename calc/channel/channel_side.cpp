@@ -19,7 +19,12 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   out.a = a;
   out.report_a_bits = report_a_bits(inputs, mode, links);
   open_links(links.n_bits, links.a_bits, out.open);
-  open_links(links.n_bits, out.report_a_bits, out.report_open);
+  // The report shows the screen's A links but in rare cases: then the same names.
+  if (out.report_a_bits == links.a_bits) {
+    out.report_open = out.open;
+  } else {
+    open_links(links.n_bits, out.report_a_bits, out.report_open);
+  }
   out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
   out.count.reset();
   out.n_saturated = links.n_saturated;

@@ -21,6 +21,22 @@ class LinkNameList {
   using iterator = const std::string_view*;
   using const_iterator = const std::string_view*;
 
+  LinkNameList() = default;
+  // A copy takes the names there are, not the whole room.
+  LinkNameList(const LinkNameList& other) : size_(other.size_) {
+    std::copy_n(other.names_.begin(), size_, names_.begin());
+  }
+  LinkNameList& operator=(const LinkNameList& other) {
+    if (this != &other) {
+      size_ = other.size_;
+      std::copy_n(other.names_.begin(), size_, names_.begin());
+    }
+    return *this;
+  }
+  LinkNameList(LinkNameList&& other) noexcept : LinkNameList(other) {}
+  LinkNameList& operator=(LinkNameList&& other) noexcept { return *this = other; }
+  ~LinkNameList() = default;
+
   // The names stay views: the names they point into outlive the list.
   void push_back(std::string_view name) {
     if (size_ < capacity) names_[size_++] = name;
