@@ -92,8 +92,11 @@ struct WithUnit {
 constexpr int mhz_in_khz_power = 3;
 
 WithUnit split_unit(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(" \t");
-  if (end == std::string_view::npos || end < 2) return {text, std::nullopt};
+  std::size_t size = text.size();  // without the blanks after the text
+  while (size > 0 && (text[size - 1] == ' ' || text[size - 1] == '\t')) --size;
+  // Both units end in 'z' and no number does: most cells are done with at this test.
+  if (size < 3 || (text[size - 1] != 'z' && text[size - 1] != 'Z')) return {text, std::nullopt};
+  const std::size_t end = size - 1;
   // Either case, compared without a copy: this runs for every number of the plan.
   const auto is = [&](std::string_view unit) {
     return std::equal(
