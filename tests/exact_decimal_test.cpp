@@ -10,6 +10,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace varn {
 namespace {
@@ -111,8 +113,21 @@ TEST(ExactDecimal, KeepsWhatBinaryFractionsLose) {
   EXPECT_EQ(ExactDecimal::from_integer(INT64_MIN).to_string(), "-9223372036854775808");
 }
 
+// The library's shortest fixed text of a double, and its count of decimals.
+std::pair<std::optional<ExactDecimal>, std::size_t> shortest_fixed(double value) {
+  std::array<char, 400> text{};  // 17 digits and 324 zeros at most
+  const auto written =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  const std::string_view fixed(text.data(), written.ptr);
+  const std::size_t point = fixed.find('.');
+  return {ExactDecimal::from_text(fixed),
+          point == std::string_view::npos ? 0 : fixed.size() - point - 1};
+}
+
 // Against the library's shortest text of each double: values as typed (few decimals,
-// near and beyond a million), their neighbours one bit away, and doubles of any bits.
+// near and beyond a million, a seventh decimal), their neighbours one bit away, and
+// doubles of any bits. The quick reading of few decimals gives a value exactly when
+// that text has at most six decimals below a million, and then the same value.
 TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
   std::mt19937_64 random(20240502);
   const auto library = [](double value) {
@@ -121,9 +136,9 @@ TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
     return *ExactDecimal::from_text(std::string_view(text.data(), written.ptr));
   };
-  for (int round = 0; round < 200000; ++round) {
+  for (int round = 0; round < 300000; ++round) {
     double value = 0;
-    switch (round % 4) {
+    switch (round % 6) {
       case 0: {  // up to six decimals, below and around a million
         const auto whole = static_cast<double>(random() % 2000000000000);
         value = whole / std::pow(10.0, static_cast<double>(random() % 7));
@@ -136,6 +151,12 @@ TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
       case 2:
         value = static_cast<double>(random() % 10000000) * 0.00625;
         break;
+      case 3:  // seven decimals, mostly beyond what the quick reading takes
+        value = static_cast<double>(random() % 20000000000000) / 1e7;
+        break;
+      case 4:  // just below a million
+        value = 1e6 - static_cast<double>(random() % 100) * 0.000001;
+        break;
       default: {
         const std::uint64_t bits = random();
         std::memcpy(&value, &bits, sizeof value);
@@ -145,6 +166,13 @@ TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
     }
     if (random() % 2 == 0) value = -value;
     EXPECT_EQ(ExactDecimal::from_shortest(value), library(value)) << std::hexfloat << value;
+    const auto [fixed, decimals] = shortest_fixed(value);
+    const std::optional<ExactDecimal> few = ExactDecimal::from_few_decimals(value);
+    if (std::fabs(value) < 1e6 && decimals <= 6) {
+      EXPECT_EQ(few, fixed) << std::hexfloat << value;
+    } else {
+      EXPECT_FALSE(few.has_value()) << std::hexfloat << value;
+    }
   }
 }
 

@@ -7,6 +7,11 @@ namespace varn {
 
 Channel make_channel(const ChannelRequest& request) {
   Channel channel;
+  make_channel(request, channel);
+  return channel;
+}
+
+void make_channel(const ChannelRequest& request, Channel& channel) {
   PassInputs typed = request.typed;
   if (request.receive_only) typed.tx_mhz = typed.rx_mhz;
   channel.pass = settle_pass(typed);
@@ -16,17 +21,14 @@ Channel make_channel(const ChannelRequest& request) {
   const Mode mode = channel.pass.mode;
   channel.chart = compute_link_chart(inputs, mode);
   const ChannelTerms terms = channel_terms(inputs);
-  channel.transmit = make_channel_side(Side::Transmit, inputs, mode, channel.chart, terms);
-  channel.receive = make_channel_side(Side::Receive, inputs, mode, channel.chart, terms);
+  make_channel_side(Side::Transmit, inputs, mode, channel.chart, terms, channel.transmit);
+  make_channel_side(Side::Receive, inputs, mode, channel.chart, terms, channel.receive);
 
   channel.warnings = entry_warnings(inputs, mode, request.if_given, request.step_given);
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
     if (side == &channel.transmit && !channel.transmits) continue;
-    std::vector<ChannelWarning> found = side_warnings(*side, mode);
-    channel.warnings.insert(channel.warnings.end(), std::make_move_iterator(found.begin()),
-                            std::make_move_iterator(found.end()));
+    add_side_warnings(channel.warnings, *side, mode);
   }
-  return channel;
 }
 
 std::string_view step_source_name(StepSource source) {

@@ -62,6 +62,9 @@ struct Channel {
 
 // Fails like the dialogue's arithmetic: RunFailure "Overflow" for values it cannot hold.
 [[nodiscard]] Channel make_channel(const ChannelRequest& request);
+// The same into a channel made new, where moving the whole record would cost (a plan
+// makes one per row).
+void make_channel(const ChannelRequest& request, Channel& channel);
 
 [[nodiscard]] std::string_view mode_name(Mode mode);  // "HighBand", "Step5k", "Step6k25"
 // The mode the channel was worked out in: the dialogue's, or the board's mode.

@@ -5,10 +5,9 @@
 
 namespace varn {
 
-ChannelSide make_channel_side(Side side, const PassInputs& inputs, Mode mode,
-                              const LinkChart& chart, const ChannelTerms& terms) {
+void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const LinkChart& chart,
+                       const ChannelTerms& terms, ChannelSide& out) {
   const LinkSide& links = side == Side::Transmit ? chart.transmit : chart.receive;
-  ChannelSide out;
   out.side = side;
   out.asked_mhz =
       ExactDecimal::from_shortest(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
@@ -24,7 +23,6 @@ ChannelSide make_channel_side(Side side, const PassInputs& inputs, Mode mode,
   out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
   out.n_saturated = links.n_saturated;
   out.a_saturated = links.a_saturated;
-  return out;
 }
 
 std::string_view side_name(Side side) { return side == Side::Transmit ? "transmit" : "receive"; }

@@ -32,9 +32,10 @@ struct ChannelSide {
   bool a_saturated = false;
 };
 
-// The side of `chart` that `side` names, for the settled entries of the pass.
-[[nodiscard]] ChannelSide make_channel_side(Side side, const PassInputs& inputs, Mode mode,
-                                            const LinkChart& chart, const ChannelTerms& terms);
+// The side of `chart` that `side` names, for the settled entries of the pass, into a
+// side made new (a channel's sides are made in place: a side is large to move).
+void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const LinkChart& chart,
+                       const ChannelTerms& terms, ChannelSide& out);
 
 [[nodiscard]] std::string_view side_name(Side side);  // "transmit", "receive"
 

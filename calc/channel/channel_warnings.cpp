@@ -10,8 +10,6 @@ constexpr int hz_per_khz_power = 3;
 // More than half a hertz between asked and achieved is another frequency.
 const ExactDecimal off_raster_beyond_khz = ExactDecimal::from_integer(5).shifted(-4);
 
-std::string mhz_text(const ExactDecimal& mhz) { return mhz.to_string() + " MHz"; }
-
 // "A3 A1 A0", or "" for none.
 std::string a_links_text(const BitString& a_bits) {
   return blank_separated(open_links(BitString("0000000000"), a_bits));
@@ -52,8 +50,7 @@ std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode, 
   return out;
 }
 
-std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode) {
-  std::vector<ChannelWarning> out;
+void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side, Mode mode) {
   const bool receive = side.side == Side::Receive;
   if (side.synth_khz.is_negative()) {
     std::string text =
@@ -76,17 +73,21 @@ std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode) {
     out.push_back(warning(side.side, warning_code::report_differs,
                           report_differs_text(side.report_a_bits, side.links.a().digits)));
   }
-  return out;
 }
 
 std::optional<ChannelWarning> off_raster_warning(Side side, const ExactDecimal& achieved_mhz,
                                                  const ExactDecimal& asked_mhz) {
   const ExactDecimal off_khz = (achieved_mhz - asked_mhz).shifted(hz_per_khz_power);
   if (off_khz.magnitude() <= off_raster_beyond_khz) return std::nullopt;
-  return warning(side, warning_code::off_raster,
-                 "the links give " + mhz_text(achieved_mhz) + ", " +
-                     off_khz.magnitude().to_string() + " kHz " +
-                     (off_khz.is_negative() ? "below" : "above") + " " + mhz_text(asked_mhz));
+  // Written into one text: a plan may have a warning on every row.
+  std::string text = "the links give ";
+  achieved_mhz.append_to(text);
+  text += " MHz, ";
+  off_khz.magnitude().append_to(text);
+  text += off_khz.is_negative() ? " kHz below " : " kHz above ";
+  asked_mhz.append_to(text);
+  text += " MHz";
+  return warning(side, warning_code::off_raster, std::move(text));
 }
 
 std::optional<ChannelWarning> a_range_warning(Side side, Mode mode, std::uint32_t a,

@@ -45,8 +45,9 @@ struct ChannelWarning {
 [[nodiscard]] std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode,
                                                          bool if_given, bool step_given);
 
-// `negative`, `saturated`, `off-raster` and `report-differs` of one side.
-[[nodiscard]] std::vector<ChannelWarning> side_warnings(const ChannelSide& side, Mode mode);
+// `negative`, `saturated`, `off-raster` and `report-differs` of one side, at the end of
+// `out`.
+void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side, Mode mode);
 
 // `off-raster` of one side: the links give `achieved_mhz`, more than half a hertz from
 // `asked_mhz`; else nothing.

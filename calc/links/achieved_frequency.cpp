@@ -9,35 +9,44 @@ constexpr int khz_per_mhz_power = 3;  // 1 MHz = 10^3 kHz
 
 ExactDecimal khz(std::int64_t whole) { return ExactDecimal::from_integer(whole); }
 
+// Made once: every side of every channel takes them.
+const ExactDecimal high_band_n_khz = khz(800);
+const ExactDecimal step_5k_n_khz = khz(200);
+const ExactDecimal step_6k25_n_khz = khz(250);
+const ExactDecimal high_band_a_khz = khz(125).shifted(-1);
+const ExactDecimal step_6k25_a_khz = khz(625).shifted(-2);
+const ExactDecimal high_band_offset_khz = khz(21400);
+const ExactDecimal default_if_as_typed_mhz = khz(107).shifted(-1);
+
 }  // namespace
 
 ExactDecimal n_unit_khz(Mode mode) {
   switch (mode) {
     case Mode::HighBand:
-      return khz(800);
+      return high_band_n_khz;
     case Mode::Step5k:
-      return khz(200);
+      return step_5k_n_khz;
     case Mode::Step6k25:
       break;
   }
-  return khz(250);
+  return step_6k25_n_khz;
 }
 
 ExactDecimal a_unit_khz(Mode mode, const ExactDecimal& step_khz) {
   switch (mode) {
     case Mode::HighBand:
-      return khz(125).shifted(-1);
+      return high_band_a_khz;
     case Mode::Step5k:
       return step_khz;
     case Mode::Step6k25:
       break;
   }
-  return khz(625).shifted(-2);
+  return step_6k25_a_khz;
 }
 
 ChannelTerms channel_terms(const PassInputs& inputs) {
   ChannelTerms terms;
-  terms.if_mhz = inputs.if_mhz == default_if_mhz ? khz(107).shifted(-1)
+  terms.if_mhz = inputs.if_mhz == default_if_mhz ? default_if_as_typed_mhz
                                                  : ExactDecimal::from_shortest(inputs.if_mhz);
   terms.step_khz = ExactDecimal::from_shortest(inputs.step_khz);
   return terms;
@@ -49,7 +58,7 @@ ExactDecimal links_synth_khz(Mode mode, std::uint32_t n, std::uint32_t a,
 }
 
 ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz) {
-  return mode == Mode::HighBand ? khz(21400) : if_mhz.shifted(khz_per_mhz_power);
+  return mode == Mode::HighBand ? high_band_offset_khz : if_mhz.shifted(khz_per_mhz_power);
 }
 
 ExactDecimal asked_synth_khz(Mode mode, Side side, const ExactDecimal& asked_mhz,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -35,12 +36,12 @@ bool scaled(std::uint64_t coefficient, int shift, std::uint64_t& out) {
 }
 
 int decimal_digits(std::uint64_t value) {
-  int count = 1;
-  while (count < static_cast<int>(powers_of_ten.size()) &&
-         value >= powers_of_ten[static_cast<std::size_t>(count)]) {
-    ++count;
-  }
-  return count;
+  // From the count of bits: 1233 / 4096 is just above log10(2), so that this is the
+  // count of digits or one less, and one comparison with a power of ten tells which.
+  // (0 has one digit, as 1 has.)
+  const std::uint64_t nonzero = value | 1;
+  const int estimate = (static_cast<int>(std::bit_width(nonzero)) * 1233) >> 12;
+  return estimate + 1 - (nonzero < powers_of_ten[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
 // The digit at decimal position `position` (10^position) of coefficient x 10^exponent.
@@ -275,23 +276,21 @@ std::optional<ExactDecimal> ExactDecimal::from_text(std::string_view text) {
 namespace {
 
 // The shortest decimal of a double with at most six decimals below a million (every
-// frequency, IF and step as typed): the fewest decimals whose whole number of units
-// divides back into the double. Below a million a unit of the sixth decimal is far
-// wider than a double's spacing, so that at most one such number exists for each count
-// of decimals, and it is the one the general conversion finds. Nothing otherwise.
-std::optional<std::pair<std::uint64_t, int>> shortest_of_few_decimals(double value) {
+// frequency, IF and step as typed), as a whole number of millionths. Below a million a
+// millionth is far wider than a double's spacing, so that at most one multiple of it
+// divides back into the double; fewer decimals give the same value with low zeros, and
+// the canonical form drops those. Nothing when there is no such multiple.
+constexpr int few_decimals = 6;
+
+std::optional<std::uint64_t> millionths_of_few_decimals(double value) {
+  const auto per_unit = static_cast<double>(powers_of_ten[few_decimals]);
   const double magnitude = std::fabs(value);
   if (!(magnitude < 1e6)) return std::nullopt;
-  for (int decimals = 0; decimals <= 6; ++decimals) {
-    const auto unit = static_cast<double>(powers_of_ten[static_cast<std::size_t>(decimals)]);
-    // The whole number below, and the two beside it (the nearest is one of them): each
-    // is tried, and at most one divides back (below a million they are far apart).
-    const auto units = static_cast<double>(static_cast<std::int64_t>(magnitude * unit));
-    for (const double whole : {units, units - 1, units + 1}) {
-      if (whole >= 0 && whole / unit == magnitude) {
-        return std::pair{static_cast<std::uint64_t>(whole), -decimals};
-      }
-    }
+  // The whole number below, and the two beside it (the nearest is one of them: the
+  // product is off by far less than one).
+  const auto units = static_cast<double>(static_cast<std::int64_t>(magnitude * per_unit));
+  for (const double whole : {units, units - 1, units + 1}) {
+    if (whole >= 0 && whole / per_unit == magnitude) return static_cast<std::uint64_t>(whole);
   }
   return std::nullopt;
 }
@@ -299,10 +298,10 @@ std::optional<std::pair<std::uint64_t, int>> shortest_of_few_decimals(double val
 }  // namespace
 
 std::optional<ExactDecimal> ExactDecimal::from_few_decimals(double value) {
-  const auto few = shortest_of_few_decimals(value);
-  if (!few) return std::nullopt;
+  const std::optional<std::uint64_t> millionths = millionths_of_few_decimals(value);
+  if (!millionths) return std::nullopt;
   ExactDecimal out;
-  out.set_small(few->first, few->second, std::signbit(value));
+  out.set_small(*millionths, -few_decimals, std::signbit(value));
   return out;
 }
 

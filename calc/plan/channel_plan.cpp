@@ -233,9 +233,11 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    const std::optional<Channel> channel = settings.board == nullptr
-                                               ? std::optional(make_channel(*request))
-                                               : make_board_channel(*settings.board, *request);
+    std::optional<Channel> channel;
+    if (settings.board == nullptr)
+      make_channel(*request, channel.emplace());
+    else
+      channel = make_board_channel(*settings.board, *request);
     if (channel) {
       const std::vector<ChannelWarning> warnings =
           with_location(row, plan_warnings(*channel, settings));
