@@ -19,7 +19,9 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   out.a = a;
   out.report_a_bits = report_a_bits(inputs, mode, links);
   out.open = open_links(links.n_bits, links.a_bits);
-  out.report_open = open_links(links.n_bits, out.report_a_bits);
+  // The report shows the screen's A links but in rare cases: then the same names.
+  out.report_open =
+      out.report_a_bits == links.a_bits ? out.open : open_links(links.n_bits, out.report_a_bits);
   out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
   out.n_saturated = links.n_saturated;
   out.a_saturated = links.a_saturated;

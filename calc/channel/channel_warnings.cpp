@@ -77,6 +77,7 @@ void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side
 
 std::optional<ChannelWarning> off_raster_warning(Side side, const ExactDecimal& achieved_mhz,
                                                  const ExactDecimal& asked_mhz) {
+  if (achieved_mhz == asked_mhz) return std::nullopt;  // most channels: no sum to work out
   const ExactDecimal off_khz = (achieved_mhz - asked_mhz).shifted(hz_per_khz_power);
   if (off_khz.magnitude() <= off_raster_beyond_khz) return std::nullopt;
   // Written into one text: a plan may have a warning on every row.
