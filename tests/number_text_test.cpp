@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/number/number_format.hpp"
 
@@ -40,6 +41,22 @@ TEST(NumberText, AValueAsTypedIsWrittenAsTheNumberFormatWritesIt) {
     if (round % 3 == 0) value = std::nextafter(value, 0.0);  // a bit beside it
     if (random() % 2 == 0) value = -value;
     EXPECT_EQ(number_text(value), format_text(value)) << std::hexfloat << value;
+  }
+}
+
+// The kept texts are those of their own numbers, however the numbers come and go: more
+// numbers than are kept, in turn and at random, 0 beside -0.
+TEST(NumberText, KeptTextsAreTheTextsOfTheirNumbers) {
+  const std::vector<double> values = {10.7, 21.4, 5, 6.25, 0.0, -0.0, 12.5, 0.1 + 0.2, 455};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
+  NumberTexts texts;
+  for (int round = 0; round < 2000; ++round) {
+    const double value = round < 100 ? values[static_cast<std::size_t>(round) % values.size()]
+                                     : values[pick(random)];
+    std::string kept = "a,";
+    texts.append(kept, value);
+    EXPECT_EQ(kept, "a," + number_text(value)) << std::hexfloat << value;
   }
 }
 

@@ -184,9 +184,13 @@ void append_number_string(std::string& out, double value) {
   out += '"';
 }
 
-void append_entry(std::string& out, Mode mode, double value) {
+void append_entry(std::string& out, Mode mode, double value, NumberTexts* texts) {
   if (mode == Mode::HighBand) {
     out += "null";
+  } else if (texts != nullptr) {
+    out += '"';
+    texts->append(out, value);
+    out += '"';
   } else {
     append_number_string(out, value);
   }
@@ -262,7 +266,7 @@ void append_channel_json(std::string& out, const Channel& channel,
 }
 
 void append_channel_members(std::string& out, const Channel& channel,
-                            const std::vector<ChannelWarning>& warnings) {
+                            const std::vector<ChannelWarning>& warnings, NumberTexts* entries) {
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
   if (channel.board) {
@@ -294,9 +298,9 @@ void append_channel_members(std::string& out, const Channel& channel,
     append_json_string(out, step_source_name(channel.step_from));
   } else {
     out += ",\"if_mhz\":";
-    append_entry(out, mode, inputs.if_mhz);
+    append_entry(out, mode, inputs.if_mhz, entries);
     out += ",\"step_khz\":";
-    append_entry(out, mode, inputs.step_khz);
+    append_entry(out, mode, inputs.step_khz, entries);
     out += ",\"step_from\":";
     if (mode == Mode::HighBand) {
       out += "null";

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/formats/number_text.hpp"
 #include "calc/channel/channel.hpp"
 
 namespace varn {
@@ -42,9 +43,11 @@ void fill_count(Json& slot, const ExactDecimal& count);
 void append_channel_json(std::string& out, const Channel& channel,
                          const std::vector<ChannelWarning>& warnings);
 // Its members alone, without the braces: for an object that has members of its own
-// before them (a plan's channel, its location and name first).
+// before them (a plan's channel, its location and name first). `entries` (when not
+// null) keeps the texts of the IFs and steps met last, from channel to channel.
 void append_channel_members(std::string& out, const Channel& channel,
-                            const std::vector<ChannelWarning>& warnings);
+                            const std::vector<ChannelWarning>& warnings,
+                            NumberTexts* entries = nullptr);
 // A string as compact JSON at the end of `out`, as the library writes it.
 void append_json_string(std::string& out, std::string_view text);
 

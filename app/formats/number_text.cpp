@@ -1,6 +1,7 @@
 #include "app/formats/number_text.hpp"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -61,6 +62,21 @@ void append_number_text(std::string& out, double value) {
   }
   const std::string text = format_number(value);
   out.append(text, text.starts_with(' ') ? 1 : 0);
+}
+
+void NumberTexts::append(std::string& out, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (std::size_t i = 0; i < slots_.used(); ++i) {
+    if (kept_[i].bits == bits) {
+      out += kept_[i].text;
+      return;
+    }
+  }
+  const std::size_t slot = slots_.take();
+  kept_[slot].bits = bits;
+  kept_[slot].text.clear();
+  append_number_text(kept_[slot].text, value);
+  out += kept_[slot].text;
 }
 
 void append_integer(std::string& out, std::int64_t value) {

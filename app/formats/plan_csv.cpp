@@ -132,8 +132,10 @@ class CsvWriter : public PlanWriter {
       if (high_band) {
         out_ += ",,,";
       } else {
-        add_number_text(out_, inputs.if_mhz);
-        add_number_text(out_, inputs.step_khz);
+        out_ += ',';
+        entries_.append(out_, inputs.if_mhz);
+        out_ += ',';
+        entries_.append(out_, inputs.step_khz);
         add_field(out_, step_source_name(channel.step_from));
       }
     }
@@ -170,6 +172,7 @@ class CsvWriter : public PlanWriter {
   }
 
   const Board* board_;
+  NumberTexts entries_;  // the IFs and steps met last
   std::string codes_;
   std::string texts_;
 };

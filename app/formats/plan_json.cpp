@@ -38,7 +38,7 @@ class JsonWriter : public PlanWriter {
     out_ += ",\"name\":";
     append_json_string(out_, row.name);
     out_ += ',';
-    append_channel_members(out_, channel, warnings);
+    append_channel_members(out_, channel, warnings, &entries_);
     out_ += '}';
     first_ = false;
   }
@@ -117,6 +117,7 @@ class JsonWriter : public PlanWriter {
 
   bool board_;
   bool first_ = true;
+  NumberTexts entries_;  // the IFs and steps met last
 };
 
 }  // namespace

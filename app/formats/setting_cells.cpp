@@ -15,19 +15,13 @@ std::string_view SettingCells::cell(const Channel& channel) {
   const Mode mode = channel.pass.mode;
   const auto if_bits = std::bit_cast<std::uint64_t>(channel.pass.inputs.if_mhz);
   const auto step_bits = std::bit_cast<std::uint64_t>(channel.pass.inputs.step_khz);
-  for (std::size_t i = 0; i < used_; ++i) {
+  for (std::size_t i = 0; i < slots_.used(); ++i) {
     const Kept& kept = kept_[i];
     if (kept.mode == mode && kept.if_bits == if_bits && kept.step_bits == step_bits) {
       return kept.cell;
     }
   }
-  std::size_t slot = used_;
-  if (used_ < kept_settings) {
-    ++used_;
-  } else {
-    slot = next_;
-    next_ = (next_ + 1) % kept_settings;
-  }
+  const std::size_t slot = slots_.take();
   kept_[slot] = Kept{mode, if_bits, step_bits, setting_cell(channel.pass, width_)};
   return kept_[slot].cell;
 }

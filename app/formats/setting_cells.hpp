@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/formats/kept_slots.hpp"
 #include "calc/channel/channel.hpp"
 
 namespace varn {
@@ -33,8 +34,7 @@ class SettingCells {
 
   std::size_t width_;
   std::array<Kept, kept_settings> kept_{};
-  std::size_t used_ = 0;  // entries of kept_ filled
-  std::size_t next_ = 0;  // the entry a new setting replaces, once all are filled
+  KeptSlots<kept_settings> slots_;
   std::string board_cell_;
 };
 
