@@ -223,8 +223,10 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     return warnings;
   };
-  // Each row's channel is worked out into this one record: a channel is large to make.
+  // Each row's channel is worked out into one of these records: a channel is large to
+  // make.
   Channel worked;
+  std::optional<Channel> on_board;
   while (input.next(row)) {
     const std::optional<ChannelRequest> request = row_request(row, settings, input.checked());
     if (reported(row, report, outcome.problems)) break;
@@ -235,7 +237,6 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
     }
     if (!request) continue;
     const PlanChannelName name{row.location, row.name};
-    std::optional<Channel> on_board;
     const Channel* channel = &worked;
     if (settings.board == nullptr) {
       make_channel(*request, worked);
