@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/links/bit_string.hpp"
@@ -33,8 +34,11 @@ class LinkNameList {
     }
     return *this;
   }
-  LinkNameList(LinkNameList&& other) noexcept : LinkNameList(other) {}
-  LinkNameList& operator=(LinkNameList&& other) noexcept { return *this = other; }
+  // Views have nothing to move: a move is the copy.
+  LinkNameList(LinkNameList&& other) noexcept : size_(other.size_) {
+    std::copy_n(other.names_.begin(), size_, names_.begin());
+  }
+  LinkNameList& operator=(LinkNameList&& other) noexcept { return *this = std::as_const(other); }
   ~LinkNameList() = default;
 
   // The names stay views: the names they point into outlive the list.
