@@ -63,14 +63,22 @@ void put_source(std::string& out, const PlanRow::Source& source) {
   record::put_text(out, source.text);
 }
 
-void take_source(std::string_view& in, PlanRow::Source& source) {
-  take_text(in, source.column);
-  take_text(in, source.text);
+// A member that a record holds only when it is not empty: read when `held`, else
+// emptied.
+void take_text_if(bool held, std::string_view& in, std::string& text) {
+  if (held) {
+    take_text(in, text);
+  } else {
+    text.clear();
+  }
 }
 
-void clear_source(PlanRow::Source& source) {
-  source.column.clear();
-  source.text.clear();
+void take_texts_if(bool held, std::string_view& in, std::vector<std::string>& texts) {
+  if (held) {
+    take_texts(in, texts);
+  } else {
+    texts.clear();
+  }
 }
 
 std::uint16_t flag_if(bool set, Flag flag) { return set ? flag : 0; }
@@ -125,33 +133,14 @@ void PlanRowCodec::decode(std::string_view record, PlanRow& row) {
   row.if_given = has(if_given);
   row.step_given = has(step_given);
   take_text(record, row.name);
-  if (has(has_sources)) {
-    take_source(record, row.tx_source);
-    take_source(record, row.rx_source);
-  } else {
-    clear_source(row.tx_source);
-    clear_source(row.rx_source);
+  for (PlanRow::Source* source : {&row.tx_source, &row.rx_source}) {
+    take_text_if(has(has_sources), record, source->column);
+    take_text_if(has(has_sources), record, source->text);
   }
-  if (has(has_chirp_fields)) {
-    take_texts(record, row.chirp_fields);
-  } else {
-    row.chirp_fields.clear();
-  }
-  if (has(has_comment_fields)) {
-    take_texts(record, row.comment_fields);
-  } else {
-    row.comment_fields.clear();
-  }
-  if (has(has_note)) {
-    take_text(record, row.note);
-  } else {
-    row.note.clear();
-  }
-  if (has(has_problems)) {
-    take_texts(record, row.problems);
-  } else {
-    row.problems.clear();
-  }
+  take_texts_if(has(has_chirp_fields), record, row.chirp_fields);
+  take_texts_if(has(has_comment_fields), record, row.comment_fields);
+  take_text_if(has(has_note), record, row.note);
+  take_texts_if(has(has_problems), record, row.problems);
 }
 
 }  // namespace varn
