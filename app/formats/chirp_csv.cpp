@@ -1,13 +1,12 @@
 #include "app/formats/chirp_csv.hpp"
 
-#include <csv.h>
-
 #include <array>
 #include <charconv>
 #include <vector>
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/chirp_columns.hpp"
+#include "app/formats/csv_records.hpp"
 #include "app/formats/number_text.hpp"
 #include "calc/links/pass_entries.hpp"
 
@@ -22,16 +21,11 @@ constexpr std::int64_t hz_per_mhz = 1'000'000;
 // As Python's csv writer, which CHIRP uses, quotes: only a field that holds the
 // separator, a quote or a line end.
 void append_chirp_field(std::string& out, std::string_view field) {
-  // (A loop of its own, cheaper than a search for any of four bytes: 21 fields a row.)
-  bool plain = true;
-  for (const char c : field) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
-  if (plain) {
+  if (needs_csv_quotes(field)) {
+    append_quoted_csv_field(out, field);
+  } else {
     out += field;
-    return;
   }
-  const std::size_t at = out.size();
-  out.resize(at + field.size() * 2 + 2);
-  out.resize(at + csv_write(out.data() + at, field.size() * 2 + 2, field.data(), field.size()));
 }
 
 template <class Range>

@@ -263,14 +263,14 @@ void CsvReader::end_record() {
 }
 
 void append_csv_field(std::string& out, std::string_view field) {
-  const bool plain =
-      std::none_of(field.begin(), field.end(),
-                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) &&
-      !field.starts_with(' ') && !field.ends_with(' ');
-  if (plain) {
+  if (needs_csv_quotes(field) || field.starts_with(' ') || field.ends_with(' ')) {
+    append_quoted_csv_field(out, field);
+  } else {
     out += field;
-    return;
   }
+}
+
+void append_quoted_csv_field(std::string& out, std::string_view field) {
   const std::size_t at = out.size();
   out.resize(at + field.size() * 2 + 2);
   out.resize(at + csv_write(out.data() + at, field.size() * 2 + 2, field.data(), field.size()));

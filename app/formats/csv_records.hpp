@@ -111,7 +111,20 @@ class CsvReader {
   std::string_view bound_fault_;  // the bound a field of this record went beyond
 };
 
-// Writing: a field as CSV has it, quoted (by the CSV library) only where it must be.
+// Writing: whether a field holds what only quotes keep in a field, the separator, a
+// quote or a line end. (A loop of its own, cheaper than a search for any of four
+// bytes: it runs for every field written.)
+[[nodiscard]] inline bool needs_csv_quotes(std::string_view field) {
+  for (const char c : field) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+// The field between quotes, each quote in it doubled (by the CSV library), at the end
+// of `out`.
+void append_quoted_csv_field(std::string& out, std::string_view field);
+// A field as CSV has it, quoted only where it must be: where it needs quotes, or begins
+// or ends in a blank that a reader would trim.
 [[nodiscard]] std::string csv_field(std::string_view field);
 // The same at the end of `out`.
 void append_csv_field(std::string& out, std::string_view field);
