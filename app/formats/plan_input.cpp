@@ -114,16 +114,9 @@ ParsedEntry in_unit(double value, int power) {
   return parse_entry(ExactDecimal::from_shortest(value).shifted(power).to_string());
 }
 
-// A text into a buffer of the row, emptied and appended to rather than assigned: the
-// same bytes, with less work for a buffer that already holds them.
-void set_text(std::string& to, std::string_view text) {
-  to.clear();
-  to.append(text);
-}
-
 void set_source(PlanRow::Source& source, std::string_view column, std::string_view text = {}) {
-  set_text(source.column, column);
-  set_text(source.text, text);
+  refill(source.column, column);
+  refill(source.text, text);
 }
 
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };
@@ -332,7 +325,7 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
   row.if_given = read_number(if_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
   row.step_given = read_number(step_, row, row.step_khz, Quantity::StepKhz) &&
                    !is_blank(record_.fields[step_.index]);
-  if (const std::string* name = field(name_, row)) set_text(row.name, *name);
+  if (const std::string* name = field(name_, row)) refill(row.name, *name);
 }
 
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
@@ -359,7 +352,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       row.location_given = true;
     }
   }
-  if (const std::string* name = field(name_, row)) set_text(row.name, *name);
+  if (const std::string* name = field(name_, row)) refill(row.name, *name);
   const bool have_frequency =
       read_number(frequency_, row, row.rx_mhz, Quantity::Mhz, frequency ? &*frequency : nullptr);
   if (have_frequency) set_source(row.rx_source, frequency_.title, text_of(frequency_));
@@ -373,9 +366,9 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     row.chirp_fields.resize(chirp::columns.size());
     for (std::size_t c = 0; c < chirp::columns.size(); ++c) {
       const std::size_t index = chirp_index_[c];
-      set_text(row.chirp_fields[c], index < record_.fields.size()
-                                        ? std::string_view(record_.fields[index])
-                                        : std::string_view());
+      refill(row.chirp_fields[c], index < record_.fields.size()
+                                      ? std::string_view(record_.fields[index])
+                                      : std::string_view());
     }
   }
   const std::string* duplex_text = field(duplex_, row);

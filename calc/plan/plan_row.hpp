@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varn {
@@ -49,6 +50,14 @@ struct PlanRow {
   // ends the input.
   std::vector<std::string> problems;
 };
+
+// A text into one of a row's buffers, which a reader fills row after row: emptied and
+// appended to rather than assigned, the same bytes with less work for a buffer that
+// already holds them.
+inline void refill(std::string& buffer, std::string_view text) {
+  buffer.clear();
+  buffer.append(text);
+}
 
 // What a reader tells about the input as a whole, with the first line it concerns
 // ("bytes that are not UTF-8 ...").

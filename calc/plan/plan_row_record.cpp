@@ -43,12 +43,8 @@ void put_texts(std::string& out, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) record::put_text(out, text);
 }
 
-// A text of the record into a buffer of the row, emptied and appended to rather than
-// assigned: the same bytes, with less work for a buffer that already holds them.
-void take_text(std::string_view& in, std::string& text) {
-  text.clear();
-  text.append(record::take_text(in));
-}
+// A text of the record into a buffer of the row.
+void take_text(std::string_view& in, std::string& text) { refill(text, record::take_text(in)); }
 
 void take_texts(std::string_view& in, std::vector<std::string>& texts) {
   // Each text takes at least its length: a count beyond that is no count.
