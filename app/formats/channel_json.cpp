@@ -187,13 +187,15 @@ void append_number_string(std::string& out, double value) {
 void append_entry(std::string& out, Mode mode, double value, NumberTexts* texts) {
   if (mode == Mode::HighBand) {
     out += "null";
-  } else if (texts != nullptr) {
-    out += '"';
-    texts->append(out, value);
-    out += '"';
-  } else {
-    append_number_string(out, value);
+    return;
   }
+  out += '"';
+  if (texts != nullptr) {
+    texts->append(out, value);
+  } else {
+    append_number_text(out, value);
+  }
+  out += '"';
 }
 
 // A decimal's text, which never needs an escape, as a JSON string.

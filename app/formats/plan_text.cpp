@@ -1,12 +1,11 @@
 // The text format of `varn plan` and the summary lines it shares with the sheet.
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/joined_names.hpp"
 #include "app/formats/name_cells.hpp"
+#include "app/formats/number_text.hpp"
 #include "app/formats/plan_formats.hpp"
 #include "app/formats/setting_cells.hpp"
 #include "app/formats/text_cell.hpp"
@@ -123,11 +122,10 @@ void add_step_line(std::string& out, const Channel& channel) {
 
 // Location, name and mode: the lead of a channel's first line.
 void add_lead(std::string& out, const PlanRow& row, std::string_view name, std::string_view mode) {
-  std::array<char, 24> digits{};
-  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), row.location).ptr;
-  const auto size = static_cast<std::size_t>(end - digits.data());
-  if (size < location_width) out.append(location_width - size, ' ');
-  out.append(digits.data(), size);
+  const std::size_t at = out.size();
+  append_integer(out, row.location);
+  const std::size_t size = out.size() - at;
+  if (size < location_width) out.insert(at, location_width - size, ' ');
   out += ' ';
   append_left_cell(out, name, name_width);
   out += ' ';
