@@ -309,13 +309,34 @@ std::optional<ExactDecimal> ExactDecimal::from_few_decimals(double value) {
 
 ExactDecimal ExactDecimal::from_shortest(double value) {
   if (std::optional<ExactDecimal> few = from_few_decimals(value)) return *std::move(few);
-  std::array<char, 32> text{};  // "-d.ddddddddddddddddde-ddd" at most
-  const std::to_chars_result written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
-  // Every finite double has such a text, and it reads back.
-  return from_text(
-             std::string_view(text.data(), static_cast<std::size_t>(written.ptr - text.data())))
-      .value_or(ExactDecimal{});
+  ExactDecimal out;
+  if (!std::isfinite(value)) return out;  // no decimal: zero
+  std::array<char, 32> text{};            // "-d.ddddddddddddddddde-ddd" at most
+  const char* const end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+          .ptr;
+  // Read where it stands: at most 17 digits, which 64 bits hold, then "e", a sign and
+  // the exponent's digits.
+  const char* c = text.data();
+  const bool negative = *c == '-';
+  if (negative) ++c;
+  std::uint64_t coefficient = 0;
+  int fraction_digits = 0;
+  for (bool point = false; *c != 'e'; ++c) {
+    if (*c == '.') {
+      point = true;
+      continue;
+    }
+    coefficient = coefficient * 10 + static_cast<std::uint64_t>(*c - '0');
+    if (point) ++fraction_digits;
+  }
+  ++c;
+  const bool exponent_negative = *c++ == '-';
+  int exponent = 0;
+  for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+  out.set_small(coefficient, (exponent_negative ? -exponent : exponent) - fraction_digits,
+                negative);
+  return out;
 }
 
 ExactDecimal ExactDecimal::times(std::uint32_t factor) const {

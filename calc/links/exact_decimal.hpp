@@ -25,7 +25,7 @@ class ExactDecimal {
   [[nodiscard]] static std::optional<ExactDecimal> from_text(std::string_view text);
   // A finite double read as the shortest decimal that gives it back: 94.5375 for the
   // double nearest 94.5375, which is the text an operator types, not the binary
-  // fraction behind it (94.5374999999999943...).
+  // fraction behind it (94.5374999999999943...). Zero for an infinite or NaN double.
   [[nodiscard]] static ExactDecimal from_shortest(double value);
   // The same for a double of at most six decimals below a million in magnitude (every
   // frequency, IF and step as typed): found without the general conversion. Nothing for
