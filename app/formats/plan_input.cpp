@@ -24,8 +24,13 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// A loop of its own, cheaper than a search for what is not one of two bytes: it runs for
+// the fields of every row.
 bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
 }
 
 bool all_blank(const std::vector<std::string>& fields) {
