@@ -137,11 +137,23 @@ void add_reach_problems(PlanRow& row, const ChannelRequest& request, const Settl
   }
 }
 
-std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings = channel.warnings;
+namespace {
+
+// plan_warnings() into a list that a pass keeps from row to row: its texts' buffers are
+// reused.
+void set_plan_warnings(std::vector<ChannelWarning>& warnings, const Channel& channel,
+                       const PlanSettings& settings) {
+  warnings = channel.warnings;
   const PassInputs& inputs = channel.pass.inputs;
   if (!channel.transmits) warnings.push_back(receive_only_warning(inputs.rx_mhz));
   add_band_warnings(warnings, inputs, channel.transmits, settings);
+}
+
+}  // namespace
+
+std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings;
+  set_plan_warnings(warnings, channel, settings);
   return warnings;
 }
 
@@ -218,18 +230,18 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
   PlanRow row;
   std::map<std::int64_t, std::size_t> repeated_so_far;
   // A repeated Location's warning, after the row's own.
-  const auto with_location = [&](const PlanRow& at, std::vector<ChannelWarning> warnings) {
+  const auto add_location = [&](const PlanRow& at, std::vector<ChannelWarning>& warnings) {
     const std::size_t rows = at.location_given ? check.locations.rows_of(at.location) : 0;
     if (rows > 0) {
       warnings.push_back(
           duplicate_location_warning(at.location, ++repeated_so_far[at.location], rows));
     }
-    return warnings;
   };
-  // Each row's channel is worked out into one of these records: a channel is large to
-  // make.
+  // Each row's channel is worked out into one of these records, and its warnings into
+  // this list: a channel is large to make.
   Channel worked;
   std::optional<Channel> on_board;
+  std::vector<ChannelWarning> warnings;
   while (input.next(row)) {
     refuse_skipped_row(row, settings);
     std::optional<ChannelRequest> request;
@@ -255,16 +267,16 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
       channel = on_board ? &*on_board : nullptr;
     }
     if (channel != nullptr) {
-      const std::vector<ChannelWarning> warnings =
-          with_location(row, plan_warnings(*channel, settings));
+      set_plan_warnings(warnings, *channel, settings);
+      add_location(row, warnings);
       outcome.summary.add_channel(name, *channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, *channel, warnings);
     } else {
       // No mode of the board takes it: listed, left out of the charts, held to its bands.
       const PassInputs entries = settle_board_entries(request->typed);
-      std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
+      warnings.assign(1, no_mode_warning(*settings.board, entries));
       add_band_warnings(warnings, entries, !request->receive_only, settings);
-      warnings = with_location(row, std::move(warnings));
+      add_location(row, warnings);
       outcome.summary.add_no_mode(name, entries, warnings);
       for (PlanWriter* writer : writers) writer->no_mode(row, entries, warnings);
     }
