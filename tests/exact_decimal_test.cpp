@@ -313,6 +313,24 @@ TEST(ExactDecimal, ArithmeticAgreesWithSumsOnPaperAcrossSixtyFourBits) {
   }
 }
 
+// The text of a 64-bit coefficient is written straight into the line that holds it: every
+// count of digits, with the point before, inside and after them, against the paper.
+TEST(ExactDecimal, WritesEveryPlaceOfThePointAfterWhatTheLineHolds) {
+  std::mt19937_64 random(20261226);
+  for (int round = 0; round < 20000; ++round) {
+    PaperValue v;
+    const int length = 1 + static_cast<int>(random() % 20);
+    for (int i = 0; i < length; ++i) v.digits += static_cast<char>('0' + random() % 10);
+    v.digits = stripped(v.digits);
+    v.negative = random() % 2 == 0;
+    v.exponent = static_cast<int>(random() % 30) - 24;
+    const std::string text = text_of(v);
+    std::string line = "at ";
+    number(text.c_str()).append_to(line);
+    ASSERT_EQ(line, "at " + text);
+  }
+}
+
 // Products, floor quotients and rounded quotients against the same arithmetic on whole
 // thousandths (the oracle: 64-bit integers, every value small enough for them).
 TEST(ExactDecimal, ProductsAndQuotientsAgreeWithWholeNumbers) {

@@ -153,22 +153,20 @@ std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
 namespace {
 
 // Printable ASCII without a quote or a backslash stands in JSON as it is.
+bool needs_json_escape(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || code >= 0x7F || c == '"' || c == '\\';
+}
+
 // (A loop of its own: it runs over every name of every side, mostly of two characters.)
 bool is_plain_json(std::string_view text) {
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code >= 0x7F || c == '"' || c == '\\') return false;
-  }
-  return true;
+  return std::none_of(text.begin(), text.end(), needs_json_escape);
 }
 
 void append_names(std::string& out, std::span<const std::string_view> names) {
   out += '[';
-  bool plain = true;
-  for (const std::string_view name : names) plain = plain && is_plain_json(name);
-  if (plain) {
-    append_joined(out, names, ",", "\"");
-  } else {
+  const bool plain = append_joined_unless(out, names, ",", "\"", needs_json_escape);
+  if (!plain) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i > 0) out += ',';
       append_json_string(out, names[i]);
@@ -205,9 +203,12 @@ void append_decimal(std::string& out, const ExactDecimal& value) {
   out += '"';
 }
 
+// The keys are written with the quotes and commas around them, and the link digits as
+// they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
 void append_side(std::string& out, const ChannelSide& side) {
-  out += "{\"synth_khz\":";
-  append_decimal(out, side.synth_khz);
+  out += "{\"synth_khz\":\"";
+  side.synth_khz.append_to(out);
+  out += '"';
   if (side.count) {
     out += ",\"count\":";
     if (const std::optional<std::int64_t> whole = side.count->to_int64()) {
@@ -218,21 +219,19 @@ void append_side(std::string& out, const ChannelSide& side) {
   }
   out += ",\"n\":";
   append_integer(out, side.n);
-  out += ",\"a\":";
   if (side.links.has_a()) {
+    out += ",\"a\":";
     append_integer(out, side.a);
+    out += ",\"n_bits\":\"";
+    out += side.links.n().digits.view();
+    out += "\",\"a_bits\":\"";
+    out += side.links.a().digits.view();
+    out += "\",\"open\":";
   } else {
-    out += "null";
+    out += ",\"a\":null,\"n_bits\":\"";
+    out += side.links.n().digits.view();
+    out += "\",\"a_bits\":null,\"open\":";
   }
-  out += ",\"n_bits\":";
-  append_json_string(out, side.links.n().digits.view());
-  out += ",\"a_bits\":";
-  if (side.links.has_a()) {
-    append_json_string(out, side.links.a().digits.view());
-  } else {
-    out += "null";
-  }
-  out += ",\"open\":";
   const std::size_t open_at = out.size();
   append_names(out, side.open);
   const std::size_t open_size = out.size() - open_at;
@@ -243,9 +242,9 @@ void append_side(std::string& out, const ChannelSide& side) {
   } else {
     append_names(out, side.report_open);
   }
-  out += ",\"achieved_mhz\":";
-  append_decimal(out, side.achieved_mhz);
-  out += '}';
+  out += ",\"achieved_mhz\":\"";
+  side.achieved_mhz.append_to(out);
+  out += "\"}";
 }
 
 }  // namespace

@@ -15,9 +15,24 @@ namespace varn {
 template <class Names>
 void append_joined(std::string& out, const Names& names, std::string_view between,
                    std::string_view quote = {}) {
-  if (names.empty()) return;
+  (void)append_joined_unless(out, names, between, quote, [](char /*c*/) { return false; });
+}
+
+// append_joined, unless a character of a name is one that `needs_care` picks (a blank, a
+// quote): then nothing is written and the answer is false, for the caller to write the
+// names its own way. The check rides on the walk that counts the characters.
+template <class Names, class NeedsCare>
+[[nodiscard]] bool append_joined_unless(std::string& out, const Names& names,
+                                        std::string_view between, std::string_view quote,
+                                        NeedsCare needs_care) {
+  if (names.empty()) return true;
   std::size_t size = (names.size() - 1) * between.size() + names.size() * 2 * quote.size();
-  for (const std::string_view name : names) size += name.size();
+  for (const std::string_view name : names) {
+    for (const char c : name) {
+      if (needs_care(c)) return false;
+    }
+    size += name.size();
+  }
   const std::size_t at = out.size();
   out.resize(at + size);
   char* to = out.data() + at;
@@ -32,6 +47,7 @@ void append_joined(std::string& out, const Names& names, std::string_view betwee
     put(name);
     put(quote);
   }
+  return true;
 }
 
 // Whether two lists name the same links: mostly views of the same names of the board,

@@ -40,17 +40,14 @@ void add_number(std::string& out, const ExactDecimal& number) {
 
 // Link names, blank-separated; quoted as any field where a board's names need it.
 void add_names(std::string& out, std::span<const std::string_view> names) {
-  const bool plain = std::all_of(names.begin(), names.end(), [](std::string_view name) {
-    return std::none_of(name.begin(), name.end(), [](char c) {
-      return c == ',' || c == '"' || c == '\r' || c == '\n' || c == ' ';
-    });
+  out += ',';
+  const bool plain = append_joined_unless(out, names, " ", {}, [](char c) {
+    return c == ',' || c == '"' || c == '\r' || c == '\n' || c == ' ';
   });
   if (!plain) {
+    out.pop_back();
     add_field(out, blank_separated(names));
-    return;
   }
-  out += ',';
-  append_joined(out, names, " ");
 }
 
 void add_side(std::string& out, const ChannelSide& side) {

@@ -79,14 +79,14 @@ void add_links_lines(std::string& out, std::string& text, const ChannelSide& sid
   out += side.side == Side::Transmit ? "TX gives " : "RX gives ";
   side.achieved_mhz.append_to(out);
   out += " MHz, open ";
-  const bool single_blanks =
-      std::all_of(side.open.begin(), side.open.end(), [](std::string_view name) {
-        return !name.empty() && name.find(' ') == std::string_view::npos;
-      });
+  const bool no_empty_name = std::none_of(side.open.begin(), side.open.end(),
+                                          [](std::string_view name) { return name.empty(); });
   const std::size_t names = out.size();
-  append_joined(out, side.open, " ");
+  const bool single_blanks =
+      append_joined_unless(out, side.open, " ", {}, [](char c) { return c == ' '; });
+  if (!single_blanks) append_joined(out, side.open, " ");
   if (out.size() == names) out += "none";
-  if (single_blanks && out.size() - start <= line_width) {
+  if (single_blanks && no_empty_name && out.size() - start <= line_width) {
     out += '\n';
     return;
   }

@@ -44,6 +44,29 @@ int decimal_digits(std::uint64_t value) {
   return estimate + 1 - (nonzero < powers_of_ten[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
+// "00" to "99": the digits of a number are written two at a time.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> out{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    out[2 * i] = static_cast<char>('0' + i / 10);
+    out[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return out;
+}();
+
+// The low `count` digits of `value`, zeros in front where it has fewer, written so that
+// they end at `end`.
+void put_digits_back(char* end, std::uint64_t value, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
+    value /= 100;
+    end -= 2;
+    end[0] = digit_pairs[pair];
+    end[1] = digit_pairs[pair + 1];
+  }
+  if (count == 1) end[-1] = static_cast<char>('0' + value % 10);
+}
+
 // The digit at decimal position `position` (10^position) of coefficient x 10^exponent.
 std::uint8_t digit_at(const Digits& digits, int exponent, int position) {
   const int index = position - exponent;
@@ -512,21 +535,13 @@ void ExactDecimal::append_to(std::string& out) const {
     out += '0';
     return;
   }
-  // The digits, most significant first: in place for a coefficient of 64 bits, which
-  // every frequency has.
-  std::array<char, 24> small{};
-  std::string big;
-  std::string_view digits;
   if (big_.empty()) {
-    const std::to_chars_result written =
-        std::to_chars(small.data(), small.data() + small.size(), small_);
-    digits = std::string_view(small.data(), static_cast<std::size_t>(written.ptr - small.data()));
-  } else {
-    big.assign(big_.size(), '0');
-    std::transform(big_.rbegin(), big_.rend(), big.begin(),
-                   [](std::uint8_t d) { return static_cast<char>('0' + d); });
-    digits = big;
+    append_small_to(out);
+    return;
   }
+  std::string digits(big_.size(), '0');
+  std::transform(big_.rbegin(), big_.rend(), digits.begin(),
+                 [](std::uint8_t d) { return static_cast<char>('0' + d); });
   if (negative_) out += '-';
   const int top = exponent_ + static_cast<int>(digits.size());
   if (exponent_ >= 0) {
@@ -537,10 +552,37 @@ void ExactDecimal::append_to(std::string& out) const {
     out.append(static_cast<std::size_t>(-top), '0');
     out += digits;
   } else {
-    out += digits.substr(0, static_cast<std::size_t>(top));
+    out.append(digits, 0, static_cast<std::size_t>(top));
     out += '.';
-    out += digits.substr(static_cast<std::size_t>(top));
+    out.append(digits, static_cast<std::size_t>(top));
   }
+}
+
+void ExactDecimal::append_small_to(std::string& out) const {
+  // The whole text is sized first, then written from its last digit back: one growth
+  // of `out` where pieces appended one by one would each check its room.
+  const std::size_t at = out.size() + (negative_ ? 1 : 0);
+  if (exponent_ >= 0) {
+    const int count = decimal_digits(small_);
+    out.resize(at + static_cast<std::size_t>(count + exponent_));
+    std::fill_n(out.data() + at + count, exponent_, '0');
+    put_digits_back(out.data() + at + count, small_, count);
+  } else {
+    // The fraction's digits with the zeros before them, the point, then the whole
+    // part ("0" when there is none).
+    const int fraction = -exponent_;
+    const bool all_fraction = fraction >= static_cast<int>(powers_of_ten.size());
+    const std::uint64_t unit = all_fraction ? 0 : powers_of_ten[static_cast<std::size_t>(fraction)];
+    const std::uint64_t whole = all_fraction ? 0 : small_ / unit;
+    const std::uint64_t part = all_fraction ? small_ : small_ % unit;
+    const int whole_count = decimal_digits(whole);
+    out.resize(at + static_cast<std::size_t>(whole_count + 1 + fraction));
+    char* const point = out.data() + at + whole_count;
+    put_digits_back(point + 1 + fraction, part, fraction);
+    *point = '.';
+    put_digits_back(point, whole, whole_count);
+  }
+  if (negative_) out[at - 1] = '-';
 }
 
 }  // namespace varn

@@ -73,6 +73,8 @@ class ExactDecimal {
   void set_digits(Digits digits, int exponent, bool negative);
   // The canonical form of a coefficient in 64 bits: no low zero digit, no sign of zero.
   void set_small(std::uint64_t coefficient, int exponent, bool negative);
+  // append_to for a coefficient in 64 bits, other than zero.
+  void append_small_to(std::string& out) const;
 
   // The coefficient is held in 64 bits whenever it fits, which frequencies, steps and
   // counts always do, and as its decimal digits beyond; without low zero digits either
