@@ -46,6 +46,11 @@ Utf8Character utf8_character(std::string_view text) {
 
 bool is_control(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
+bool is_shown_as_it_is(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 0x20 && byte < 0x7F) || c == '\n';
+}
+
 std::string failure_line(int error) {
   return std::string(program_name) + ": standard output: " + std::strerror(error) + "\n";
 }
@@ -56,6 +61,12 @@ std::string shown_controls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
+    // A run of printable ASCII and line ends, nearly every message whole, goes in at once.
+    std::size_t end = i;
+    while (end < text.size() && is_shown_as_it_is(text[end])) ++end;
+    out.append(text, i, end - i);
+    i = end;
+    if (i == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     const Utf8Character character =
         byte < 0x80 ? Utf8Character{1, byte} : utf8_character(text.substr(i));

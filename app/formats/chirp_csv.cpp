@@ -1,5 +1,6 @@
 #include "app/formats/chirp_csv.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -14,9 +15,25 @@ namespace varn {
 
 namespace {
 
-using Fields = std::array<std::string, chirp::columns.size()>;
-
 constexpr std::int64_t hz_per_mhz = 1'000'000;
+
+// A CHIRP row: each field a view of the input row's field, of CHIRP's default, of a
+// fixed word or of a text made here; `from_input` marks the fields the input gave,
+// the only ones that may need quotes. Nothing is copied to make a row.
+struct ChirpRow {
+  std::array<std::string_view, chirp::columns.size()> fields;
+  std::array<bool, chirp::columns.size()> from_input{};
+  // The texts made here, kept from row to row for their room.
+  std::string location;
+  std::string frequency;
+  std::string offset;
+  std::string digits;  // a frequency's decimal, on its way to whole hertz
+
+  void set(chirp::Column column, std::string_view made) {
+    fields[column] = made;
+    from_input[column] = false;
+  }
+};
 
 // As Python's csv writer, which CHIRP uses, quotes: only a field that holds the
 // separator, a quote or a line end.
@@ -39,6 +56,40 @@ void append_chirp_line(std::string& out, const Range& fields) {
   out += "\r\n";
 }
 
+// A row's line: what the program wrote itself never needs quotes. Without a field to
+// quote the line is sized once and its fields copied in.
+void append_chirp_line(std::string& out, const ChirpRow& row) {
+  std::size_t size = row.fields.size() + 1;  // the commas and CR LF
+  std::array<bool, chirp::columns.size()> quoted{};
+  bool quotes = false;
+  for (std::size_t c = 0; c < row.fields.size(); ++c) {
+    size += row.fields[c].size();
+    quoted[c] = row.from_input[c] && needs_csv_quotes(row.fields[c]);
+    quotes = quotes || quoted[c];
+  }
+  if (quotes) {
+    for (std::size_t c = 0; c < row.fields.size(); ++c) {
+      if (c > 0) out += ',';
+      if (quoted[c]) {
+        append_quoted_csv_field(out, row.fields[c]);
+      } else {
+        out += row.fields[c];
+      }
+    }
+    out += "\r\n";
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  char* to = out.data() + at;
+  for (std::size_t c = 0; c < row.fields.size(); ++c) {
+    if (c > 0) *to++ = ',';
+    to = std::copy(row.fields[c].begin(), row.fields[c].end(), to);
+  }
+  *to++ = '\r';
+  *to = '\n';
+}
+
 template <class Range>
 std::string chirp_line(const Range& fields) {
   std::string out;
@@ -46,12 +97,16 @@ std::string chirp_line(const Range& fields) {
   return out;
 }
 
-// The value in whole hertz, half a hertz away from zero.
-std::int64_t whole_hz(const ExactDecimal& mhz) {
-  const std::string text = mhz.shifted(6).to_string();
-  const std::size_t point = text.find('.');
-  std::int64_t hz = std::stoll(text);  // the whole part: it stops at the point
-  if (point != std::string::npos && text[point + 1] >= '5') hz += mhz.is_negative() ? -1 : 1;
+// The value in whole hertz, half a hertz away from zero; `digits` is room for its text.
+std::int64_t whole_hz(const ExactDecimal& mhz, std::string& digits) {
+  digits.clear();
+  mhz.shifted(6).append_to(digits);
+  const std::size_t point = digits.find('.');
+  // The whole part, before the point (std::stoll's reading where it would not fit).
+  std::int64_t hz = 0;
+  const char* const whole_end = digits.data() + std::min(point, digits.size());
+  if (std::from_chars(digits.data(), whole_end, hz).ec != std::errc{}) hz = std::stoll(digits);
+  if (point != std::string::npos && digits[point + 1] >= '5') hz += mhz.is_negative() ? -1 : 1;
   return hz;
 }
 
@@ -70,54 +125,55 @@ void append_hz_text(std::string& out, std::int64_t hz) {
   out.append(digits.data(), size);
 }
 
-// A field set to the megahertz of `hz`.
-void set_hz(std::string& field, std::int64_t hz) {
-  field.clear();
-  append_hz_text(field, hz);
+// A field set to the megahertz of `hz`, in `text`.
+void set_hz(ChirpRow& row, chirp::Column column, std::string& text, std::int64_t hz) {
+  text.clear();
+  append_hz_text(text, hz);
+  row.set(column, text);
 }
 
-// CHIRP's own values, then what the input row said, where it said anything; into
-// fields kept from row to row, for their room.
-void fill_carried_over(Fields& fields, const std::vector<std::string>& row_fields) {
-  for (std::size_t c = 0; c < fields.size(); ++c) {
+// CHIRP's own values, then what the input row said, where it said anything.
+void fill_carried_over(ChirpRow& row, const std::vector<std::string>& row_fields) {
+  for (std::size_t c = 0; c < row.fields.size(); ++c) {
     const bool given = c < row_fields.size() && !row_fields[c].empty();
-    fields[c].assign(given ? std::string_view(row_fields[c]) : chirp::defaults[c]);
+    row.fields[c] = given ? std::string_view(row_fields[c]) : chirp::defaults[c];
+    row.from_input[c] = given;
   }
 }
 
 // Frequency, Duplex and Offset from the frequencies the links give.
-void set_frequencies(Fields& fields, const ExactDecimal& rx_mhz,
+void set_frequencies(ChirpRow& row, const ExactDecimal& rx_mhz,
                      const std::optional<ExactDecimal>& tx_mhz, bool split) {
-  const std::int64_t rx = whole_hz(rx_mhz);
-  set_hz(fields[chirp::frequency], rx);
+  const std::int64_t rx = whole_hz(rx_mhz, row.digits);
+  set_hz(row, chirp::frequency, row.frequency, rx);
   if (!tx_mhz) {
-    fields[chirp::duplex] = "off";
-    set_hz(fields[chirp::offset], 0);
+    row.set(chirp::duplex, "off");
+    set_hz(row, chirp::offset, row.offset, 0);
     return;
   }
-  const std::int64_t tx = whole_hz(*tx_mhz);
+  const std::int64_t tx = whole_hz(*tx_mhz, row.digits);
   if (split) {
-    fields[chirp::duplex] = "split";
-    set_hz(fields[chirp::offset], tx);
+    row.set(chirp::duplex, "split");
+    set_hz(row, chirp::offset, row.offset, tx);
   } else if (tx == rx) {
     // CHIRP keeps a simplex channel's offset for the day it is switched to a repeater:
     // the input row's stays.
-    if (!fields[chirp::duplex].empty() || fields[chirp::offset].empty()) {
-      set_hz(fields[chirp::offset], 0);
+    if (!row.fields[chirp::duplex].empty() || row.fields[chirp::offset].empty()) {
+      set_hz(row, chirp::offset, row.offset, 0);
     }
-    fields[chirp::duplex] = "";
+    row.set(chirp::duplex, "");
   } else {
-    fields[chirp::duplex] = tx > rx ? "+" : "-";
-    set_hz(fields[chirp::offset], tx > rx ? tx - rx : rx - tx);
+    row.set(chirp::duplex, tx > rx ? "+" : "-");
+    set_hz(row, chirp::offset, row.offset, tx > rx ? tx - rx : rx - tx);
   }
 }
 
 // The step the links were worked with, where CHIRP's TStep can say it.
-void set_step(Fields& fields, Mode mode, double step_khz) {
+void set_step(ChirpRow& row, Mode mode, double step_khz) {
   if (mode == Mode::Step6k25) {
-    fields[chirp::tstep] = "6.25";
+    row.set(chirp::tstep, "6.25");
   } else if (mode == Mode::Step5k && step_khz == default_step_khz) {
-    fields[chirp::tstep] = "5.00";
+    row.set(chirp::tstep, "5.00");
   }
 }
 
@@ -133,24 +189,26 @@ class ChirpWriter : public PlanWriter {
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
     tell(row, warnings, "");
-    Fields& fields = fields_;
-    fill_carried_over(fields, row.chirp_fields);
-    fields[chirp::location].clear();
-    append_integer(fields[chirp::location], row.location);
-    fields[chirp::name] = row.name;
-    const bool split = fields[chirp::duplex] == "split" || fields[chirp::duplex] == "Split";
-    set_frequencies(fields, channel.receive.achieved_mhz,
+    ChirpRow& line = line_;
+    fill_carried_over(line, row.chirp_fields);
+    line.location.clear();
+    append_integer(line.location, row.location);
+    line.set(chirp::location, line.location);
+    line.fields[chirp::name] = row.name;
+    line.from_input[chirp::name] = true;
+    const std::string_view duplex = line.fields[chirp::duplex];
+    const bool split = duplex == "split" || duplex == "Split";
+    set_frequencies(line, channel.receive.achieved_mhz,
                     channel.transmits ? std::optional(channel.transmit.achieved_mhz) : std::nullopt,
                     split && channel.transmits);
     if (channel.board) {
       // On a board the step chose the mode: TStep keeps it where CHIRP can say it.
-      set_step(fields,
-               channel.pass.inputs.step_khz == step_6k25_khz ? Mode::Step6k25 : Mode::Step5k,
+      set_step(line, channel.pass.inputs.step_khz == step_6k25_khz ? Mode::Step6k25 : Mode::Step5k,
                channel.pass.inputs.step_khz);
     } else {
-      set_step(fields, channel.pass.mode, channel.pass.inputs.step_khz);
+      set_step(line, channel.pass.mode, channel.pass.inputs.step_khz);
     }
-    append_chirp_line(out_, fields);
+    append_chirp_line(out_, line);
   }
 
   void comment(const PlanRow& row) override { append_chirp_line(out_, row.comment_fields); }
@@ -174,14 +232,15 @@ class ChirpWriter : public PlanWriter {
   }
 
   ProblemReport warnings_;
-  Fields fields_;  // a row's, kept for their room
+  ChirpRow line_;  // a row's, kept for the room of its texts
 };
 
 }  // namespace
 
 std::string chirp_frequency(const ExactDecimal& mhz) {
+  std::string digits;
   std::string out;
-  append_hz_text(out, whole_hz(mhz));
+  append_hz_text(out, whole_hz(mhz, digits));
   return out;
 }
 
@@ -190,12 +249,14 @@ std::unique_ptr<PlanWriter> make_chirp_writer(PlanWriter::Sink sink, ProblemRepo
 }
 
 std::string decode_chirp(const DecodedBoard& board) {
-  Fields fields;
-  fill_carried_over(fields, {});
-  fields[chirp::location] = "1";
-  set_frequencies(fields, board.receive->achieved_mhz, board.transmit.achieved_mhz, false);
-  set_step(fields, board.mode, board.inputs.step_khz);
-  return header_line() + chirp_line(fields);
+  ChirpRow row;
+  fill_carried_over(row, {});
+  row.set(chirp::location, "1");
+  set_frequencies(row, board.receive->achieved_mhz, board.transmit.achieved_mhz, false);
+  set_step(row, board.mode, board.inputs.step_khz);
+  std::string out = header_line();
+  append_chirp_line(out, row);
+  return out;
 }
 
 }  // namespace varn
