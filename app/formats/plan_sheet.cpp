@@ -201,20 +201,25 @@ void PlanSheet::finish() {
 namespace {
 
 // The codes of one side's warnings; those about the entries stand on the transmit line.
-std::string notes(const std::vector<ChannelWarning>& warnings, Side side) {
-  std::string out;
+void add_notes(std::string& out, const std::vector<ChannelWarning>& warnings, Side side) {
   for (const ChannelWarning& warning : warnings) {
     const Side about = warning.side.value_or(Side::Transmit);
     if (about != side) continue;
     if (!out.empty()) out += ' ';
     out += warning.code;
   }
-  return out;
 }
 
-SheetSide sheet_side(const ChannelSide& side, const std::vector<ChannelWarning>& warnings) {
-  return SheetSide{side.side == Side::Transmit ? "TX" : "RX", side.asked_mhz.to_string(),
-                   side.links, notes(warnings, side.side)};
+// A side into `out`, whose texts keep their room from row to row.
+void fill_sheet_side(SheetSide& out, const ChannelSide& side,
+                     const std::vector<ChannelWarning>& warnings) {
+  out.side = side.side == Side::Transmit ? "TX" : "RX";
+  out.mhz.clear();
+  side.asked_mhz.append_to(out.mhz);
+  out.links = side.links;
+  out.notes.clear();
+  add_notes(out.notes, warnings, side.side);
+  out.exists = true;
 }
 
 SheetHead sheet_head(const PaperHeading& paper, const PlanSetting& checked, const Board* board) {
@@ -235,9 +240,10 @@ class SheetWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    SheetSide transmit = sheet_side(channel.transmit, warnings);
-    transmit.exists = channel.transmits;
-    sheet_.add_channel(row.location, row.name, transmit, sheet_side(channel.receive, warnings),
+    fill_sheet_side(transmit_, channel.transmit, warnings);
+    transmit_.exists = channel.transmits;
+    fill_sheet_side(receive_, channel.receive, warnings);
+    sheet_.add_channel(row.location, row.name, transmit_, receive_,
                        per_channel_ ? settings_.cell(channel) : std::string_view());
     note(row, warnings);
   }
@@ -262,6 +268,8 @@ class SheetWriter : public PlanWriter {
   PlanSheet sheet_;
   SheetTail tail_;
   SettingCells settings_;
+  SheetSide transmit_;  // a row's sides, kept for their texts' room
+  SheetSide receive_;
 };
 
 }  // namespace

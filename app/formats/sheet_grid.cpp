@@ -47,15 +47,24 @@ std::string grid_marks(const SideLinks& links, const GridLine& line) {
 
 void append_grid_marks(std::string& out, const SideLinks& links, const GridLine& line) {
   const std::size_t at = out.size();
-  out.append(line.width(), ' ');
+  out.resize(at + line.width());
   // Straight from the fields' digits, a link open where its digit is the open one (as
-  // SideLinks says): a line of a sheet per side and row of a plan.
-  const BitString& n = links.n().digits;
-  const BitString& a = links.a().digits;
-  for (std::size_t k = 0; k < line.count; ++k) {
-    const std::size_t i = line.first + k;
+  // SideLinks says): a line of a sheet per side and row of a plan. The marks go in from
+  // left to right, each with the blanks before it (GridLine::column's places).
+  // (In locals: a write through a char pointer would have them read again each time.)
+  const std::string_view n = links.n().digits.view();
+  const std::string_view a = links.a().digits.view();
+  const char open = links.open_digit();
+  const std::size_t first = line.first;
+  const std::size_t count = line.count;
+  const std::size_t a_from = line.a_from;
+  char* to = out.data() + at;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) *to++ = ' ';
+    if (a_from > 0 && k == a_from) *to++ = ' ';
+    const std::size_t i = first + k;
     const char digit = i < n.size() ? n[i] : a[i - n.size()];
-    out[at + line.column(k)] = digit == links.open_digit() ? 'X' : '.';
+    *to++ = digit == open ? 'X' : '.';
   }
 }
 
