@@ -78,10 +78,14 @@ bool RowSpool::Rows::fill(std::size_t wanted) {
 
 bool RowSpool::Rows::next(PlanRow& row) {
   if (spool_.error_ != 0 || (offset_ >= spool_.size_ && pos_ == buffer_.size())) return false;
+  // Nearly every record is in the buffer already: the call to fill it only when not.
+  const auto held = [&](std::size_t wanted) {
+    return buffer_.size() - pos_ >= wanted || fill(wanted);
+  };
   Length length = 0;
   const bool whole =
-      fill(length_bytes) &&
-      (std::memcpy(&length, buffer_.data() + pos_, length_bytes), fill(length_bytes + length));
+      held(length_bytes) &&
+      (std::memcpy(&length, buffer_.data() + pos_, length_bytes), held(length_bytes + length));
   if (!whole) {
     // The file ends before what was written to it: cut short behind the spool's back.
     if (spool_.error_ == 0) spool_.error_ = EIO;

@@ -24,8 +24,13 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// A loop of its own, cheaper than a search for what is not one of two bytes: it runs for
+// the fields of every row.
 bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
 }
 
 bool all_blank(const std::vector<std::string>& fields) {
@@ -275,16 +280,17 @@ ParsedEntry ChannelPlanInput::read_cell(std::string_view text, Quantity quantity
       quantity == Quantity::Count ? WithUnit{text, std::nullopt} : split_unit(text);
   const int column_khz_power = quantity == Quantity::StepKhz ? 0 : mhz_in_khz_power;
   const int power = number.khz_power ? *number.khz_power - column_khz_power : 0;
+  const auto in_column_unit = [&](const ParsedEntry& entry) {
+    return entry.accepted && power != 0 ? in_unit(entry.value, power) : entry;
+  };
   // With semicolons for separators the decimal point is a comma, as the spreadsheet
-  // that saved them writes it.
-  std::string decimal_point;
+  // that saved them writes it; only such a cell is copied.
   if (csv_.separator() == ';' && number.text.find(',') != std::string_view::npos) {
-    decimal_point = std::string(number.text);
+    std::string decimal_point(number.text);
     std::replace(decimal_point.begin(), decimal_point.end(), ',', '.');
+    return in_column_unit(parse_entry(decimal_point));
   }
-  ParsedEntry entry = parse_entry(decimal_point.empty() ? number.text : decimal_point);
-  if (entry.accepted && power != 0) entry = in_unit(entry.value, power);
-  return entry;
+  return in_column_unit(parse_entry(number.text));
 }
 
 bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,

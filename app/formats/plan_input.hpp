@@ -47,7 +47,7 @@ class ChannelPlanInput final : public PlanRows {
 
  private:
   struct Column {
-    const char* title = "";
+    std::string_view title;
     std::size_t index = absent;
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
   };

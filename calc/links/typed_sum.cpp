@@ -78,23 +78,65 @@ std::string subtract_digits(const std::string& a, const std::string& b) {
 // Below 10^18 a whole number of digits fits in 63 bits with room for a sum of two.
 constexpr std::size_t whole_digits = 18;
 
+// A double's shortest decimal as shortest_decimal() gives it, its digits (at most 17, as
+// for every double) read as a whole number rather than kept as text: the quick sum's
+// operand, made for every sum of a plan.
+struct WholeDecimal {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;  // of the digits as written, "0" for zero
+  int exponent = 0;
+};
+
+WholeDecimal whole_decimal(double value) {
+  std::array<char, 64> text{};
+  const char* const end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+          .ptr;
+  const char* at = text.data();
+  WholeDecimal out;
+  if (*at == '-') {
+    out.negative = true;
+    ++at;
+  }
+  for (; *at != 'e'; ++at) {
+    if (*at == '.') continue;
+    out.digits = out.digits * 10U + static_cast<unsigned>(*at - '0');
+    ++out.count;
+  }
+  ++at;
+  const bool exponent_negative = *at == '-';
+  ++at;  // to_chars writes the exponent's sign either way
+  int exponent = 0;
+  for (; at != end; ++at) exponent = exponent * 10 + (*at - '0');
+  out.exponent = (exponent_negative ? -exponent : exponent) - static_cast<int>(out.count - 1);
+  return out;
+}
+
+constexpr auto powers_of_ten = [] {
+  std::array<std::uint64_t, whole_digits + 1> out{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : out) {
+    p = power;
+    power *= 10U;
+  }
+  return out;
+}();
+
 // The digits as a whole number with `zeros` more zeros after them, when that has at most
 // whole_digits digits.
-std::optional<std::uint64_t> whole_number(const std::string& digits, int zeros) {
-  if (digits.size() + static_cast<std::size_t>(zeros) > whole_digits) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : digits) value = value * 10U + static_cast<unsigned>(c - '0');
-  for (int i = 0; i < zeros; ++i) value *= 10U;
-  return value;
+std::optional<std::uint64_t> whole_number(const WholeDecimal& x, int zeros) {
+  if (x.count + static_cast<std::size_t>(zeros) > whole_digits) return std::nullopt;
+  return x.digits * powers_of_ten[static_cast<std::size_t>(zeros)];
 }
 
 // The sum of two decimals that fit in whole numbers on their smaller exponent (every
 // frequency and offset of a plan), added as such: the same digits as the sum of digit
 // strings, so the same text for the number syntax, without a leading zero.
-std::optional<ParsedEntry> whole_sum(const Decimal& x, const Decimal& y) {
+std::optional<ParsedEntry> whole_sum(const WholeDecimal& x, const WholeDecimal& y) {
   const int exponent = std::min(x.exponent, y.exponent);
-  const std::optional<std::uint64_t> u = whole_number(x.digits, x.exponent - exponent);
-  const std::optional<std::uint64_t> v = whole_number(y.digits, y.exponent - exponent);
+  const std::optional<std::uint64_t> u = whole_number(x, x.exponent - exponent);
+  const std::optional<std::uint64_t> v = whole_number(y, y.exponent - exponent);
   if (!u || !v) return std::nullopt;
   bool negative = x.negative;
   std::uint64_t sum = *u + *v;
@@ -142,10 +184,10 @@ ParsedEntry sum_of_digits(Decimal x, Decimal y) {
 }  // namespace
 
 ParsedEntry typed_sum(double a, double b) {
-  const Decimal x = shortest_decimal(a);
-  const Decimal y = shortest_decimal(b);
-  if (const std::optional<ParsedEntry> sum = whole_sum(x, y)) return *sum;
-  return sum_of_digits(x, y);
+  if (const std::optional<ParsedEntry> sum = whole_sum(whole_decimal(a), whole_decimal(b))) {
+    return *sum;
+  }
+  return typed_sum_in_digits(a, b);
 }
 
 ParsedEntry typed_sum_in_digits(double a, double b) {

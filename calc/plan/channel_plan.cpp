@@ -1,5 +1,6 @@
 #include "calc/plan/channel_plan.hpp"
 
+#include <array>
 #include <map>
 
 #include "calc/board/board_channel.hpp"
@@ -101,46 +102,58 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
   return request;
 }
 
-std::vector<std::string> reach_problems(const PlanRow& row, const ChannelRequest& request,
-                                        const Board* board) {
+void add_reach_problems(PlanRow& row, const ChannelRequest& request, const SettledPass& pass,
+                        const Board* board) {
   struct Found {
-    const PlanRow::Source* source;
+    const PlanRow::Source* source = nullptr;
     ReachFault fault;
   };
-  std::vector<Found> found;
-  const SettledPass pass = settle_pass(request.typed);
+  // At most one fault a side, and nearly every row has none: nothing is made for them.
+  std::array<Found, 2> found{};
+  std::size_t count = 0;
   for (const Side side : {Side::Transmit, Side::Receive}) {
     if (side == Side::Transmit && request.receive_only) continue;
     const std::optional<ReachFault> fault =
         board != nullptr ? board_reach_fault(*board, request.typed, side) : reach_fault(pass, side);
     if (fault) {
-      found.push_back({side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault});
+      found[count++] = Found{side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault};
     }
   }
   // A frequency worked out from another is at fault because that one is: the other's
   // column says what was typed. One text for one column.
-  if (found.size() == 2) {
+  if (count == 2) {
     if (found[0].source->text.empty()) {
-      found.erase(found.begin());
+      found[0] = std::move(found[1]);
+      count = 1;
     } else if (found[1].source->text.empty() ||
                found[1].source->column == found[0].source->column) {
-      found.pop_back();
+      count = 1;
     }
   }
-  std::vector<std::string> out;
-  out.reserve(found.size());
-  for (const Found& f : found) {
-    out.push_back("column '" + f.source->column +
-                  "': " + reach_fault_text(f.fault, f.source->text));
+  for (std::size_t i = 0; i < count; ++i) {
+    const Found& f = found[i];
+    row.problems.push_back("column '" + f.source->column +
+                           "': " + reach_fault_text(f.fault, f.source->text));
   }
-  return out;
 }
 
-std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
-  std::vector<ChannelWarning> warnings = channel.warnings;
+namespace {
+
+// plan_warnings() into a list that a pass keeps from row to row: its texts' buffers are
+// reused.
+void set_plan_warnings(std::vector<ChannelWarning>& warnings, const Channel& channel,
+                       const PlanSettings& settings) {
+  warnings = channel.warnings;
   const PassInputs& inputs = channel.pass.inputs;
   if (!channel.transmits) warnings.push_back(receive_only_warning(inputs.rx_mhz));
   add_band_warnings(warnings, inputs, channel.transmits, settings);
+}
+
+}  // namespace
+
+std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSettings& settings) {
+  std::vector<ChannelWarning> warnings;
+  set_plan_warnings(warnings, channel, settings);
   return warnings;
 }
 
@@ -152,21 +165,15 @@ void PlanWriter::drain(bool all) {
 
 namespace {
 
-// The request of a channel's row; a frequency beyond the links' reach joins its
-// problems, unless the row has been checked already.
-std::optional<ChannelRequest> row_request(PlanRow& row, const PlanSettings& settings,
-                                          bool checked = false) {
+// With --strict a row left out of the plan is a bad row.
+void refuse_skipped_row(PlanRow& row, const PlanSettings& settings) {
   if (row.problems.empty() && row.kind == PlanRow::Kind::Skipped && settings.strict) {
     row.problems.push_back(row.note + ": with --strict a bad row");
   }
-  if (!row.problems.empty() || row.kind != PlanRow::Kind::Channel) {
-    return std::nullopt;
-  }
-  ChannelRequest request = plan_request(row, settings);
-  if (checked) return request;
-  for (std::string& text : reach_problems(row, request, settings.board))
-    row.problems.push_back(std::move(text));
-  return request;
+}
+
+bool is_channel(const PlanRow& row) {
+  return row.problems.empty() && row.kind == PlanRow::Kind::Channel;
 }
 
 // The row's problems to the report; true when there were any.
@@ -185,18 +192,26 @@ PlanCheck check_channel_plan(PlanRows& input, const PlanSettings& settings,
   PlanCheck check;
   PlanRow row;
   while (input.next(row)) {
-    const std::optional<ChannelRequest> request = row_request(row, settings);
+    refuse_skipped_row(row, settings);
+    const bool channel = is_channel(row);
+    ChannelRequest request;
+    SettledPass pass;
+    if (channel) {
+      request = plan_request(row, settings);
+      pass = settle_pass(request.typed);
+      add_reach_problems(row, request, pass, settings.board);
+    }
     if (reported(row, reports.problem, check.problems)) continue;
     if (row.kind == PlanRow::Kind::Skipped && reports.note) {
       reports.note(PlanProblem{row.line, row.note + ": the row is left out"});
     }
     if (row.kind != PlanRow::Kind::Channel) continue;
     if (row.location_given) check.locations.add(row.location);
-    if (!request) continue;
+    if (!channel) continue;
     if (settings.board == nullptr) {
-      check.setting.add(settle_pass(request->typed));
+      check.setting.add(pass);
     } else if (const std::optional<BoardWorking> working =
-                   board_working(*settings.board, *request)) {
+                   board_working(*settings.board, request)) {
       check.setting.add(*working);
     }
   }
@@ -215,20 +230,27 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
   PlanRow row;
   std::map<std::int64_t, std::size_t> repeated_so_far;
   // A repeated Location's warning, after the row's own.
-  const auto with_location = [&](const PlanRow& at, std::vector<ChannelWarning> warnings) {
+  const auto add_location = [&](const PlanRow& at, std::vector<ChannelWarning>& warnings) {
     const std::size_t rows = at.location_given ? check.locations.rows_of(at.location) : 0;
     if (rows > 0) {
       warnings.push_back(
           duplicate_location_warning(at.location, ++repeated_so_far[at.location], rows));
     }
-    return warnings;
   };
-  // Each row's channel is worked out into one of these records: a channel is large to
-  // make.
+  // Each row's channel is worked out into one of these records, and its warnings into
+  // this list: a channel is large to make.
   Channel worked;
   std::optional<Channel> on_board;
+  std::vector<ChannelWarning> warnings;
   while (input.next(row)) {
-    const std::optional<ChannelRequest> request = row_request(row, settings, input.checked());
+    refuse_skipped_row(row, settings);
+    std::optional<ChannelRequest> request;
+    if (is_channel(row)) {
+      request = plan_request(row, settings);
+      // Rows that passed the check have no problem of their frequencies to look for.
+      if (!input.checked())
+        add_reach_problems(row, *request, settle_pass(request->typed), settings.board);
+    }
     if (reported(row, report, outcome.problems)) break;
     if (row.kind == PlanRow::Kind::Skipped) continue;
     if (row.kind == PlanRow::Kind::Comment) {
@@ -245,16 +267,16 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
       channel = on_board ? &*on_board : nullptr;
     }
     if (channel != nullptr) {
-      const std::vector<ChannelWarning> warnings =
-          with_location(row, plan_warnings(*channel, settings));
+      set_plan_warnings(warnings, *channel, settings);
+      add_location(row, warnings);
       outcome.summary.add_channel(name, *channel, warnings);
       for (PlanWriter* writer : writers) writer->channel(row, *channel, warnings);
     } else {
       // No mode of the board takes it: listed, left out of the charts, held to its bands.
       const PassInputs entries = settle_board_entries(request->typed);
-      std::vector<ChannelWarning> warnings{no_mode_warning(*settings.board, entries)};
+      warnings.assign(1, no_mode_warning(*settings.board, entries));
       add_band_warnings(warnings, entries, !request->receive_only, settings);
-      warnings = with_location(row, std::move(warnings));
+      add_location(row, warnings);
       outcome.summary.add_no_mode(name, entries, warnings);
       for (PlanWriter* writer : writers) writer->no_mode(row, entries, warnings);
     }

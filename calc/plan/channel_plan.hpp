@@ -45,10 +45,10 @@ struct PlanSettings {
 
 // Why the row's frequencies are no channel: a frequency far beyond what the links reach
 // (a slip of typing, see channel_reach.hpp; on the board when there is one), each text
-// naming the column it was read in.
-[[nodiscard]] std::vector<std::string> reach_problems(const PlanRow& row,
-                                                      const ChannelRequest& request,
-                                                      const Board* board = nullptr);
+// naming the column it was read in, after the row's problems. `pass` is the request's
+// settled pass (settle_pass of its typed entries), which the caller has anyway.
+void add_reach_problems(PlanRow& row, const ChannelRequest& request, const SettledPass& pass,
+                        const Board* board = nullptr);
 
 // The channel's own warnings, then `receive-only` for a channel that does not transmit,
 // then `band` for each side outside its band.

@@ -180,40 +180,58 @@ ParsedEntry read_decimal(Reader& in) {
 
 // The shape of nearly every number in a file: a sign, digits and a point, perhaps an
 // exponent after its letter (as a sum of two entries is written), nothing else. Read in
-// one loop, with the digits and the value read_decimal gives; nothing for any other
-// text, which read_decimal reads then.
+// tight loops (leading zeros, digits before the point, zeros after it, the other digits),
+// with the digits and the value read_decimal gives; nothing for any other text, which
+// read_decimal reads then.
 std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
-  std::size_t i = 0;
-  const auto at = [&]() -> unsigned char {
-    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const auto digit_at = [&]() -> unsigned {
+    return at != end ? static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0' : 10U;
   };
   const auto take_sign = [&] {
-    const unsigned char c = at();
-    if (c != '+' && c != '-') return false;
-    ++i;
-    return c == '-';
+    if (at == end || (*at != '+' && *at != '-')) return false;
+    return *at++ == '-';
+  };
+  LeadingDigits kept;
+  const auto take_digits = [&] {
+    for (unsigned d = digit_at(); d < 10; d = digit_at()) {
+      if (kept.count < converted_digits) {
+        kept.value = kept.value * 10U + d;
+        ++kept.count;
+      }
+      ++at;
+    }
   };
   const bool negative = take_sign();
-  Mantissa mantissa;
-  for (; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (is_digit(c)) {
-      mantissa.take_digit(c);
-    } else if (c != '.' || !mantissa.take_point()) {
-      break;
+  while (at != end && *at == '0') ++at;
+  const char* const first_significant = at;
+  take_digits();
+  // Every digit from the first significant one on counts for the point's place.
+  std::int64_t point_position = at - first_significant;
+  if (at != end && *at == '.') {
+    ++at;
+    if (point_position == 0) {
+      const char* const zeros = at;
+      while (at != end && *at == '0') ++at;
+      point_position = zeros - at;
     }
+    take_digits();
   }
   std::int64_t exponent = 0;
-  if (i < text.size()) {
-    const unsigned char c = at();
+  if (at != end) {
+    const char c = *at++;
     if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return std::nullopt;
-    ++i;
     const bool exponent_negative = take_sign();
-    for (; is_digit(at()); ++i) exponent = std::min(exponent * 10 + (at() - '0'), largest_exponent);
+    for (unsigned d = digit_at(); d < 10; ++at, d = digit_at()) {
+      exponent = std::min(exponent * 10 + d, largest_exponent);
+    }
     if (exponent_negative) exponent = -exponent;
-    if (i != text.size()) return std::nullopt;
+    if (at != end) return std::nullopt;
   }
-  const std::optional<double> value = mantissa.value(negative, exponent);
+  // No significant digit is +0, whatever the sign and exponent.
+  if (kept.count == 0) return accept(0.0);
+  const std::optional<double> value = decimal_to_double(negative, kept, point_position, exponent);
   return value ? accept(*value) : reject(failure_text::overflow);
 }
 
