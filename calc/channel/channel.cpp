@@ -25,7 +25,9 @@ void make_channel(const ChannelRequest& request, Channel& channel) {
   make_channel_side(Side::Transmit, inputs, mode, channel.chart, terms, channel.transmit);
   make_channel_side(Side::Receive, inputs, mode, channel.chart, terms, channel.receive);
 
-  channel.warnings = entry_warnings(inputs, mode, request.if_given, request.step_given);
+  // Emptied, not made anew: the record keeps its room from row to row.
+  channel.warnings.clear();
+  add_entry_warnings(channel.warnings, inputs, mode, request.if_given, request.step_given);
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
     if (side == &channel.transmit && !channel.transmits) continue;
     add_side_warnings(channel.warnings, *side, mode);

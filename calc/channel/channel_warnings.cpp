@@ -9,6 +9,7 @@ namespace {
 constexpr int hz_per_khz_power = 3;
 // More than half a hertz between asked and achieved is another frequency.
 const ExactDecimal off_raster_beyond_khz = ExactDecimal::from_integer(5).shifted(-4);
+constexpr std::size_t off_raster_text_room = 128;
 
 // "A3 A1 A0", or "" for none.
 std::string a_links_text(const BitString& a_bits) {
@@ -32,6 +33,12 @@ ChannelWarning warning(std::optional<Side> side, std::string_view code, std::str
 std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode, bool if_given,
                                            bool step_given) {
   std::vector<ChannelWarning> out;
+  add_entry_warnings(out, inputs, mode, if_given, step_given);
+  return out;
+}
+
+void add_entry_warnings(std::vector<ChannelWarning>& out, const PassInputs& inputs, Mode mode,
+                        bool if_given, bool step_given) {
   if (mode == Mode::HighBand) {
     if (if_given || step_given) {
       const char* what = if_given && step_given ? "the IF and the step are"
@@ -40,14 +47,13 @@ std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode, 
       out.push_back(warning(std::nullopt, warning_code::ignored,
                             std::string(what) + " not used at 200 MHz and above"));
     }
-    return out;
+    return;
   }
   if (inputs.step_khz != default_step_khz && inputs.step_khz != step_6k25_khz) {
     out.push_back(warning(std::nullopt, warning_code::step,
                           "the step " + ExactDecimal::from_shortest(inputs.step_khz).to_string() +
                               " kHz is neither 5 nor 6.25 kHz"));
   }
-  return out;
 }
 
 void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side, Mode mode) {
@@ -80,8 +86,11 @@ std::optional<ChannelWarning> off_raster_warning(Side side, const ExactDecimal& 
   if (achieved_mhz == asked_mhz) return std::nullopt;  // most channels: no sum to work out
   const ExactDecimal off_khz = (achieved_mhz - asked_mhz).shifted(hz_per_khz_power);
   if (off_khz.magnitude() <= off_raster_beyond_khz) return std::nullopt;
-  // Written into one text: a plan may have a warning on every row.
-  std::string text = "the links give ";
+  // Written into one text, sized once for three long decimals: a plan may have a
+  // warning on every row.
+  std::string text;
+  text.reserve(off_raster_text_room);
+  text += "the links give ";
   achieved_mhz.append_to(text);
   text += " MHz, ";
   off_khz.magnitude().append_to(text);

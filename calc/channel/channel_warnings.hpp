@@ -44,6 +44,9 @@ struct ChannelWarning {
 // `step` and `ignored`, from the settled pass and whether an IF or a step was given.
 [[nodiscard]] std::vector<ChannelWarning> entry_warnings(const PassInputs& inputs, Mode mode,
                                                          bool if_given, bool step_given);
+// The same at the end of `out`.
+void add_entry_warnings(std::vector<ChannelWarning>& out, const PassInputs& inputs, Mode mode,
+                        bool if_given, bool step_given);
 
 // `negative`, `saturated`, `off-raster` and `report-differs` of one side, at the end of
 // `out`.

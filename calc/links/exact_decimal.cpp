@@ -311,12 +311,11 @@ std::optional<std::uint64_t> millionths_of_few_decimals(double value) {
   const auto per_unit = static_cast<double>(powers_of_ten[few_decimals]);
   const double magnitude = std::fabs(value);
   if (!(magnitude < 1e6)) return std::nullopt;
-  // The whole number below, and the two beside it (the nearest is one of them: the
-  // product is off by far less than one).
-  const auto units = static_cast<double>(static_cast<std::int64_t>(magnitude * per_unit));
-  for (const double whole : {units, units - 1, units + 1}) {
-    if (whole >= 0 && whole / per_unit == magnitude) return static_cast<std::uint64_t>(whole);
-  }
+  // Only the nearest whole number can be it: the product lies within a ten-thousandth
+  // of that multiple (half a double's spacing below a million, times a million, and the
+  // product's own rounding).
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(magnitude * per_unit + 0.5));
+  if (whole / per_unit == magnitude) return static_cast<std::uint64_t>(whole);
   return std::nullopt;
 }
 
@@ -331,6 +330,7 @@ std::optional<ExactDecimal> ExactDecimal::from_few_decimals(double value) {
 }
 
 ExactDecimal ExactDecimal::from_shortest(double value) {
+  if (value == 0) return ExactDecimal{};  // a HighBand pass's IF and step
   if (std::optional<ExactDecimal> few = from_few_decimals(value)) return *std::move(few);
   ExactDecimal out;
   if (!std::isfinite(value)) return out;  // no decimal: zero
