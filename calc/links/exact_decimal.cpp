@@ -114,16 +114,9 @@ Digits combine(const Digits& a, int a_exp, const Digits& b, int b_exp, bool subt
   return out;
 }
 
-// Of two magnitudes in 64 bits, each without low zeros: their order.
+// Of two magnitudes in 64 bits: their order. The one of the higher exponent is taken to
+// the other's; should it pass 64 bits there, it is the larger.
 std::strong_ordering compare_small(std::uint64_t a, int a_exp, std::uint64_t b, int b_exp) {
-  // One exponent, the usual case of two frequencies: the coefficients tell.
-  if (a_exp == b_exp) return a <=> b;
-  if (a == 0 || b == 0) return (a != 0) <=> (b != 0);
-  const int a_top = a_exp + decimal_digits(a);
-  const int b_top = b_exp + decimal_digits(b);
-  if (a_top != b_top) return a_top <=> b_top;
-  // The same highest digit: the one of the higher exponent has the fewer digits, and
-  // scaled to the other's exponent it may pass 64 bits only by being the larger.
   std::uint64_t scaled_value = 0;
   if (a_exp > b_exp)
     return scaled(a, a_exp - b_exp, scaled_value) ? scaled_value <=> b
