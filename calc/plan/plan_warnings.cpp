@@ -1,12 +1,17 @@
 #include "calc/plan/plan_warnings.hpp"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "calc/links/exact_decimal.hpp"
 
 namespace varn {
 
 namespace {
+
+// The receive-only text with a frequency of any length: sized once.
+constexpr std::size_t receive_only_text_room = 128;
 
 std::string mhz_text(double mhz) { return ExactDecimal::from_shortest(mhz).to_string() + " MHz"; }
 
@@ -21,9 +26,13 @@ std::optional<ChannelWarning> band_warning(Side side, double mhz, const Frequenc
 }
 
 ChannelWarning receive_only_warning(double rx_mhz) {
-  return ChannelWarning{Side::Receive, plan_warning_code::receive_only,
-                        "the channel does not transmit (Duplex off): receive " + mhz_text(rx_mhz) +
-                            " only, its receive side charted"};
+  // Written into one text, sized once: every Duplex off row of a plan has it.
+  std::string text;
+  text.reserve(receive_only_text_room);
+  text += "the channel does not transmit (Duplex off): receive ";
+  ExactDecimal::from_shortest(rx_mhz).append_to(text);
+  text += " MHz only, its receive side charted";
+  return ChannelWarning{Side::Receive, plan_warning_code::receive_only, std::move(text)};
 }
 
 ChannelWarning duplicate_location_warning(std::int64_t location, std::size_t nth,
