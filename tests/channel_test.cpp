@@ -10,6 +10,7 @@
 #include "app/formats/board_catalogue.hpp"
 #include "calc/board/board_channel.hpp"
 #include "calc/channel/link_decode.hpp"
+#include "calc/links/achieved_frequency.hpp"
 #include "calc/links/board_check.hpp"
 #include "console/number/number_syntax.hpp"
 
@@ -159,6 +160,28 @@ TEST(Channel, AchievedAndSynthesizerFrequenciesAreExactDecimals) {
   const Channel d = make_channel(request(150.05, 155.05));
   EXPECT_EQ(d.receive.synth_khz.to_string(), "144350");
   EXPECT_EQ(d.receive.achieved_mhz.to_string(), "155.05");
+}
+
+// The counts of each mode summed as whole numbers of the units' smallest decimal, against
+// the units times the counts: every count a side's links hold, and counts of 32 bits.
+TEST(Channel, TheLinksSynthesizerFrequencyIsTheUnitsTimesTheCounts) {
+  const ExactDecimal step = ExactDecimal::from_shortest(7.5);
+  const std::uint32_t wide[] = {1023, 1024, 65535, 4'000'000'000U, 4'294'967'295U};
+  for (const Mode mode : {Mode::HighBand, Mode::Step5k, Mode::Step6k25}) {
+    const auto expected = [&](std::uint32_t n, std::uint32_t a) {
+      return n_unit_khz(mode).times(n) + a_unit_khz(mode, step).times(a);
+    };
+    for (std::uint32_t n = 0; n < 1024; ++n) {
+      for (std::uint32_t a = 0; a < 64; ++a) {
+        ASSERT_EQ(links_synth_khz(mode, n, a, step), expected(n, a)) << mode_name(mode) << n << a;
+      }
+    }
+    for (const std::uint32_t n : wide) {
+      for (const std::uint32_t a : wide) {
+        ASSERT_EQ(links_synth_khz(mode, n, a, step), expected(n, a)) << mode_name(mode) << n << a;
+      }
+    }
+  }
 }
 
 // ---- Every channel of each raster ---------------------------------------------------

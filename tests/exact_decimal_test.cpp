@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -173,6 +174,14 @@ TEST(ExactDecimal, FromADoubleAgreesWithTheShortestTextOfTheLibrary) {
     } else {
       EXPECT_FALSE(few.has_value()) << std::hexfloat << value;
     }
+  }
+}
+
+TEST(ExactDecimal, FromADoubleWithoutDecimalIsZero) {
+  for (const double value :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_TRUE(ExactDecimal::from_shortest(value).is_zero()) << value;
   }
 }
 

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <bitset>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace varn {
 namespace {
@@ -72,6 +78,48 @@ TEST(WeightBits, EveryMultipleOf250kHzIsItsBinaryFormAndTheRestIsLeft) {
     const WeightBits out = to_weight_bits(n * 250.0 + 6.25, N6k25);
     ASSERT_EQ(out.bits.view(), expected) << n;
     ASSERT_EQ(out.remainder, 6.25) << n;
+  }
+}
+
+// The quick conversion of a count in range against the calculator's steps, digit for
+// digit and bit for bit of the remainder: whole multiples of the last weight and their
+// neighbours one bit away, fractions, values around 0 and the start weight, and tables
+// of odd weights (whose multiples are not all exact, and take the steps).
+TEST(WeightBits, AgreesWithTheStepsOfTheCalculator) {
+  const WeightTable tables[] = {W16,    N5k,          A5k,        N6k25,       A6k25,
+                                {3, 5}, {1000.1, 20}, {0.75, 12}, {1e-310, 4}, {5e15, 32}};
+  std::mt19937_64 random(20261226);
+  const auto same = [](const WeightBits& a, const WeightBits& b) {
+    return a.bits == b.bits && a.saturated == b.saturated &&
+           std::bit_cast<std::uint64_t>(a.remainder) == std::bit_cast<std::uint64_t>(b.remainder);
+  };
+  for (const WeightTable& table : tables) {
+    const double unit = std::ldexp(table.start_weight, -table.digits);
+    const double count_range = std::ldexp(1.0, table.digits);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  table.start_weight,
+                                  std::nextafter(table.start_weight, 0.0),
+                                  unit,
+                                  std::nextafter(unit, 0.0),
+                                  -unit,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int round = 0; round < 40000; ++round) {
+      const double whole = std::floor(static_cast<double>(random() % (1ULL << 53)) /
+                                      static_cast<double>(1ULL << 53) * count_range);
+      const double multiple = whole * unit;
+      values.push_back(multiple);
+      values.push_back(std::nextafter(multiple, 0.0));
+      values.push_back(std::nextafter(multiple, table.start_weight * 2));
+      values.push_back(static_cast<double>(random() % 1000000) / 1e6 * table.start_weight * 1.2 -
+                       table.start_weight * 0.1);
+      values.push_back(multiple + static_cast<double>(random() % 1000) / 1000 * unit);
+    }
+    for (const double value : values) {
+      ASSERT_TRUE(same(to_weight_bits(value, table), to_weight_bits_by_steps(value, table)))
+          << std::hexfloat << value << " in " << table.start_weight << "/" << table.digits;
+    }
   }
 }
 

@@ -153,12 +153,12 @@ std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
 namespace {
 
 // Printable ASCII without a quote or a backslash stands in JSON as it is.
-bool needs_json_escape(char c) {
+// (A lambda, not a function: a pointer to a function would be called for each character.)
+constexpr auto needs_json_escape = [](char c) {
   const auto code = static_cast<unsigned char>(c);
   return code < 0x20 || code >= 0x7F || c == '"' || c == '\\';
-}
+};
 
-// (A loop of its own: it runs over every name of every side, mostly of two characters.)
 bool is_plain_json(std::string_view text) {
   return std::none_of(text.begin(), text.end(), needs_json_escape);
 }
@@ -193,6 +193,14 @@ void append_entry(std::string& out, Mode mode, double value, NumberTexts* texts)
   } else {
     append_number_text(out, value);
   }
+  out += '"';
+}
+
+// A word of the program's own (a step's source, a side, a warning's code), which never
+// needs an escape, as a JSON string.
+void append_word(std::string& out, std::string_view word) {
+  out += '"';
+  out += word;
   out += '"';
 }
 
@@ -296,7 +304,7 @@ void append_channel_members(std::string& out, const Channel& channel,
     out += ",\"step_khz\":";
     append_json_string(out, channel.board->step_khz.value_or(ExactDecimal{}).to_string());
     out += ",\"step_from\":";
-    append_json_string(out, step_source_name(channel.step_from));
+    append_word(out, step_source_name(channel.step_from));
   } else {
     out += ",\"if_mhz\":";
     append_entry(out, mode, inputs.if_mhz, entries);
@@ -306,7 +314,7 @@ void append_channel_members(std::string& out, const Channel& channel,
     if (mode == Mode::HighBand) {
       out += "null";
     } else {
-      append_json_string(out, step_source_name(channel.step_from));
+      append_word(out, step_source_name(channel.step_from));
     }
   }
   out += ",\"transmit\":";
@@ -323,12 +331,12 @@ void append_channel_members(std::string& out, const Channel& channel,
     if (i > 0) out += ',';
     out += "{\"side\":";
     if (warning.side) {
-      append_json_string(out, side_name(*warning.side));
+      append_word(out, side_name(*warning.side));
     } else {
       out += "null";
     }
     out += ",\"code\":";
-    append_json_string(out, warning.code);
+    append_word(out, warning.code);
     out += ",\"text\":";
     append_json_string(out, warning.text);
     out += '}';

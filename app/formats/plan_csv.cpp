@@ -26,7 +26,8 @@ void add_field(std::string& out, std::string_view field, bool first = false) {
   append_csv_field(out, field);
 }
 
-// A field that never needs quotes: a number or a field of link digits.
+// A field that never needs quotes: a number, a field of link digits or a word of the
+// program's own (a step's source, warning codes).
 void add_plain(std::string& out, std::string_view field) {
   out += ',';
   out += field;
@@ -91,7 +92,7 @@ void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings,
     if (!texts.empty()) texts += "; ";
     append_warning_text(texts, warning);
   }
-  add_field(out, codes);
+  add_plain(out, codes);
   add_field(out, texts);
 }
 
@@ -124,7 +125,7 @@ class CsvWriter : public PlanWriter {
       const BoardWorking& working = *channel.board;
       add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
       add_field(out_, working.step_khz ? working.step_khz->to_string() : "");
-      add_field(out_, step_source_name(channel.step_from));
+      add_plain(out_, step_source_name(channel.step_from));
     } else {
       if (high_band) {
         out_ += ",,,";
@@ -133,7 +134,7 @@ class CsvWriter : public PlanWriter {
         entries_.append(out_, inputs.if_mhz);
         out_ += ',';
         entries_.append(out_, inputs.step_khz);
-        add_field(out_, step_source_name(channel.step_from));
+        add_plain(out_, step_source_name(channel.step_from));
       }
     }
     if (channel.transmits) {

@@ -25,7 +25,11 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   } else {
     open_links(links.n_bits, out.report_a_bits, out.report_open);
   }
-  out.achieved_mhz = achieved_mhz(mode, side, n, a, terms);
+  // Links that give the synthesizer frequency asked give the frequency asked, as most
+  // do: then it is not summed again.
+  const ExactDecimal links_khz = links_synth_khz(mode, n, a, terms.step_khz);
+  out.achieved_mhz =
+      links_khz == out.synth_khz ? out.asked_mhz : achieved_mhz(mode, side, links_khz, terms);
   out.count.reset();
   out.n_saturated = links.n_saturated;
   out.a_saturated = links.a_saturated;

@@ -54,7 +54,19 @@ ChannelTerms channel_terms(const PassInputs& inputs) {
 
 ExactDecimal links_synth_khz(Mode mode, std::uint32_t n, std::uint32_t a,
                              const ExactDecimal& step_khz) {
-  return n_unit_khz(mode).times(n) + a_unit_khz(mode, step_khz).times(a);
+  // Of fixed units the sum is a whole number of their smallest decimal, in 64 bits
+  // for any counts of 32: 800 N + 12.5 A is (8000 N + 125 A) tenths of a kHz.
+  const std::uint64_t big_n = n;
+  const std::uint64_t big_a = a;
+  switch (mode) {
+    case Mode::HighBand:
+      return khz(static_cast<std::int64_t>(big_n * 8000 + big_a * 125)).shifted(-1);
+    case Mode::Step6k25:
+      return khz(static_cast<std::int64_t>(big_n * 25000 + big_a * 625)).shifted(-2);
+    case Mode::Step5k:
+      break;
+  }
+  return step_5k_n_khz.times(n) + step_khz.times(a);
 }
 
 ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz) {
@@ -70,9 +82,13 @@ ExactDecimal asked_synth_khz(Mode mode, Side side, const ExactDecimal& asked_mhz
 
 ExactDecimal achieved_mhz(Mode mode, Side side, std::uint32_t n, std::uint32_t a,
                           const ChannelTerms& terms) {
-  ExactDecimal f_khz = links_synth_khz(mode, n, a, terms.step_khz);
-  if (side == Side::Receive) f_khz = f_khz + receive_offset_khz(mode, terms.if_mhz);
-  return f_khz.shifted(-khz_per_mhz_power);
+  return achieved_mhz(mode, side, links_synth_khz(mode, n, a, terms.step_khz), terms);
+}
+
+ExactDecimal achieved_mhz(Mode mode, Side side, const ExactDecimal& links_khz,
+                          const ChannelTerms& terms) {
+  if (side == Side::Transmit) return links_khz.shifted(-khz_per_mhz_power);
+  return (links_khz + receive_offset_khz(mode, terms.if_mhz)).shifted(-khz_per_mhz_power);
 }
 
 }  // namespace varn

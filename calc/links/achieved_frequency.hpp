@@ -45,5 +45,8 @@ struct ChannelTerms {
 // The frequency the counts give on that side, in MHz.
 [[nodiscard]] ExactDecimal achieved_mhz(Mode mode, Side side, std::uint32_t n, std::uint32_t a,
                                         const ChannelTerms& terms);
+// The same from the synthesizer frequency the counts give (links_synth_khz).
+[[nodiscard]] ExactDecimal achieved_mhz(Mode mode, Side side, const ExactDecimal& links_khz,
+                                        const ChannelTerms& terms);
 
 }  // namespace varn

@@ -2,19 +2,48 @@
 // A fixed-width text of "1" and "0", the most significant digit first. It holds at
 // most 32 digits in place (a board's widest field), so making one never allocates.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace varn {
+
+namespace bit_string_detail {
+// The eight digits of each byte, most significant first.
+inline constexpr auto byte_digits = [] {
+  std::array<std::array<char, 8>, 256> out{};
+  for (std::size_t byte = 0; byte < out.size(); ++byte) {
+    for (std::size_t i = 0; i < 8; ++i) out[byte][i] = (byte >> (7 - i)) & 1U ? '1' : '0';
+  }
+  return out;
+}();
+}  // namespace bit_string_detail
 
 class BitString {
  public:
   static constexpr std::size_t capacity = 32;
 
   constexpr BitString() = default;
-  constexpr explicit BitString(std::string_view digits) {
-    for (char c : digits) push_back(c);
+  // At most `capacity` digits of the text, copied in one go.
+  constexpr explicit BitString(std::string_view digits) : size_(std::min(digits.size(), capacity)) {
+    std::copy_n(digits.begin(), size_, digits_.begin());
+  }
+
+  // The `width` low bits of `value`, most significant first: 36001 in 16 digits is
+  // 1000110010100001. Written a byte at a time, as a chart makes a few per channel.
+  [[nodiscard]] static constexpr BitString of_low_bits(std::uint32_t value, std::size_t width) {
+    BitString out;
+    out.size_ = std::min(width, capacity);
+    // The digits wanted at the top of 32, which the whole room then holds in order.
+    const std::uint32_t top = out.size_ == 0 ? 0 : value << (capacity - out.size_);
+    for (std::size_t byte = 0; byte < capacity / 8; ++byte) {
+      const std::size_t shift = capacity - 8 * (byte + 1);
+      std::copy_n(bit_string_detail::byte_digits[(top >> shift) & 0xFFU].begin(), 8,
+                  out.digits_.begin() + static_cast<std::ptrdiff_t>(8 * byte));
+    }
+    return out;
   }
 
   constexpr void push_back(char digit) {
@@ -25,9 +54,7 @@ class BitString {
   [[nodiscard]] constexpr std::string_view view() const { return {digits_.data(), size_}; }
   // Digits [first, first + count) as a new string, clipped to what is there.
   [[nodiscard]] constexpr BitString slice(std::size_t first, std::size_t count) const {
-    BitString out;
-    for (std::size_t i = first; i < first + count && i < size_; ++i) out.push_back(digits_[i]);
-    return out;
+    return first < size_ ? BitString(view().substr(first, count)) : BitString();
   }
 
   friend constexpr bool operator==(const BitString& a, const BitString& b) {

@@ -116,6 +116,8 @@ Digits combine(const Digits& a, int a_exp, const Digits& b, int b_exp, bool subt
 
 // Of two magnitudes in 64 bits, each without low zeros: their order.
 std::strong_ordering compare_small(std::uint64_t a, int a_exp, std::uint64_t b, int b_exp) {
+  // One exponent, the usual case of two frequencies: the coefficients tell.
+  if (a_exp == b_exp) return a <=> b;
   if (a == 0 || b == 0) return (a != 0) <=> (b != 0);
   const int a_top = a_exp + decimal_digits(a);
   const int b_top = b_exp + decimal_digits(b);
@@ -185,7 +187,7 @@ Digits divide_whole(const Digits& a, const Digits& b, Digits& remainder) {
 }  // namespace
 
 ExactDecimal::Digits ExactDecimal::digits() const {
-  if (!big_.empty()) return big_;
+  if (big_) return *big_;
   Digits out;
   for (std::uint64_t rest = small_; rest != 0; rest /= 10) {
     out.push_back(static_cast<std::uint8_t>(rest % 10));
@@ -194,7 +196,7 @@ ExactDecimal::Digits ExactDecimal::digits() const {
 }
 
 void ExactDecimal::set_small(std::uint64_t coefficient, int exponent, bool negative) {
-  big_.clear();
+  big_.reset();
   if (coefficient == 0) {
     small_ = 0;
     exponent_ = 0;
@@ -227,7 +229,7 @@ void ExactDecimal::set_digits(Digits digits, int exponent, bool negative) {
     return;
   }
   digits.erase(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(low_zeros));
-  big_ = std::move(digits);
+  big_ = std::make_shared<const Digits>(std::move(digits));
   small_ = 0;
   exponent_ = exponent;
   negative_ = negative;
@@ -330,25 +332,40 @@ std::optional<ExactDecimal> ExactDecimal::from_few_decimals(double value) {
 
 ExactDecimal ExactDecimal::from_shortest(double value) {
   if (std::optional<ExactDecimal> few = from_few_decimals(value)) return *std::move(few);
-  std::array<char, 32> text{};  // "-d.ddddddddddddddddde-ddd" at most
-  const std::to_chars_result written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
-  // Every finite double has such a text, and it reads back.
-  return from_text(
-             std::string_view(text.data(), static_cast<std::size_t>(written.ptr - text.data())))
-      .value_or(ExactDecimal{});
-}
-
-ExactDecimal ExactDecimal::shifted(int power) const {
-  ExactDecimal out = *this;
-  if (!out.is_zero()) out.exponent_ += power;
+  ExactDecimal out;
+  if (!std::isfinite(value)) return out;  // no decimal: zero
+  std::array<char, 32> text{};            // "-d.ddddddddddddddddde-ddd" at most
+  const char* const end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+          .ptr;
+  // Read where it stands: at most 17 digits, which 64 bits hold, then "e", a sign and
+  // the exponent's digits.
+  const char* c = text.data();
+  const bool negative = *c == '-';
+  if (negative) ++c;
+  std::uint64_t coefficient = 0;
+  int fraction_digits = 0;
+  for (bool point = false; *c != 'e'; ++c) {
+    if (*c == '.') {
+      point = true;
+      continue;
+    }
+    coefficient = coefficient * 10 + static_cast<std::uint64_t>(*c - '0');
+    if (point) ++fraction_digits;
+  }
+  ++c;
+  const bool exponent_negative = *c++ == '-';
+  int exponent = 0;
+  for (; c != end; ++c) exponent = exponent * 10 + (*c - '0');
+  out.set_small(coefficient, (exponent_negative ? -exponent : exponent) - fraction_digits,
+                negative);
   return out;
 }
 
 ExactDecimal ExactDecimal::times(std::uint32_t factor) const {
   ExactDecimal out;
   std::uint64_t product = 0;
-  if (big_.empty() && !__builtin_mul_overflow(small_, std::uint64_t{factor}, &product)) {
+  if (!big_ && !__builtin_mul_overflow(small_, std::uint64_t{factor}, &product)) {
     out.set_small(product, exponent_, negative_);
     return out;
   }
@@ -367,15 +384,13 @@ ExactDecimal ExactDecimal::times(std::uint32_t factor) const {
   return out;
 }
 
-bool ExactDecimal::is_zero() const { return small_ == 0 && big_.empty(); }
-
 bool ExactDecimal::is_multiple_of(std::uint32_t unit) const {
   if (exponent_ < 0) return false;  // canonical: a fraction ends in a digit that is not 0
   std::uint64_t remainder = 0;
-  if (big_.empty()) {
+  if (!big_) {
     remainder = small_ % unit;
   } else {
-    for (auto digit = big_.rbegin(); digit != big_.rend(); ++digit) {
+    for (auto digit = big_->rbegin(); digit != big_->rend(); ++digit) {
       remainder = (remainder * 10 + *digit) % unit;
     }
   }
@@ -387,7 +402,7 @@ std::optional<std::int64_t> ExactDecimal::to_int64() const {
   // Canonical: a fraction has a last digit that is not 0, and a coefficient in digits
   // is beyond 64 bits.
   std::uint64_t value = 0;
-  if (exponent_ < 0 || !big_.empty() || !scaled(small_, exponent_, value)) return std::nullopt;
+  if (exponent_ < 0 || big_ || !scaled(small_, exponent_, value)) return std::nullopt;
   // The most negative value has a magnitude one above the most positive.
   const std::uint64_t limit = std::uint64_t{1} << 63;
   if (value > limit || (value == limit && !negative_)) return std::nullopt;
@@ -403,7 +418,7 @@ ExactDecimal ExactDecimal::floor_quotient(const ExactDecimal& a, const ExactDeci
   std::uint64_t x = 0;
   std::uint64_t y = 0;
   bool remainder = false;
-  if (a.big_.empty() && b.big_.empty() && scaled(a.small_, a.exponent_ - exponent, x) &&
+  if (!a.big_ && !b.big_ && scaled(a.small_, a.exponent_ - exponent, x) &&
       scaled(b.small_, b.exponent_ - exponent, y)) {
     out.set_small(x / y, 0, negative);
     remainder = x % y != 0;
@@ -432,7 +447,7 @@ ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
   ExactDecimal out;
   const bool negative = a.negative_ != b.negative_;
   std::uint64_t product = 0;
-  if (a.big_.empty() && b.big_.empty() && !__builtin_mul_overflow(a.small_, b.small_, &product)) {
+  if (!a.big_ && !b.big_ && !__builtin_mul_overflow(a.small_, b.small_, &product)) {
     out.set_small(product, a.exponent_ + b.exponent_, negative);
     return out;
   }
@@ -454,17 +469,11 @@ ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
   return out;
 }
 
-ExactDecimal ExactDecimal::magnitude() const {
-  ExactDecimal out = *this;
-  out.negative_ = false;
-  return out;
-}
-
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
   if (b.is_zero()) return a;
   if (a.is_zero()) return b;
   ExactDecimal out;
-  if (a.big_.empty() && b.big_.empty()) {
+  if (!a.big_ && !b.big_) {
     // Both at the lower exponent, in 64 bits if they fit there.
     const int exponent = std::min(a.exponent_, b.exponent_);
     std::uint64_t a_value = 0;
@@ -502,21 +511,12 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
   return out;
 }
 
-ExactDecimal operator-(const ExactDecimal& a) {
-  ExactDecimal out = a;
-  out.negative_ = !a.negative_ && !a.is_zero();
-  return out;
-}
-
-ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) { return a + (-b); }
-
 std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
   if (a.negative_ != b.negative_)
     return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
   const std::strong_ordering magnitudes =
-      a.big_.empty() && b.big_.empty()
-          ? compare_small(a.small_, a.exponent_, b.small_, b.exponent_)
-          : compare_magnitudes(a.digits(), a.exponent_, b.digits(), b.exponent_);
+      !a.big_ && !b.big_ ? compare_small(a.small_, a.exponent_, b.small_, b.exponent_)
+                         : compare_magnitudes(a.digits(), a.exponent_, b.digits(), b.exponent_);
   if (!a.negative_) return magnitudes;
   // Of two negative values the larger magnitude is the smaller value.
   if (magnitudes == std::strong_ordering::less) return std::strong_ordering::greater;
@@ -535,12 +535,12 @@ void ExactDecimal::append_to(std::string& out) const {
     out += '0';
     return;
   }
-  if (big_.empty()) {
+  if (!big_) {
     append_small_to(out);
     return;
   }
-  std::string digits(big_.size(), '0');
-  std::transform(big_.rbegin(), big_.rend(), digits.begin(),
+  std::string digits(big_->size(), '0');
+  std::transform(big_->rbegin(), big_->rend(), digits.begin(),
                  [](std::uint8_t d) { return static_cast<char>('0' + d); });
   if (negative_) out += '-';
   const int top = exponent_ + static_cast<int>(digits.size());

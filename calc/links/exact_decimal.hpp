@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ class ExactDecimal {
   [[nodiscard]] static std::optional<ExactDecimal> from_text(std::string_view text);
   // A finite double read as the shortest decimal that gives it back: 94.5375 for the
   // double nearest 94.5375, which is the text an operator types, not the binary
-  // fraction behind it (94.5374999999999943...).
+  // fraction behind it (94.5374999999999943...). Zero for an infinite or NaN double.
   [[nodiscard]] static ExactDecimal from_shortest(double value);
   // The same for a double of at most six decimals below a million in magnitude (every
   // frequency, IF and step as typed): found without the general conversion. Nothing for
@@ -32,11 +33,19 @@ class ExactDecimal {
   [[nodiscard]] static std::optional<ExactDecimal> from_few_decimals(double value);
 
   // The value times 10^power.
-  [[nodiscard]] ExactDecimal shifted(int power) const;
+  [[nodiscard]] ExactDecimal shifted(int power) const {
+    ExactDecimal out = *this;
+    if (!out.is_zero()) out.exponent_ += power;
+    return out;
+  }
   [[nodiscard]] ExactDecimal times(std::uint32_t factor) const;
-  [[nodiscard]] ExactDecimal magnitude() const;
+  [[nodiscard]] ExactDecimal magnitude() const {
+    ExactDecimal out = *this;
+    out.negative_ = false;
+    return out;
+  }
   [[nodiscard]] bool is_negative() const { return negative_; }
-  [[nodiscard]] bool is_zero() const;
+  [[nodiscard]] bool is_zero() const { return small_ == 0 && !big_; }
   // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
   [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
   [[nodiscard]] bool is_integer() const { return exponent_ >= 0; }
@@ -52,11 +61,19 @@ class ExactDecimal {
                                                      int fraction_digits);
 
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
-  friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) { return a + (-b); }
   friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
-  friend ExactDecimal operator-(const ExactDecimal& a);
+  friend ExactDecimal operator-(const ExactDecimal& a) {
+    ExactDecimal out = a;
+    out.negative_ = !a.negative_ && !a.is_zero();
+    return out;
+  }
   friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
-  friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) = default;
+  // Each value has one form, so that the members compare as the values do.
+  friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) {
+    return a.negative_ == b.negative_ && a.small_ == b.small_ && a.exponent_ == b.exponent_ &&
+           (a.big_ == b.big_ || (a.big_ && b.big_ && *a.big_ == *b.big_));
+  }
 
   // A plain decimal without exponent and without trailing zeros: "450.0125", "148.01",
   // "0.5", "-5", "0".
@@ -78,11 +95,13 @@ class ExactDecimal {
 
   // The coefficient is held in 64 bits whenever it fits, which frequencies, steps and
   // counts always do, and as its decimal digits beyond; without low zero digits either
-  // way, so that each value has one form and the members compare as the values do.
+  // way, so that each value has one form.
   bool negative_ = false;
-  std::uint64_t small_ = 0;  // the coefficient while it fits, else 0
-  Digits big_;               // the coefficient's digits when it does not fit, else empty
   int exponent_ = 0;         // value = coefficient x 10^exponent_
+  std::uint64_t small_ = 0;  // the coefficient while it fits, else 0
+  // The coefficient's digits when it does not fit, else none. Digits once made never
+  // change, so that copies share them: a copy of any value is a few words.
+  std::shared_ptr<const Digits> big_;
 };
 
 }  // namespace varn

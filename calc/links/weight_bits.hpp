@@ -27,6 +27,10 @@ struct WeightBits {
 };
 
 [[nodiscard]] WeightBits to_weight_bits(double value, const WeightTable& table);
+// The same digit by digit, each remainder evaluated in extended precision and stored:
+// the calculator's own steps, which to_weight_bits takes for a count beyond the table
+// (saturated), below 0 or not a number, and short-cuts where it gives the same.
+[[nodiscard]] WeightBits to_weight_bits_by_steps(double value, const WeightTable& table);
 
 // The A digits the printed report shows for one side: the screen's in HighBand; in the
 // low band the A count converted again with the table the step alone picks.

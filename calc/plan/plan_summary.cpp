@@ -1,6 +1,7 @@
 #include "calc/plan/plan_summary.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <set>
 
 #include "calc/plan/plan_warnings.hpp"
@@ -9,16 +10,17 @@ namespace varn {
 
 namespace {
 
-// Keeps the extreme on the side `better` prefers, with every channel that ties it.
+// Keeps the extreme on the side `better` prefers (from the order of the new frequency
+// to the extreme's), with every channel that ties it.
 template <class Better>
 void note(std::optional<SynthExtreme>& extreme, const SpillMaker& spill,
           const ExactDecimal& synth_khz, const PlanChannelName& name, Better better) {
   if (!extreme) {
     extreme.emplace(SynthExtreme{synth_khz, ChannelNames(spill)});
-  } else if (better(synth_khz, extreme->synth_khz)) {
+  } else if (const std::strong_ordering order = synth_khz <=> extreme->synth_khz; better(order)) {
     extreme->synth_khz = synth_khz;
     extreme->channels.clear();
-  } else if (synth_khz != extreme->synth_khz) {
+  } else if (std::is_neq(order)) {
     return;
   }
   extreme->channels.push_back(name);
@@ -44,9 +46,9 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 void PlanSummary::note_side(SideExtremes& side, const ExactDecimal& synth_khz,
                             const PlanChannelName& name) {
   note(side.lowest, spill_, synth_khz, name,
-       [](const ExactDecimal& a, const ExactDecimal& b) { return a < b; });
+       [](std::strong_ordering order) { return std::is_lt(order); });
   note(side.highest, spill_, synth_khz, name,
-       [](const ExactDecimal& a, const ExactDecimal& b) { return a > b; });
+       [](std::strong_ordering order) { return std::is_gt(order); });
 }
 
 void ChannelNameCodec::encode(const PlanChannelName& name, std::string& out) {
