@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace varn {
 namespace {
 
@@ -17,6 +20,26 @@ TEST(TextCell, CountsCharactersAndNeverCutsOne) {
   EXPECT_EQ(right_cell("\xC3\x96\xC3\x96\xC3\x96", 2), "\xC3\x96~");
   EXPECT_EQ(left_cell("two\nlines\t", 12), "two lines   ");
   EXPECT_EQ(right_cell("a\rb", 4), " a b");
+}
+
+// Plain ASCII, what nearly every cell holds, a column a byte: every length around the
+// width, cut or padded, after what the line already holds.
+TEST(TextCell, PlainTextOfEveryLengthAroundTheWidth) {
+  const std::string letters = "abcdefghijkl";
+  for (std::size_t width = 1; width <= 10; ++width) {
+    for (std::size_t length = 0; length <= letters.size(); ++length) {
+      const std::string text = letters.substr(0, length);
+      const std::string padding(width > length ? width - length : 0, ' ');
+      std::string left = "|";
+      append_left_cell(left, text, width);
+      EXPECT_EQ(left, "|" + letters.substr(0, std::min(length, width)) + padding) << text << width;
+      std::string right = "|";
+      append_right_cell(right, text, width);
+      EXPECT_EQ(right,
+                length <= width ? "|" + padding + text : "|" + letters.substr(0, width - 1) + "~")
+          << text << width;
+    }
+  }
 }
 
 }  // namespace

@@ -58,9 +58,10 @@ TEST(TypedSum, TheQuickSumIsTheSumOfDigits) {
     EXPECT_EQ(bits(quick.value), bits(digits.value)) << a << " + " << b;
     EXPECT_EQ(quick.message, digits.message) << a << " + " << b;
   };
-  const double edges[] = {0.0,  -0.0,   5.0,     -5.0,     0.6,      1E17,     9.99999999999999E17,
-                          1E18, 1E-300, 1E300,   1.7E308,  -1.7E308, 4.9E-324, 0.1,
-                          0.2,  146.94, -146.94, 1.0 / 3.0};
+  const double edges[] = {0.0, -0.0, 5.0, -5.0, 0.6, 1E17, 9.99999999999999E17, 1E18, 1E-300, 1E300,
+                          1.7E308, -1.7E308, 4.9E-324, 0.1, 0.2, 146.94, -146.94, 1.0 / 3.0,
+                          // Their sum has 19 digits on its exponent: one more than count.
+                          9.9999999999999987E17, 201.0, -201.0};
   for (const double a : edges) {
     for (const double b : edges) same(a, b);
   }

@@ -323,6 +323,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
   }
   // The printer first: when it fails, the run ends there and no output is published.
   std::vector<std::string> lost;
+  bool shared_sheet = false;
   if (args.print && pdf && printer_takes_pdf()) {
     // A PDF job is one document, sent whole.
     std::string document;
@@ -333,23 +334,32 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
     lost = print_sheet_as(true, job, [&] { return document; }, {});
   } else if (args.print) {
     SheetPrinter printer(job);
-    const std::unique_ptr<PlanWriter> sheet = make_writer(
-        PlanFormat::Sheet, paper, [&printer](std::string_view text) { printer.take(text); });
+    // The printer's sheet is the -o file's too: made once, for the file publishes its
+    // text only at the commit after the printer, and not at all if the printer fails.
+    shared_sheet = format == PlanFormat::Sheet && output_file != nullptr;
+    const std::unique_ptr<PlanWriter> sheet =
+        make_writer(PlanFormat::Sheet, paper, [&](std::string_view text) {
+          printer.take(text);
+          if (shared_sheet) output_file->write(text);
+        });
     PlanWriter* const writers[] = {sheet.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
     printer.finish();
     lost = printer.lost_reports();
   }
   streams.err(lost_report_lines(lost));
-  const std::unique_ptr<PlanWriter> writer = make_writer(format, paper, [&](std::string_view text) {
-    if (output_file) {
-      output_file->write(text);
-    } else {
-      streams.out(text);
-    }
-  });
-  PlanWriter* const writers[] = {writer.get()};
-  if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+  if (!shared_sheet) {
+    const std::unique_ptr<PlanWriter> writer =
+        make_writer(format, paper, [&](std::string_view text) {
+          if (output_file) {
+            output_file->write(text);
+          } else {
+            streams.out(text);
+          }
+        });
+    PlanWriter* const writers[] = {writer.get()};
+    if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
+  }
   if (output_file) {
     if (const int error = output_file->commit(); error != 0) {
       return finished(1, failure_line(args.output, error));

@@ -56,32 +56,28 @@ void RowSpool::flush() {
 RowSpool::Rows::Rows(RowSpool& spool) : spool_(spool) { spool_.flush(); }
 
 bool RowSpool::Rows::fill(std::size_t wanted) {
-  if (buffer_.size() - pos_ >= wanted) return true;
-  buffer_.erase(0, pos_);
+  if (end_ - pos_ >= wanted) return true;
+  std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  end_ -= pos_;
   pos_ = 0;
-  while (buffer_.size() < wanted && spool_.error_ == 0) {
-    const std::size_t kept = buffer_.size();
-    const std::size_t room = std::max(block_bytes, wanted - kept);
-    buffer_.resize(kept + room);
-    const ssize_t got = pread(spool_.fd_, buffer_.data() + kept, room, static_cast<off_t>(offset_));
-    if (got < 0 && errno == EINTR) {
-      buffer_.resize(kept);
-      continue;
-    }
+  // A block at a time, or the one record when it is longer.
+  if (buffer_.size() < std::max(block_bytes, wanted)) buffer_.resize(std::max(block_bytes, wanted));
+  while (end_ < wanted && spool_.error_ == 0) {
+    const ssize_t got = pread(spool_.fd_, buffer_.data() + end_, buffer_.size() - end_,
+                              static_cast<off_t>(offset_));
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) spool_.error_ = errno;
-    buffer_.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got <= 0) break;
+    end_ += static_cast<std::size_t>(got);
     offset_ += static_cast<std::uint64_t>(got);
   }
-  return buffer_.size() >= wanted;
+  return end_ >= wanted;
 }
 
 bool RowSpool::Rows::next(PlanRow& row) {
-  if (spool_.error_ != 0 || (offset_ >= spool_.size_ && pos_ == buffer_.size())) return false;
+  if (spool_.error_ != 0 || (offset_ >= spool_.size_ && pos_ == end_)) return false;
   // Nearly every record is in the buffer already: the call to fill it only when not.
-  const auto held = [&](std::size_t wanted) {
-    return buffer_.size() - pos_ >= wanted || fill(wanted);
-  };
+  const auto held = [&](std::size_t wanted) { return end_ - pos_ >= wanted || fill(wanted); };
   Length length = 0;
   const bool whole =
       held(length_bytes) &&

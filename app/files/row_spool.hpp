@@ -46,8 +46,11 @@ class RowSpool {
     bool fill(std::size_t wanted);
 
     RowSpool& spool_;
-    std::string buffer_;  // read from the file and not yet decoded, from pos_ on
+    // Read from the file and not yet decoded: buffer_[pos_] to buffer_[end_]. The buffer
+    // keeps its size from fill to fill, so that no fill clears bytes it reads over.
+    std::string buffer_;
     std::size_t pos_ = 0;
+    std::size_t end_ = 0;
     std::uint64_t offset_ = 0;  // of the file, after buffer_'s end
   };
 

@@ -24,6 +24,14 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+// Whether the text is the word (given in lower case) in either case; compared without a
+// copy, as it runs for every row.
+bool is_word_in_any_case(std::string_view text, std::string_view word) {
+  return text.size() == word.size() &&
+         std::equal(word.begin(), word.end(), text.begin(),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+}
+
 // A loop of its own, cheaper than a search for what is not one of two bytes: it runs for
 // the fields of every row.
 bool is_blank(std::string_view text) {
@@ -102,14 +110,9 @@ WithUnit split_unit(std::string_view text) {
   // Both units end in 'z' and no number does: most cells are done with at this test.
   if (size < 3 || (text[size - 1] != 'z' && text[size - 1] != 'Z')) return {text, std::nullopt};
   const std::size_t end = size - 1;
-  // Either case, compared without a copy: this runs for every number of the plan.
-  const auto is = [&](std::string_view unit) {
-    return std::equal(
-        unit.begin(), unit.end(), text.begin() + static_cast<std::ptrdiff_t>(end - 2),
-        [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
-  };
-  const bool mhz = is("mhz");
-  if (!mhz && !is("khz")) return {text, std::nullopt};
+  const std::string_view unit = text.substr(end - 2, 3);
+  const bool mhz = is_word_in_any_case(unit, "mhz");
+  if (!mhz && !is_word_in_any_case(unit, "khz")) return {text, std::nullopt};
   return {text.substr(0, end - 2), mhz ? mhz_in_khz_power : 0};
 }
 
@@ -127,12 +130,11 @@ void set_source(PlanRow::Source& source, std::string_view column, std::string_vi
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };
 
 Duplex read_duplex(std::string_view text) {
-  const std::string value = lower(text);
-  if (is_blank(value)) return Duplex::Simplex;
-  if (value == "+") return Duplex::Plus;
-  if (value == "-") return Duplex::Minus;
-  if (value == "split") return Duplex::Split;
-  if (value == "off") return Duplex::Off;
+  if (is_blank(text)) return Duplex::Simplex;
+  if (text == "+") return Duplex::Plus;
+  if (text == "-") return Duplex::Minus;
+  if (is_word_in_any_case(text, "split")) return Duplex::Split;
+  if (is_word_in_any_case(text, "off")) return Duplex::Off;
   return Duplex::Unknown;
 }
 
@@ -298,19 +300,24 @@ bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& v
   const std::string* text = field(column, row);
   if (text == nullptr) return false;
   const ParsedEntry entry = parsed != nullptr ? *parsed : read_cell(*text, quantity);
+  if (entry.accepted && in_range(entry.value, quantity)) {
+    value = entry.value;
+    return true;
+  }
+  // The rare bad cell is named apart, so that the reading of every good one stays short.
+  note_bad_number(column, *text, entry, quantity, row);
+  return false;
+}
+
+void ChannelPlanInput::note_bad_number(const Column& column, std::string_view text,
+                                       const ParsedEntry& entry, Quantity quantity, PlanRow& row) {
   if (!entry.accepted) {
-    std::string what = quoted(*text) + " is not a number";
+    std::string what = quoted(text) + " is not a number";
     if (!entry.message.empty()) what += " (" + std::string(entry.message) + ")";
     row.problems.push_back(column_problem(column.title, what));
-    return false;
+    return;
   }
-  if (!in_range(entry.value, quantity)) {
-    row.problems.push_back(
-        column_problem(column.title, quoted(*text) + " " + out_of_range(quantity)));
-    return false;
-  }
-  value = entry.value;
-  return true;
+  row.problems.push_back(column_problem(column.title, quoted(text) + " " + out_of_range(quantity)));
 }
 
 void ChannelPlanInput::read_plain_row(PlanRow& row) {

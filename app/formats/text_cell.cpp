@@ -57,9 +57,9 @@ std::vector<std::string_view> text_characters(std::string_view text) {
 }
 
 void append_left_cell(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() <= width && is_plain_ascii(text)) {
-    out += text;
-    out.append(width - text.size(), ' ');
+  if (is_plain_ascii(text)) {
+    out += text.substr(0, width);
+    if (text.size() < width) out.append(width - text.size(), ' ');
     return;
   }
   std::size_t characters = 0;
@@ -68,9 +68,14 @@ void append_left_cell(std::string& out, std::string_view text, std::size_t width
 }
 
 void append_right_cell(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() <= width && is_plain_ascii(text)) {
-    out.append(width - text.size(), ' ');
-    out += text;
+  if (width > 0 && is_plain_ascii(text)) {
+    if (text.size() <= width) {
+      out.append(width - text.size(), ' ');
+      out += text;
+    } else {
+      out += text.substr(0, width - 1);
+      out += '~';
+    }
     return;
   }
   const std::size_t characters = text_columns(text);

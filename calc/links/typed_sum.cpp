@@ -145,15 +145,17 @@ std::optional<ParsedEntry> whole_sum(const WholeDecimal& x, const WholeDecimal& 
     negative = *u >= *v ? x.negative : y.negative;
     sum = *u >= *v ? *u - *v : *v - *u;
   }
-  // A sign and at most 19 digits, then the letter and a sign and at most 4 digits.
-  std::array<char, 32> text{};
-  char* const digits_end = text.data() + 20;
-  char* end = text.data();
-  if (negative) *end++ = '-';
-  end = std::to_chars(end, digits_end, sum).ptr;
-  *end++ = 'E';
-  end = std::to_chars(end, text.data() + text.size(), exponent).ptr;
-  return parse_entry(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+  // The entry of the sum's digits with the exponent after them, as the number syntax
+  // reads that text: the point after all of its digits, of which the first
+  // converted_digits count.
+  if (sum == 0) return decimal_entry(negative, {}, 0, exponent);
+  std::size_t count = 1;
+  while (count <= whole_digits && sum >= powers_of_ten[count]) ++count;
+  LeadingDigits kept{sum, count};
+  if (count > converted_digits) {
+    kept = {sum / powers_of_ten[count - converted_digits], converted_digits};
+  }
+  return decimal_entry(negative, kept, static_cast<std::int64_t>(count), exponent);
 }
 
 ParsedEntry sum_of_digits(Decimal x, Decimal y) {

@@ -1,6 +1,5 @@
 #include "calc/plan/channel_plan.hpp"
 
-#include <array>
 #include <map>
 
 #include "calc/board/board_channel.hpp"
@@ -104,37 +103,29 @@ ChannelRequest plan_request(const PlanRow& row, const PlanSettings& settings) {
 
 void add_reach_problems(PlanRow& row, const ChannelRequest& request, const SettledPass& pass,
                         const Board* board) {
-  struct Found {
-    const PlanRow::Source* source = nullptr;
-    ReachFault fault;
+  const auto fault_of = [&](Side side) -> std::optional<ReachFault> {
+    if (side == Side::Transmit && request.receive_only) return std::nullopt;
+    return board != nullptr ? board_reach_fault(*board, request.typed, side)
+                            : reach_fault(pass, side);
   };
-  // At most one fault a side, and nearly every row has none: nothing is made for them.
-  std::array<Found, 2> found{};
-  std::size_t count = 0;
-  for (const Side side : {Side::Transmit, Side::Receive}) {
-    if (side == Side::Transmit && request.receive_only) continue;
-    const std::optional<ReachFault> fault =
-        board != nullptr ? board_reach_fault(*board, request.typed, side) : reach_fault(pass, side);
-    if (fault) {
-      found[count++] = Found{side == Side::Transmit ? &row.tx_source : &row.rx_source, *fault};
-    }
-  }
+  std::optional<ReachFault> tx = fault_of(Side::Transmit);
+  std::optional<ReachFault> rx = fault_of(Side::Receive);
+  if (!tx && !rx) return;  // nearly every row
   // A frequency worked out from another is at fault because that one is: the other's
   // column says what was typed. One text for one column.
-  if (count == 2) {
-    if (found[0].source->text.empty()) {
-      found[0] = std::move(found[1]);
-      count = 1;
-    } else if (found[1].source->text.empty() ||
-               found[1].source->column == found[0].source->column) {
-      count = 1;
+  if (tx && rx) {
+    if (row.tx_source.text.empty()) {
+      tx.reset();
+    } else if (row.rx_source.text.empty() || row.rx_source.column == row.tx_source.column) {
+      rx.reset();
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    const Found& f = found[i];
-    row.problems.push_back("column '" + f.source->column +
-                           "': " + reach_fault_text(f.fault, f.source->text));
-  }
+  const auto add = [&](const ReachFault& fault, const PlanRow::Source& source) {
+    row.problems.push_back("column '" + source.column +
+                           "': " + reach_fault_text(fault, source.text));
+  };
+  if (tx) add(*tx, row.tx_source);
+  if (rx) add(*rx, row.rx_source);
 }
 
 namespace {
@@ -242,6 +233,7 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
   Channel worked;
   std::optional<Channel> on_board;
   std::vector<ChannelWarning> warnings;
+  PlanChannelName name;
   while (input.next(row)) {
     refuse_skipped_row(row, settings);
     std::optional<ChannelRequest> request;
@@ -258,7 +250,8 @@ PlanOutcome write_channel_plan(PlanRows& input, const PlanSettings& settings,
       continue;
     }
     if (!request) continue;
-    const PlanChannelName name{row.location, row.name};
+    name.location = row.location;
+    refill(name.name, row.name);
     const Channel* channel = &worked;
     if (settings.board == nullptr) {
       make_channel(*request, worked);

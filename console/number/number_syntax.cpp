@@ -229,10 +229,7 @@ std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
     if (exponent_negative) exponent = -exponent;
     if (at != end) return std::nullopt;
   }
-  // No significant digit is +0, whatever the sign and exponent.
-  if (kept.count == 0) return accept(0.0);
-  const std::optional<double> value = decimal_to_double(negative, kept, point_position, exponent);
-  return value ? accept(*value) : reject(failure_text::overflow);
+  return decimal_entry(negative, kept, point_position, exponent);
 }
 
 ParsedEntry read_in_full(std::string_view text) {
@@ -246,6 +243,13 @@ ParsedEntry read_in_full(std::string_view text) {
 ParsedEntry parse_entry(std::string_view text) {
   if (const std::optional<ParsedEntry> plain = read_plain_decimal(text)) return *plain;
   return read_in_full(text);
+}
+
+ParsedEntry decimal_entry(bool negative, LeadingDigits digits, std::int64_t point_position,
+                          std::int64_t exponent) {
+  if (digits.count == 0) return accept(0.0);
+  const std::optional<double> value = decimal_to_double(negative, digits, point_position, exponent);
+  return value ? accept(*value) : reject(failure_text::overflow);
 }
 
 ParsedEntry parse_entry_without_shortcut(std::string_view text) { return read_in_full(text); }

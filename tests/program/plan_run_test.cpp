@@ -551,6 +551,30 @@ TEST_F(PlanRun, OutputFileIsReplacedWholeAndThePrinterGetsTheSheet) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"plan.json", "printer.txt", "radio.csv"}));
 }
 
+// A sheet for the file and the printer at once is made once for both: the same sheet
+// in each, and the file left as it was when the printer fails.
+TEST_F(PlanRun, TheSheetOfTheFileIsThePrintersAndWaitsForIt) {
+  const std::string plan = file("radio.csv", chirp_plan);
+  const std::string out = file("plan.txt", "old");
+  const std::string sheet = run_program({"plan", plan, "--format", "sheet"}).out;
+  const std::string printer = (dir_ / "printer.txt").string();
+  const ProgramEnd run = run_program({"plan", plan, "--format", "sheet", "-o", out, "--print"},
+                                     {.env = {{"VARN_PRINTER", printer}}});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(read_text_file(out), sheet);
+  std::string printed = read_text_file(printer);
+  printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());
+  EXPECT_EQ(printed, sheet);
+
+  const std::string kept = file("kept.txt", "old");
+  const ProgramEnd no_printer =
+      run_program({"plan", plan, "--format", "sheet", "-o", kept, "--print"},
+                  {.env = {{"VARN_PRINTER", (dir_ / "none" / "printer").string()}}});
+  EXPECT_EQ(no_printer.status, 1);
+  EXPECT_EQ(read_text_file(kept), "old") << "the file is not replaced when the printer fails";
+}
+
 TEST_F(PlanRun, AFailingOutputIsReported) {
   const std::string plan = file("p.csv", "tx_mhz\n146.52\n");
   const ProgramEnd full = run_program({"plan", plan}, {.out = Output::path("/dev/full")});
