@@ -8,8 +8,13 @@ SideLinks::SideLinks(LinkField n, LinkField a, char open_digit)
     : n_(n), a_(a), open_digit_(open_digit) {}
 
 SideLinks SideLinks::of_dialogue(const BitString& n_bits, const BitString& a_bits) {
-  return SideLinks(LinkField{n_bits, dialogue_n_names()}, LinkField{a_bits, dialogue_a_names()},
-                   '1');
+  // Set member by member: every side of a plan's channels is made here.
+  SideLinks out;
+  out.n_.digits = n_bits;
+  out.n_.names = dialogue_n_names();
+  out.a_.digits = a_bits;
+  out.a_.names = dialogue_a_names();
+  return out;
 }
 
 SideLink SideLinks::operator[](std::size_t index) const {
