@@ -9,21 +9,12 @@
 #include <limits>
 #include <utility>
 
+#include "console/number/powers_of_ten.hpp"
+
 namespace varn {
 namespace {
 
 using Digits = std::vector<std::uint8_t>;
-
-// 10^0 to 10^19, every power of ten in 64 bits.
-constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
-  std::array<std::uint64_t, 20> out{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : out) {
-    p = power;
-    power *= 10;
-  }
-  return out;
-}();
 
 // coefficient x 10^shift, or false when it passes 64 bits.
 bool scaled(std::uint64_t coefficient, int shift, std::uint64_t& out) {
@@ -31,8 +22,9 @@ bool scaled(std::uint64_t coefficient, int shift, std::uint64_t& out) {
     out = 0;
     return true;
   }
-  if (shift < 0 || shift >= static_cast<int>(powers_of_ten.size())) return false;
-  return !__builtin_mul_overflow(coefficient, powers_of_ten[static_cast<std::size_t>(shift)], &out);
+  if (shift < 0 || shift >= static_cast<int>(whole_powers_of_ten.size())) return false;
+  return !__builtin_mul_overflow(coefficient, whole_powers_of_ten[static_cast<std::size_t>(shift)],
+                                 &out);
 }
 
 int decimal_digits(std::uint64_t value) {
@@ -41,7 +33,7 @@ int decimal_digits(std::uint64_t value) {
   // (0 has one digit, as 1 has.)
   const std::uint64_t nonzero = value | 1;
   const int estimate = (static_cast<int>(std::bit_width(nonzero)) * 1233) >> 12;
-  return estimate + 1 - (nonzero < powers_of_ten[static_cast<std::size_t>(estimate)] ? 1 : 0);
+  return estimate + 1 - (nonzero < whole_powers_of_ten[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
 // "00" to "99": the digits of a number are written two at a time.
@@ -212,7 +204,7 @@ void ExactDecimal::set_digits(Digits digits, int exponent, bool negative) {
   exponent += static_cast<int>(low_zeros);
   // In 64 bits when it fits: at most 20 digits, and no overflow on the way.
   std::uint64_t coefficient = 0;
-  bool fits = digits.size() - low_zeros <= powers_of_ten.size();
+  bool fits = digits.size() - low_zeros <= whole_powers_of_ten.size();
   for (std::size_t i = digits.size(); fits && i > low_zeros; --i) {
     fits = !__builtin_mul_overflow(coefficient, 10, &coefficient) &&
            !__builtin_add_overflow(coefficient, digits[i - 1], &coefficient);
@@ -301,14 +293,16 @@ namespace {
 constexpr int few_decimals = 6;
 
 std::optional<std::uint64_t> millionths_of_few_decimals(double value) {
-  const auto per_unit = static_cast<double>(powers_of_ten[few_decimals]);
+  const auto per_unit = static_cast<double>(whole_powers_of_ten[few_decimals]);
   const double magnitude = std::fabs(value);
   if (!(magnitude < 1e6)) return std::nullopt;
   // Only the nearest whole number can be it: the product lies within a ten-thousandth
   // of that multiple (half a double's spacing below a million, times a million, and the
-  // product's own rounding).
-  const auto whole = static_cast<double>(static_cast<std::int64_t>(magnitude * per_unit + 0.5));
-  if (whole / per_unit == magnitude) return static_cast<std::uint64_t>(whole);
+  // product's own rounding). Its whole part is exact, and so is the rest beside it.
+  const double product = magnitude * per_unit;
+  auto units = static_cast<std::uint64_t>(product);
+  if (product - static_cast<double>(units) >= 0.5) ++units;
+  if (static_cast<double>(units) / per_unit == magnitude) return units;
   return std::nullopt;
 }
 
@@ -564,8 +558,9 @@ void ExactDecimal::append_small_to(std::string& out) const {
     // The fraction's digits with the zeros before them, the point, then the whole
     // part ("0" when there is none).
     const int fraction = -exponent_;
-    const bool all_fraction = fraction >= static_cast<int>(powers_of_ten.size());
-    const std::uint64_t unit = all_fraction ? 0 : powers_of_ten[static_cast<std::size_t>(fraction)];
+    const bool all_fraction = fraction >= static_cast<int>(whole_powers_of_ten.size());
+    const std::uint64_t unit =
+        all_fraction ? 0 : whole_powers_of_ten[static_cast<std::size_t>(fraction)];
     const std::uint64_t whole = all_fraction ? 0 : small_ / unit;
     const std::uint64_t part = all_fraction ? small_ : small_ % unit;
     const int whole_count = decimal_digits(whole);

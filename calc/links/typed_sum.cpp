@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "console/number/powers_of_ten.hpp"
+
 namespace varn {
 
 namespace {
@@ -113,21 +115,13 @@ WholeDecimal whole_decimal(double value) {
   return out;
 }
 
-constexpr auto powers_of_ten = [] {
-  std::array<std::uint64_t, whole_digits + 1> out{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : out) {
-    p = power;
-    power *= 10U;
-  }
-  return out;
-}();
+static_assert(whole_powers_of_ten.size() > whole_digits);
 
 // The digits as a whole number with `zeros` more zeros after them, when that has at most
 // whole_digits digits.
 std::optional<std::uint64_t> whole_number(const WholeDecimal& x, int zeros) {
   if (x.count + static_cast<std::size_t>(zeros) > whole_digits) return std::nullopt;
-  return x.digits * powers_of_ten[static_cast<std::size_t>(zeros)];
+  return x.digits * whole_powers_of_ten[static_cast<std::size_t>(zeros)];
 }
 
 // The sum of two decimals that fit in whole numbers on their smaller exponent (every
@@ -150,10 +144,10 @@ std::optional<ParsedEntry> whole_sum(const WholeDecimal& x, const WholeDecimal& 
   // converted_digits count.
   if (sum == 0) return decimal_entry(negative, {}, 0, exponent);
   std::size_t count = 1;
-  while (count <= whole_digits && sum >= powers_of_ten[count]) ++count;
+  while (count <= whole_digits && sum >= whole_powers_of_ten[count]) ++count;
   LeadingDigits kept{sum, count};
   if (count > converted_digits) {
-    kept = {sum / powers_of_ten[count - converted_digits], converted_digits};
+    kept = {sum / whole_powers_of_ten[count - converted_digits], converted_digits};
   }
   return decimal_entry(negative, kept, static_cast<std::int64_t>(count), exponent);
 }

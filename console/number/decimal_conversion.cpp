@@ -19,16 +19,7 @@ constexpr std::int64_t highest_scale = 314;
 // overflow; it is clamped to the scaling range afterwards anyway.
 constexpr std::int64_t part_limit = std::int64_t{1} << 61;
 
-// 10^0 to 10^18, all below 2^63.
-constexpr auto whole_powers_of_ten = [] {
-  std::array<std::uint64_t, converted_digits + 1> out{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : out) {
-    p = power;
-    power *= 10U;
-  }
-  return out;
-}();
+static_assert(whole_powers_of_ten.size() > converted_digits);
 
 }  // namespace
 

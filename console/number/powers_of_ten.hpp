@@ -1,11 +1,26 @@
 #pragma once
-// The power-of-ten factors shared by the decimal conversion and the number format.
+// The power-of-ten factors shared by the decimal conversion and the number format, and
+// the whole powers of ten that the decimal arithmetic scales by.
 // A scaling by 10^e is one product per non-zero octal digit of |e|, lowest digit
 // first, each factor the extended value nearest the exact power of ten.
+
+#include <array>
+#include <cstdint>
 
 #include "console/number/extended.hpp"
 
 namespace varn {
+
+// 10^0 to 10^19: every power of ten in 64 bits, for decimals held as whole numbers.
+inline constexpr std::array<std::uint64_t, 20> whole_powers_of_ten = [] {
+  std::array<std::uint64_t, 20> out{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : out) {
+    p = power;
+    power *= 10U;
+  }
+  return out;
+}();
 
 // value × 10^exponent, as one rounded product per non-zero octal digit of
 // |exponent| (units first, then eights, then sixty-fours). |exponent| <= 511.
