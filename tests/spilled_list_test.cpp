@@ -50,6 +50,41 @@ TEST(SpilledList, ItemsComeBackInOrderFromMemoryAndFromTheSpill) {
   }
 }
 
+// The spill file reads ahead a window of 64 KiB: records that end at its edge, pass it
+// or are wider than it, two readers taking turns, each moving the window away from the
+// other's place, and the file cleared and written again.
+TEST(SpilledList, RecordsOfAnyWidthComeBackThroughTheFilesWindow) {
+  constexpr std::size_t window = 64 * 1024;
+  std::vector<std::string> texts;
+  for (const std::size_t width :
+       {std::size_t{0}, window - 4, window, window + 1, 3 * window, std::size_t{1}}) {
+    for (std::size_t i = 0; i < 40; ++i) {
+      texts.emplace_back(width + i % 3, static_cast<char>('a' + i % 26));
+    }
+  }
+  SpilledList<std::string, TextCodec> list(spill_files());
+  for (const std::string& text : texts) list.push_back(text);
+  EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), texts);
+  auto first = list.begin();
+  auto second = list.begin();
+  for (const std::string& text : texts) {
+    ASSERT_EQ(*first, text);
+    ASSERT_EQ(*second, text);
+    ++first;
+    ++second;
+  }
+  EXPECT_EQ(first, list.end());
+
+  // Cleared, the file starts again from its first byte (a list that has spilled goes on
+  // spilling): what the window held of it is gone.
+  for (const std::vector<std::string>& again :
+       {std::vector<std::string>{"one", "two"}, std::vector<std::string>{"uno", "dos"}}) {
+    list.clear();
+    for (const std::string& text : again) list.push_back(text);
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), again);
+  }
+}
+
 TEST(SpilledList, AReceiveOnlyChannelComesBackWithItsWarnings) {
   ReceiveOnlyChannels list(spill_files());
   ReceiveOnlyChannel channel{{7, "WX"}, 162.55, {}};

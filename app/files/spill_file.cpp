@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -63,6 +64,7 @@ void SpillFile::flush() {
 void SpillFile::clear() {
   pending_.clear();
   size_ = 0;
+  window_bytes_ = 0;  // the bytes it held are gone
   if (ftruncate(fd_, 0) != 0) fail(errno);
   if (lseek(fd_, 0, SEEK_SET) != 0) fail(errno);
 }
@@ -71,19 +73,35 @@ bool SpillFile::read(std::uint64_t& offset, std::string& record) {
   flush();
   if (offset >= size_) return false;
   std::uint32_t length = 0;
-  int error = 0;
   char prefix[sizeof length];
-  if (!read_at(fd_, offset, prefix, sizeof prefix, error)) {
-    if (error != 0) fail(error);
-    return false;
-  }
+  if (!take(offset, prefix, sizeof prefix)) return false;
   std::memcpy(&length, prefix, sizeof length);
   record.resize(length);
-  if (!read_at(fd_, offset + sizeof length, record.data(), length, error)) {
-    if (error != 0) fail(error);
-    return false;
-  }
+  if (!take(offset + sizeof length, record.data(), length)) return false;
   offset += sizeof length + length;
+  return true;
+}
+
+bool SpillFile::take(std::uint64_t offset, char* data, std::size_t size) {
+  int error = 0;
+  if (offset < window_at_ || offset + size > window_at_ + window_bytes_) {
+    // A record wider than the window is read where it goes.
+    if (size > buffer_bytes) {
+      if (read_at(fd_, offset, data, size, error)) return true;
+      if (error != 0) fail(error);
+      return false;
+    }
+    window_.resize(buffer_bytes);
+    window_at_ = offset;
+    window_bytes_ = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes, size_ - offset));
+    if (!read_at(fd_, offset, window_.data(), window_bytes_, error)) {
+      window_bytes_ = 0;
+      if (error != 0) fail(error);
+      return false;
+    }
+    if (size > window_bytes_) return false;  // the file ends inside the record
+  }
+  std::memcpy(data, window_.data() + (offset - window_at_), size);
   return true;
 }
 
