@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 #include "console/number/powers_of_ten.hpp"
 
@@ -23,28 +21,44 @@ struct Decimal {
   int exponent = 0;
 };
 
-Decimal shortest_decimal(double value) {
-  std::array<char, 64> text{};
-  const auto [end, ec] =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
-  (void)ec;  // 64 characters hold every double in scientific form
-  const std::string_view written(text.data(), static_cast<std::size_t>(end - text.data()));
-  Decimal out;
-  std::size_t pos = 0;
-  if (written[pos] == '-') {
-    out.negative = true;
-    ++pos;
-  }
-  const std::size_t e = written.find('e');
-  for (std::size_t i = pos; i < e; ++i) {
-    if (written[i] != '.') out.digits += written[i];
-  }
+// A finite double's shortest decimal, its digits (at most 17, as for every double) read
+// as a whole number: the quick sum's operand, made for every sum of a plan.
+struct WholeDecimal {
+  bool negative = false;
+  std::uint64_t digits = 0;
+  std::size_t count = 0;  // of the digits as written, "0" for zero
   int exponent = 0;
-  const std::string_view exp_text = written.substr(e + 1);
-  const char* first = exp_text.data() + (exp_text.front() == '+' ? 1 : 0);
-  std::from_chars(first, exp_text.data() + exp_text.size(), exponent);
-  out.exponent = exponent - static_cast<int>(out.digits.size() - 1);
+};
+
+WholeDecimal whole_decimal(double value) {
+  std::array<char, 64> text{};
+  const char* const end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+          .ptr;
+  const char* at = text.data();
+  WholeDecimal out;
+  if (*at == '-') {
+    out.negative = true;
+    ++at;
+  }
+  for (; *at != 'e'; ++at) {
+    if (*at == '.') continue;
+    out.digits = out.digits * 10U + static_cast<unsigned>(*at - '0');
+    ++out.count;
+  }
+  ++at;
+  const bool exponent_negative = *at == '-';
+  ++at;  // to_chars writes the exponent's sign either way
+  int exponent = 0;
+  for (; at != end; ++at) exponent = exponent * 10 + (*at - '0');
+  out.exponent = (exponent_negative ? -exponent : exponent) - static_cast<int>(out.count - 1);
   return out;
+}
+
+// The same decimal with its digits as text, for the sum of digit strings.
+Decimal shortest_decimal(double value) {
+  const WholeDecimal whole = whole_decimal(value);
+  return {whole.negative, std::to_string(whole.digits), whole.exponent};
 }
 
 // Magnitudes as digit strings of equal length, most significant first.
@@ -79,41 +93,6 @@ std::string subtract_digits(const std::string& a, const std::string& b) {
 
 // Below 10^18 a whole number of digits fits in 63 bits with room for a sum of two.
 constexpr std::size_t whole_digits = 18;
-
-// A double's shortest decimal as shortest_decimal() gives it, its digits (at most 17, as
-// for every double) read as a whole number rather than kept as text: the quick sum's
-// operand, made for every sum of a plan.
-struct WholeDecimal {
-  bool negative = false;
-  std::uint64_t digits = 0;
-  std::size_t count = 0;  // of the digits as written, "0" for zero
-  int exponent = 0;
-};
-
-WholeDecimal whole_decimal(double value) {
-  std::array<char, 64> text{};
-  const char* const end =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
-          .ptr;
-  const char* at = text.data();
-  WholeDecimal out;
-  if (*at == '-') {
-    out.negative = true;
-    ++at;
-  }
-  for (; *at != 'e'; ++at) {
-    if (*at == '.') continue;
-    out.digits = out.digits * 10U + static_cast<unsigned>(*at - '0');
-    ++out.count;
-  }
-  ++at;
-  const bool exponent_negative = *at == '-';
-  ++at;  // to_chars writes the exponent's sign either way
-  int exponent = 0;
-  for (; at != end; ++at) exponent = exponent * 10 + (*at - '0');
-  out.exponent = (exponent_negative ? -exponent : exponent) - static_cast<int>(out.count - 1);
-  return out;
-}
 
 static_assert(whole_powers_of_ten.size() > whole_digits);
 

@@ -1,7 +1,6 @@
 #include "console/number/decimal_conversion.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <limits>
 
