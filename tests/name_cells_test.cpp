@@ -70,6 +70,24 @@ TEST(NameCells, NoTwoNamesPrintAlikeOnAPage) {
   EXPECT_EQ(cells.cell("Weather Servic"), "Weather S~");
 }
 
+// Names alike at both ends, so many that their cuts are numbered: within the kept
+// cuts no two print alike, and the next one starts afresh, as on a new page.
+TEST(NameCells, SoManyCutsAreKeptApartThenStartAfresh) {
+  const auto name = [](std::size_t i) {
+    return "xxxxxxxxxx" + std::to_string(10000 + i) + "yyyyyyyyyy";
+  };
+  NameCells cells(10);
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < NameCells::kept_cuts; ++i) {
+    const std::string cell = cells.cell(name(i));
+    EXPECT_TRUE(seen.insert(cell).second) << name(i) << " prints as another: " << cell;
+  }
+  EXPECT_EQ(cells.cell(name(1)), "x~yyyyyyyy") << "a kept name keeps its cut";
+  EXPECT_TRUE(seen.contains("xxxxxx~999"));
+  EXPECT_EQ(cells.cell(name(NameCells::kept_cuts)), "xxxxxxxxx~");
+  EXPECT_EQ(cells.cell(name(0)), "x~yyyyyyyy") << "cut afresh after the fresh start";
+}
+
 TEST(PaperHeading, TheDateIsIso8601) {
   EXPECT_EQ(iso_date(0, true), "1970-01-01");
   EXPECT_EQ(iso_date(1714521600, true), "2024-05-01");  // 2024-05-01T00:00:00Z

@@ -7,15 +7,16 @@
 // after "Fire channel one east": "F~two east"), so two names never print alike.
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varn {
 
 class NameCells {
  public:
-  explicit NameCells(std::size_t width) : width_(width) {}
+  explicit NameCells(std::size_t width);
 
   // The name in at most `width` characters of UTF-8 (not padded). The cuts of so many
   // names are kept apart, then those before them no longer count (as on a new
@@ -26,10 +27,34 @@ class NameCells {
   void new_page();
 
  private:
-  std::size_t width_;
   // Only the names that were cut: those are the ones that could print alike.
-  std::map<std::string, std::string, std::less<>> cut_of_name_;
-  std::map<std::string, std::string, std::less<>> name_of_cut_;
+  struct Cut {
+    std::string name;
+    std::string cut;
+  };
+  // The cuts are found by name and by cut through two open-addressed tables of twice
+  // as many slots. A slot names its page, so a new page empties every slot at once,
+  // and the cuts' texts keep their buffers from page to page: a long plan cuts its
+  // names without an allocation each.
+  struct Slot {
+    std::uint64_t page = 0;
+    std::uint64_t cut = 0;
+  };
+  static constexpr std::size_t slot_count = 2 * kept_cuts;
+  using Member = std::string Cut::*;
+  // The cut whose member is `key`, or nullptr; `free_slot` is then where it would go.
+  [[nodiscard]] const Cut* find(const std::vector<Slot>& slots, Member member, std::string_view key,
+                                std::size_t& free_slot) const;
+  [[nodiscard]] const Cut* find(const std::vector<Slot>& slots, Member member,
+                                std::string_view key) const;
+  void keep(std::string_view name, std::string_view cut);
+
+  std::size_t width_;
+  std::vector<Cut> cuts_;  // the first used_ are this page's
+  std::size_t used_ = 0;
+  std::uint64_t page_ = 1;
+  std::vector<Slot> by_name_;
+  std::vector<Slot> by_cut_;
 };
 
 // The name cut to `width` characters as NameCells cuts it when nothing else is on the

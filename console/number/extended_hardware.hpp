@@ -80,7 +80,9 @@ class HardwareExtended {
   // not a number or the rounded value lies outside the 32-bit range.
   [[nodiscard]] std::optional<std::int32_t> to_int32_nearest() const {
     if (!(v_ == v_)) return std::nullopt;
-    const long double r = std::nearbyint(v_);  // default rounding mode: ties to even
+    // rint rounds as nearbyint does (the default mode: ties to even) in one instruction;
+    // it also raises the inexact flag, which nothing here reads.
+    const long double r = std::rint(v_);
     if (r < -2147483648.0L || r > 2147483647.0L) return std::nullopt;
     return static_cast<std::int32_t>(r);
   }
