@@ -66,6 +66,10 @@ class ChannelPlanInput final : public PlanRows {
   // read_cell() when the row has read it already.
   bool read_number(const Column& column, PlanRow& row, double& value,
                    Quantity quantity = Quantity::Mhz, const ParsedEntry* parsed = nullptr) const;
+  // The number of a cell that read_cell() gave `entry` for into `value`, or its problem
+  // noted.
+  static bool take_number(const Column& column, std::string_view text, const ParsedEntry& entry,
+                          Quantity quantity, PlanRow& row, double& value);
   // Why a cell that read_cell() gave `entry` for is no number of the quantity.
   static void note_bad_number(const Column& column, std::string_view text, const ParsedEntry& entry,
                               Quantity quantity, PlanRow& row);
