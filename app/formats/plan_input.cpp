@@ -309,6 +309,14 @@ bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& v
   return take_number(column, *text, entry, quantity, row, value);
 }
 
+bool ChannelPlanInput::read_repeated_number(const Column& column, RepeatedCells& repeated,
+                                            PlanRow& row, double& value, Quantity quantity) const {
+  const std::string* text = field(column, row);
+  if (text == nullptr) return false;
+  const ParsedEntry& entry = repeated.entry(*text, [&] { return read_cell(*text, quantity); });
+  return take_number(column, *text, entry, quantity, row, value);
+}
+
 bool ChannelPlanInput::take_number(const Column& column, std::string_view text,
                                    const ParsedEntry& entry, Quantity quantity, PlanRow& row,
                                    double& value) {
@@ -347,8 +355,9 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
     set_source(row.rx_source, tx_.title);
   }
   // A blank field gives no IF or step, so the plan's own default stands for it.
-  row.if_given = read_number(if_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
-  row.step_given = read_number(step_, row, row.step_khz, Quantity::StepKhz) &&
+  row.if_given =
+      read_repeated_number(if_, if_cells_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
+  row.step_given = read_repeated_number(step_, step_cells_, row, row.step_khz, Quantity::StepKhz) &&
                    !is_blank(record_.fields[step_.index]);
   if (const std::string* name = field(name_, row)) refill(row.name, *name);
 }
@@ -386,7 +395,9 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   // TStep is the radio's tuning step, not an entry of the plan: one that is no step
   // leaves the row as it is.
   if (tstep_.index < record_.fields.size()) {
-    const ParsedEntry entry = read_cell(text_of(tstep_), Quantity::StepKhz);
+    const std::string_view text = text_of(tstep_);
+    const ParsedEntry& entry =
+        tstep_cells_.entry(text, [&] { return read_cell(text, Quantity::StepKhz); });
     if (entry.accepted && in_range(entry.value, Quantity::StepKhz)) row.tstep_khz = entry.value;
   }
   if (chirp_fields_) {
@@ -414,7 +425,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       set_source(row.tx_source, frequency_.title);
       return;
     case Duplex::Split: {
-      if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
+      if (read_repeated_number(offset_, offset_cells_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
       // A short row has no Offset field (its problem is said): no text to name either.
@@ -424,7 +435,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     case Duplex::Plus:
     case Duplex::Minus: {
       double offset = 0;
-      if (!read_number(offset_, row, offset) || !have_frequency) return;
+      if (!read_repeated_number(offset_, offset_cells_, row, offset) || !have_frequency) return;
       const ParsedEntry sum = typed_sum(row.rx_mhz, duplex == Duplex::Plus ? offset : -offset);
       if (!sum.accepted) {
         row.problems.push_back(column_problem(offset_.title, "the transmit frequency overflows"));
