@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "console/number/extended.hpp"
@@ -153,6 +155,36 @@ TEST(PowersOfTen, ScalingTakesOneRoundedProductPerOctalDigitUnitsFirst) {
   }
   EXPECT_EQ(scale_by_power_of_ten(x, 0), x);
   EXPECT_EQ(scale_by_power_of_ten(x, 24), x * factor(24));
+}
+
+// The whole-number scaling against the extended one over every exponent it takes: wholes
+// of few digits (as typed), of every length, at the rounding ties of both products and of
+// the store (exact factors up to 10^24 leave ties behind, as do low bits of 0x400), and
+// at the edges of 64 bits.
+TEST(PowersOfTen, ScaledDoubleIsTheExtendedScalingStored) {
+  std::vector<std::uint64_t> wholes = {
+      1, 5, 625, 214, 4500125, 999999999999999999U, std::uint64_t{1} << 63, ~std::uint64_t{0}};
+  std::mt19937_64 random(20261226);
+  for (std::size_t i = 0; i < 4000; ++i) {
+    const std::uint64_t bits = random();
+    wholes.push_back(bits >> (i % 64));                           // every length
+    wholes.push_back((bits << 11) | 0x400U);                      // a tie of the store to 53 bits
+    wholes.push_back(1 + bits % whole_powers_of_ten[1 + i % 8]);  // few digits
+  }
+  int compared = 0;
+  for (const std::uint64_t whole : wholes) {
+    if (whole == 0) continue;
+    for (int exponent = 1 - scaled_double_exponents; exponent < scaled_double_exponents;
+         ++exponent) {
+      const double expected =
+          scale_by_power_of_ten(Extended::from_uint64(whole), exponent).to_double();
+      const double got = scaled_double(whole, exponent);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+          << whole << " x 10^" << exponent;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1500000);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ bool is_plain_json(std::string_view text) {
 
 void append_names(std::string& out, std::span<const std::string_view> names) {
   out += '[';
-  const bool plain = append_joined_unless(out, names, ",", "\"", needs_json_escape);
+  const bool plain = append_joined_unless(out, names, ',', '"', needs_json_escape);
   if (!plain) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i > 0) out += ',';

@@ -99,8 +99,11 @@ std::string chirp_line(const Range& fields) {
 
 // The value in whole hertz, half a hertz away from zero; `digits` is room for its text.
 std::int64_t whole_hz(const ExactDecimal& mhz, std::string& digits) {
+  // Nearly every frequency the links give is a whole number of hertz: no text to read.
+  const ExactDecimal hz_value = mhz.shifted(6);
+  if (const std::optional<std::int64_t> whole = hz_value.to_int64()) return *whole;
   digits.clear();
-  mhz.shifted(6).append_to(digits);
+  hz_value.append_to(digits);
   const std::size_t point = digits.find('.');
   // The whole part, before the point (std::stoll's reading where it would not fit).
   std::int64_t hz = 0;

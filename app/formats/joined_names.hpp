@@ -1,9 +1,10 @@
 #pragma once
 // Lists of link names ("N9", "A0") as the writers take them from a side. Joined at the
 // end of a text in one piece: a side has up to sixteen names of two characters, where
-// an append of each name and each separator costs more than copying it. Each name stands between
-// `quote`s (none when empty) and `between` separates two: "N9 N5 A0", or "N9","N5" for JSON.
-// Whether a name needs quoting or escaping instead is the caller's to see first.
+// an append of each name and each separator costs more than copying it. Each name stands
+// between `quote`s (none when '\0') and `between` separates two: "N9 N5 A0", or
+// "N9","N5" for JSON. Whether a name needs quoting or escaping instead is the caller's to
+// see first.
 
 #include <cstddef>
 #include <string>
@@ -11,43 +12,41 @@
 
 namespace varn {
 
-// `Names` is any list of string_views: range-for, size(), empty().
-template <class Names>
-void append_joined(std::string& out, const Names& names, std::string_view between,
-                   std::string_view quote = {}) {
-  (void)append_joined_unless(out, names, between, quote, [](char /*c*/) { return false; });
-}
-
 // append_joined, unless a character of a name is one that `needs_care` picks (a blank, a
 // quote): then nothing is written and the answer is false, for the caller to write the
-// names its own way. The check rides on the walk that counts the characters.
+// names its own way. The text is sized from the names' lengths and each character
+// checked as it is copied: a name needing care is rare, and its text is then taken back.
 template <class Names, class NeedsCare>
-[[nodiscard]] bool append_joined_unless(std::string& out, const Names& names,
-                                        std::string_view between, std::string_view quote,
-                                        NeedsCare needs_care) {
+[[nodiscard]] bool append_joined_unless(std::string& out, const Names& names, char between,
+                                        char quote, NeedsCare needs_care) {
   if (names.empty()) return true;
-  std::size_t size = (names.size() - 1) * between.size() + names.size() * 2 * quote.size();
-  for (const std::string_view name : names) {
-    for (const char c : name) {
-      if (needs_care(c)) return false;
-    }
-    size += name.size();
-  }
+  const std::size_t quotes = quote == '\0' ? 0 : 2;
+  std::size_t size = (names.size() - 1) + names.size() * quotes;
+  for (const std::string_view name : names) size += name.size();
   const std::size_t at = out.size();
   out.resize(at + size);
   char* to = out.data() + at;
-  const auto put = [&to](std::string_view text) {
-    for (const char c : text) *to++ = c;
-  };
   bool first = true;
   for (const std::string_view name : names) {
-    if (!first) put(between);
+    if (!first) *to++ = between;
     first = false;
-    put(quote);
-    put(name);
-    put(quote);
+    if (quotes != 0) *to++ = quote;
+    for (const char c : name) {
+      if (needs_care(c)) {
+        out.resize(at);
+        return false;
+      }
+      *to++ = c;
+    }
+    if (quotes != 0) *to++ = quote;
   }
   return true;
+}
+
+// `Names` is any list of string_views: range-for, size(), empty().
+template <class Names>
+void append_joined(std::string& out, const Names& names, char between, char quote = '\0') {
+  (void)append_joined_unless(out, names, between, quote, [](char /*c*/) { return false; });
 }
 
 // Whether two lists name the same links: mostly views of the same names of the board,

@@ -42,7 +42,7 @@ void add_number(std::string& out, const ExactDecimal& number) {
 // Link names, blank-separated; quoted as any field where a board's names need it.
 void add_names(std::string& out, std::span<const std::string_view> names) {
   out += ',';
-  const bool plain = append_joined_unless(out, names, " ", {}, [](char c) {
+  const bool plain = append_joined_unless(out, names, ' ', '\0', [](char c) {
     return c == ',' || c == '"' || c == '\r' || c == '\n' || c == ' ';
   });
   if (!plain) {

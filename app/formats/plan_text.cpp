@@ -83,8 +83,8 @@ void add_links_lines(std::string& out, std::string& text, const ChannelSide& sid
                                           [](std::string_view name) { return name.empty(); });
   const std::size_t names = out.size();
   const bool single_blanks =
-      append_joined_unless(out, side.open, " ", {}, [](char c) { return c == ' '; });
-  if (!single_blanks) append_joined(out, side.open, " ");
+      append_joined_unless(out, side.open, ' ', '\0', [](char c) { return c == ' '; });
+  if (!single_blanks) append_joined(out, side.open, ' ');
   if (out.size() == names) out += "none";
   if (single_blanks && no_empty_name && out.size() - start <= line_width) {
     out += '\n';

@@ -46,6 +46,10 @@ std::optional<double> decimal_to_double(bool negative, LeadingDigits digits,
                                         static_cast<std::int64_t>(converted_digits),
                                     lowest_scale, highest_scale);
 
+  if (m != 0 && e > -scaled_double_exponents && e < scaled_double_exponents) {
+    const double magnitude = scaled_double(m, static_cast<int>(e));
+    return negative ? -magnitude : magnitude;
+  }
   const Extended r = scale_by_power_of_ten(Extended::from_uint64(m), static_cast<int>(e));
   // (2 − 2^-52) × 2^1023, the largest finite double, is exact in extended precision.
   if (r >= Extended::from_double(std::numeric_limits<double>::max())) return std::nullopt;

@@ -1,7 +1,10 @@
 #include "console/number/powers_of_ten.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+
+#include "console/number/extended_software.hpp"
 
 namespace varn {
 namespace {
@@ -75,8 +78,12 @@ constexpr FactorBits negative_powers[3][7] = {
     },
 };
 
+const FactorBits& factor_bits(bool reciprocal, int place, int digit) {
+  return (reciprocal ? negative_powers : positive_powers)[place][digit - 1];
+}
+
 Extended factor_at(bool reciprocal, int place, int digit) {
-  const FactorBits& f = (reciprocal ? negative_powers : positive_powers)[place][digit - 1];
+  const FactorBits& f = factor_bits(reciprocal, place, digit);
   return Extended::from_bits(false, f.biased_exponent, f.significand);
 }
 
@@ -90,6 +97,45 @@ Extended scale_by_power_of_ten(Extended value, int exponent) {
     if (digit != 0) value = value * factor_at(reciprocal, place, digit);
   }
   return value;
+}
+
+double scaled_double(std::uint64_t whole, int exponent) {
+  __extension__ using Product = unsigned __int128;
+  using extended_format::exponent_bias;
+  using extended_format::integer_bit;
+  // The value is significand × 2^(power − 63), the significand's top bit set.
+  const int zeros = std::countl_zero(whole);
+  std::uint64_t significand = whole << zeros;
+  int power = 63 - zeros;
+  const bool reciprocal = exponent < 0;
+  const int magnitude = std::abs(exponent);
+  for (int place = 0; place < 2; ++place) {
+    const int digit = (magnitude >> (3 * place)) & 7;
+    if (digit == 0) continue;
+    const FactorBits& f = factor_bits(reciprocal, place, digit);
+    const Product product = Product{significand} * f.significand;
+    auto high = static_cast<std::uint64_t>(product >> 64);
+    auto low = static_cast<std::uint64_t>(product);
+    power += f.biased_exponent - exponent_bias;
+    // Two significands make 2^126 to below 2^128: the top bit is bit 127 or bit 126.
+    if ((high & integer_bit) != 0) {
+      ++power;
+    } else {
+      high = (high << 1) | (low >> 63);
+      low <<= 1;
+    }
+    if (extended_format::rounds_up((high & 1U) != 0, (low & integer_bit) != 0, (low << 1) != 0)) {
+      ++high;
+      if (high == 0) {  // carried out of the top: the next binade
+        high = integer_bit;
+        ++power;
+      }
+    }
+    significand = high;
+  }
+  return SoftwareExtended::from_bits(false, static_cast<std::uint16_t>(power + exponent_bias),
+                                     significand)
+      .to_double();
 }
 
 }  // namespace varn

@@ -28,4 +28,12 @@ inline constexpr std::array<std::uint64_t, 20> whole_powers_of_ten = [] {
 // A table factor itself is scale_by_power_of_ten(1, ±k) for k = d × 8^g: one exact product.
 [[nodiscard]] Extended scale_by_power_of_ten(Extended value, int exponent);
 
+// scale_by_power_of_ten(Extended::from_uint64(whole), exponent).to_double() in whole
+// numbers, bit for bit (the same factors, each product rounded to 64 bits, then to 53,
+// to nearest, ties to even), for the typed numbers of nearly every entry: whole not 0,
+// |exponent| below 64, where every product and the result lie in the normal range of
+// both formats. The extended unit would load each factor through memory, which stalls.
+[[nodiscard]] double scaled_double(std::uint64_t whole, int exponent);
+inline constexpr int scaled_double_exponents = 64;  // |exponent| below this
+
 }  // namespace varn
