@@ -95,5 +95,40 @@ TEST(ChannelJson, TheCompactTextOfABoardsChannelIsTheLibrarysTextOfTheTree) {
   }
 }
 
+// A plan summary's channel as its members and warnings written straight, against the
+// library's text of the same object: names and texts that JSON must escape, bytes that
+// are not UTF-8, warnings with and without a side, none at all.
+TEST(ChannelJson, ANamedChannelsMembersAreTheLibrarysText) {
+  const std::vector<std::string> names = {"",
+                                          "Rptr 4, north",
+                                          "a \"quoted\" name \\ here",
+                                          "tab\tand\nline",
+                                          "bell\x07 and \x1f",
+                                          "caf\xe9",
+                                          "caf\xc3\xa9 \xe2\x82\xac",
+                                          "del\x7f"};
+  const std::vector<std::vector<ChannelWarning>> warning_lists = {
+      {},
+      {{Side::Receive, "receive-only", "receive 440.05 MHz only"}},
+      {{std::nullopt, "band", "text \"quoted\" \xff\xc3"}, {Side::Transmit, "x", "\n"}},
+  };
+  const std::int64_t locations[] = {0, 7, -3, 9223372036854775807};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (const std::vector<ChannelWarning>& warnings : warning_lists) {
+      const std::int64_t location = locations[i % std::size(locations)];
+      Json tree;
+      tree["location"] = location;
+      tree["name"] = names[i];
+      tree["warnings"] = warnings_json(warnings);
+      std::string written = "{";
+      append_name_members(written, location, names[i]);
+      written += ",\"warnings\":";
+      append_json_warnings(written, warnings);
+      written += '}';
+      EXPECT_EQ(written, tree.dump(-1, ' ', false, Json::error_handler_t::replace)) << names[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varn

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,42 @@ TEST(LinkGrid, LinesBreakBetweenFieldsThenGroupsThenEvenly) {
   }
 }
 
+// Each link's mark in its column (GridLine::column), blanks between: over fields of
+// every size from none to 32, both open digits and many digit patterns, on every line.
+TEST(LinkGrid, MarksStandInTheirColumnsOnEveryLine) {
+  std::uint32_t state = 7;
+  for (const int n_count : {1, 3, 10, 16, 17, 24, 32}) {
+    for (const int a_count : {0, 1, 6, 7, 16, 32}) {
+      const Names n = numbered("N", n_count);
+      const Names a = numbered("A", a_count);
+      for (const char open : {'1', '0'}) {
+        for (int pattern = 0; pattern < 8; ++pattern) {
+          const auto digits = [&state](std::size_t count) {
+            std::string out;
+            for (std::size_t i = 0; i < count; ++i) {
+              state = state * 1103515245U + 12345U;
+              out += (state >> 16U) % 2 == 0 ? '0' : '1';
+            }
+            return BitString(out);
+          };
+          const SideLinks links(LinkField{digits(n.size()), n}, LinkField{digits(a.size()), a},
+                                open);
+          const LinkGrid grid(links);
+          for (const GridLine& line : grid.lines()) {
+            std::string expected(line.width(), ' ');
+            for (std::size_t k = 0; k < line.count; ++k) {
+              expected[line.column(k)] = links[line.first + k].open ? 'X' : '.';
+            }
+            std::string marks = "lead";
+            append_grid_marks(marks, links, line);
+            EXPECT_EQ(marks, "lead" + expected) << n_count << " " << a_count << " " << line.first;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(LinkGrid, HeadingsTitledByStemOrNamesWrittenDownwards) {
   const struct {
     const char* what;
@@ -146,6 +183,13 @@ TEST(LinkGrid, FitsTheSameNamesWhereverTheyAreHeld) {
   EXPECT_TRUE(grid.fits(same.links()));
   EXPECT_FALSE(grid.fits(Side{numbered("N", 19), {}}.links()));
   EXPECT_FALSE(grid.fits(Side{numbered("M", 20), {}}.links()));
+  // One name other than the grid's, in its last character or in its length.
+  for (const std::string& other :
+       {std::string("N9"), std::string("N18"), std::string("N0x"), std::string("N")}) {
+    Names names = numbered("N", 20);
+    names.back() = other;
+    EXPECT_FALSE(grid.fits(Side{names, {}}.links())) << other;
+  }
   // The same names parted otherwise between the fields.
   const Names all = joined(numbered("N", 10), numbered("A", 6));
   EXPECT_FALSE(

@@ -211,6 +211,25 @@ void append_decimal(std::string& out, const ExactDecimal& value) {
   out += '"';
 }
 
+// The warnings' objects, comma-separated, for the array around them.
+void append_warning_items(std::string& out, const std::vector<ChannelWarning>& warnings) {
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const ChannelWarning& warning = warnings[i];
+    if (i > 0) out += ',';
+    out += "{\"side\":";
+    if (warning.side) {
+      append_word(out, side_name(*warning.side));
+    } else {
+      out += "null";
+    }
+    out += ",\"code\":";
+    append_word(out, warning.code);
+    out += ",\"text\":";
+    append_json_string(out, warning.text);
+    out += '}';
+  }
+}
+
 // The keys are written with the quotes and commas around them, and the link digits as
 // they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
 void append_side(std::string& out, const ChannelSide& side) {
@@ -326,22 +345,21 @@ void append_channel_members(std::string& out, const Channel& channel,
   out += ",\"receive\":";
   append_side(out, channel.receive);
   out += ",\"warnings\":[";
-  for (std::size_t i = 0; i < warnings.size(); ++i) {
-    const ChannelWarning& warning = warnings[i];
-    if (i > 0) out += ',';
-    out += "{\"side\":";
-    if (warning.side) {
-      append_word(out, side_name(*warning.side));
-    } else {
-      out += "null";
-    }
-    out += ",\"code\":";
-    append_word(out, warning.code);
-    out += ",\"text\":";
-    append_json_string(out, warning.text);
-    out += '}';
-  }
+  append_warning_items(out, warnings);
   out += ']';
+}
+
+void append_json_warnings(std::string& out, const std::vector<ChannelWarning>& warnings) {
+  out += '[';
+  append_warning_items(out, warnings);
+  out += ']';
+}
+
+void append_name_members(std::string& out, std::int64_t location, std::string_view name) {
+  out += "\"location\":";
+  append_integer(out, location);
+  out += ",\"name\":";
+  append_json_string(out, name);
 }
 
 }  // namespace varn

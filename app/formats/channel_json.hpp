@@ -10,6 +10,7 @@
 // and step_khz the step as exact decimals, and each side has "count" after synth_khz;
 // a and a_bits are null without an A field.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -50,6 +51,11 @@ void append_channel_members(std::string& out, const Channel& channel,
                             NumberTexts* entries = nullptr);
 // A string as compact JSON at the end of `out`, as the library writes it.
 void append_json_string(std::string& out, std::string_view text);
+// Warnings as the compact text of warnings_json()'s array, at the end of `out`.
+void append_json_warnings(std::string& out, const std::vector<ChannelWarning>& warnings);
+// A channel's "location" and "name" members as compact text, without braces:
+// "location":4,"name":"Rptr 4".
+void append_name_members(std::string& out, std::int64_t location, std::string_view name);
 
 // The object as the subcommands write it: indented, one line end at the end.
 [[nodiscard]] std::string json_text(const Json& object);

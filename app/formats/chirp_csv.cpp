@@ -1,5 +1,7 @@
 #include "app/formats/chirp_csv.hpp"
 
+#include <csv.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -56,38 +58,33 @@ void append_chirp_line(std::string& out, const Range& fields) {
   out += "\r\n";
 }
 
-// A row's line: what the program wrote itself never needs quotes. Without a field to
-// quote the line is sized once and its fields copied in.
+// A row's line: what the program wrote itself never needs quotes. The line is sized
+// once, a field to quote given room for each of its characters twice and the quotes,
+// and its fields written in; the CSV library quotes those that need it.
 void append_chirp_line(std::string& out, const ChirpRow& row) {
-  std::size_t size = row.fields.size() + 1;  // the commas and CR LF
+  std::size_t room = row.fields.size() + 1;  // the commas and CR LF
   std::array<bool, chirp::columns.size()> quoted{};
-  bool quotes = false;
   for (std::size_t c = 0; c < row.fields.size(); ++c) {
-    size += row.fields[c].size();
+    const std::size_t size = row.fields[c].size();
     quoted[c] = row.from_input[c] && needs_csv_quotes(row.fields[c]);
-    quotes = quotes || quoted[c];
-  }
-  if (quotes) {
-    for (std::size_t c = 0; c < row.fields.size(); ++c) {
-      if (c > 0) out += ',';
-      if (quoted[c]) {
-        append_quoted_csv_field(out, row.fields[c]);
-      } else {
-        out += row.fields[c];
-      }
-    }
-    out += "\r\n";
-    return;
+    room += quoted[c] ? 2 * size + 2 : size;
   }
   const std::size_t at = out.size();
-  out.resize(at + size);
-  char* to = out.data() + at;
+  out.resize(at + room);
+  char* const begin = out.data() + at;
+  char* to = begin;
   for (std::size_t c = 0; c < row.fields.size(); ++c) {
     if (c > 0) *to++ = ',';
-    to = std::copy(row.fields[c].begin(), row.fields[c].end(), to);
+    const std::string_view field = row.fields[c];
+    if (quoted[c]) {
+      to += csv_write(to, 2 * field.size() + 2, field.data(), field.size());
+    } else {
+      for (const char ch : field) *to++ = ch;
+    }
   }
   *to++ = '\r';
-  *to = '\n';
+  *to++ = '\n';
+  out.resize(at + static_cast<std::size_t>(to - begin));
 }
 
 template <class Range>

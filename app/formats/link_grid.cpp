@@ -184,12 +184,29 @@ LinkGrid::LinkGrid(const SideLinks& links) {
   }
 }
 
+namespace {
+
+// Names of a few characters each, compared in place: a call to compare each pair's
+// characters would cost more than the comparing, and every channel of a sheet asks.
+bool same_names(const std::vector<std::string>& kept, std::span<const std::string> names) {
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const std::string& a = kept[i];
+    const std::string& b = names[i];
+    if (a.size() != b.size()) return false;
+    for (std::size_t c = 0; c < a.size(); ++c) {
+      if (a[c] != b[c]) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LinkGrid::fits(const SideLinks& links) const {
   const LinkField& n = links.n();
   const LinkField& a = links.a();
   if (n.digits.size() != n_names_.size() || a.digits.size() != a_names_.size()) return false;
-  return std::equal(n_names_.begin(), n_names_.end(), n.names.begin()) &&
-         std::equal(a_names_.begin(), a_names_.end(), a.names.begin());
+  return same_names(n_names_, n.names) && same_names(a_names_, a.names);
 }
 
 std::size_t LinkGrid::heading_rows() const {

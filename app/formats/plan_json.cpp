@@ -16,11 +16,11 @@ std::string dumped(const Json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-Json name_json(const PlanChannelName& channel) {
-  Json out;
-  out["location"] = channel.location;
-  out["name"] = channel.name;
-  return out;
+// A channel of the summary's lists, by name: {"location":4,"name":"Rptr 4"}.
+void append_channel_name(std::string& out, const PlanChannelName& channel) {
+  out += '{';
+  append_name_members(out, channel.location, channel.name);
+  out += '}';
 }
 
 class JsonWriter : public PlanWriter {
@@ -55,20 +55,29 @@ class JsonWriter : public PlanWriter {
     Json counts = Json::object();
     for (const auto& [code, count] : summary.warning_counts()) counts[code] = count;
     out_ += ",\"warnings\":" + dumped(counts) + ",\"receive_only\":[";
-    add_list(summary.receive_only(), [](const ReceiveOnlyChannel& channel) {
-      Json item = name_json(channel.channel);
-      item["rx_mhz"] = number_text(channel.rx_mhz);
-      item["warnings"] = warnings_json(channel.warnings);
-      return item;
+    // The lists' items written as the library would write each object, the names
+    // and warnings' texts escaped by it where they need it.
+    add_list(summary.receive_only(), [](std::string& out, const ReceiveOnlyChannel& channel) {
+      out += '{';
+      append_name_members(out, channel.channel.location, channel.channel.name);
+      out += ",\"rx_mhz\":\"";
+      append_number_text(out, channel.rx_mhz);
+      out += "\",\"warnings\":";
+      append_json_warnings(out, channel.warnings);
+      out += '}';
     });
     if (board_) {
       out_ += ",\"no_mode\":[";
-      add_list(summary.no_mode(), [](const UnchartedChannel& channel) {
-        Json item = name_json(channel.channel);
-        item["tx_mhz"] = number_text(channel.entries.tx_mhz);
-        item["rx_mhz"] = number_text(channel.entries.rx_mhz);
-        item["warnings"] = warnings_json(channel.warnings);
-        return item;
+      add_list(summary.no_mode(), [](std::string& out, const UnchartedChannel& channel) {
+        out += '{';
+        append_name_members(out, channel.channel.location, channel.channel.name);
+        out += ",\"tx_mhz\":\"";
+        append_number_text(out, channel.entries.tx_mhz);
+        out += "\",\"rx_mhz\":\"";
+        append_number_text(out, channel.entries.rx_mhz);
+        out += "\",\"warnings\":";
+        append_json_warnings(out, channel.warnings);
+        out += '}';
       });
     }
     out_ += "}}\n";
@@ -79,13 +88,14 @@ class JsonWriter : public PlanWriter {
                const std::vector<ChannelWarning>& /*warnings*/) override {}
 
  private:
-  // A list of the summary, one item at a time into the list opened before; then its end.
+  // A list of the summary, one item at a time into the list opened before (`item` writes
+  // one into a text); then its end.
   template <class Channels, class Item>
   void add_list(const Channels& channels, Item item) {
     bool first = true;
     for (const auto& channel : channels) {
       if (!first) out_ += ',';
-      out_ += dumped(item(channel));
+      item(out_, channel);
       first = false;
       drain(false);
     }
@@ -101,7 +111,7 @@ class JsonWriter : public PlanWriter {
     bool first = true;
     for (const PlanChannelName& channel : extreme->channels) {
       if (!first) out_ += ',';
-      out_ += dumped(name_json(channel));
+      append_channel_name(out_, channel);
       first = false;
       drain(false);
     }

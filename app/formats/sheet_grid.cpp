@@ -47,24 +47,22 @@ std::string grid_marks(const SideLinks& links, const GridLine& line) {
 
 void append_grid_marks(std::string& out, const SideLinks& links, const GridLine& line) {
   const std::size_t at = out.size();
-  out.resize(at + line.width());
+  out.append(line.width(), ' ');
   // Straight from the fields' digits, a link open where its digit is the open one (as
-  // SideLinks says): a line of a sheet per side and row of a plan. The marks go in from
-  // left to right, each with the blanks before it (GridLine::column's places).
-  // (In locals: a write through a char pointer would have them read again each time.)
+  // SideLinks says): a line of a sheet per side and row of a plan. The N field's links
+  // on the line stand every other column from the first; the A field's after them, one
+  // column further on where N links precede them (the gap, GridLine::column's places).
   const std::string_view n = links.n().digits.view();
   const std::string_view a = links.a().digits.view();
   const char open = links.open_digit();
   const std::size_t first = line.first;
-  const std::size_t count = line.count;
-  const std::size_t a_from = line.a_from;
-  char* to = out.data() + at;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0) *to++ = ' ';
-    if (a_from > 0 && k == a_from) *to++ = ' ';
-    const std::size_t i = first + k;
-    const char digit = i < n.size() ? n[i] : a[i - n.size()];
-    *to++ = digit == open ? 'X' : '.';
+  const std::size_t end = first + line.count;
+  const std::size_t n_end = std::min(end, n.size());
+  char* const to = out.data() + at;
+  for (std::size_t i = first; i < n_end; ++i) to[2 * (i - first)] = n[i] == open ? 'X' : '.';
+  const std::size_t gap = line.a_from > 0 ? 1 : 0;
+  for (std::size_t i = std::max(first, n.size()); i < end; ++i) {
+    to[2 * (i - first) + gap] = a[i - n.size()] == open ? 'X' : '.';
   }
 }
 
