@@ -12,6 +12,8 @@
 #include "calc/channel/link_decode.hpp"
 #include "calc/links/achieved_frequency.hpp"
 #include "calc/links/board_check.hpp"
+#include "calc/links/link_names.hpp"
+#include "calc/links/weight_bits.hpp"
 #include "console/number/number_syntax.hpp"
 
 namespace varn {
@@ -261,6 +263,36 @@ TEST(Channel, AChannelWorkedIntoARecordInUseIsTheChannelMadeNew) {
     }
     EXPECT_EQ(record->warnings.size(), fresh.warnings.size());
     EXPECT_EQ(record->pass.mode, fresh.pass.mode);
+  }
+}
+
+// A channel's report digits and the names of its links are the dialogue's: in every
+// mode, with steps that pick the report's table as the mode does and steps that do not,
+// below the IF and above what the links hold.
+TEST(Channel, TheReportAndTheLinksAreTheDialogues) {
+  struct Case {
+    double first_mhz;
+    double last_mhz;
+    double if_mhz;
+    double step_khz;
+  };
+  const Case cases[] = {{200, 1100, 0, 0},     {100, 199.99, 21.4, 5}, {0.5, 199.99, 10.7, 6.25},
+                        {100, 199.99, 0, 7},   {100, 199.99, 0, 10},   {100, 199.99, 45, 12.5},
+                        {100, 199.99, 0, 2.5}, {10, 40, 21.4, 6.25},   {190, 199.99, 0, 0.05}};
+  for (const Case& c : cases) {
+    // Steps of 37.1 kHz, which fall on and between the rasters.
+    const auto steps = static_cast<int>((c.last_mhz - c.first_mhz) / 0.0371);
+    for (int k = 0; k <= steps; ++k) {
+      const double tx = c.first_mhz + k * 0.0371;
+      const Channel channel = make_channel(request(tx, tx + 4.9, c.if_mhz, c.step_khz));
+      for (const auto& [side, links] : {std::pair{&channel.transmit, &channel.chart.transmit},
+                                        std::pair{&channel.receive, &channel.chart.receive}}) {
+        const BitString report = report_a_bits(channel.pass.inputs, channel.pass.mode, *links);
+        ASSERT_EQ(side->report_a_bits.view(), report.view()) << tx << " MHz, step " << c.step_khz;
+        ASSERT_EQ(side->open, open_links(links->n_bits, links->a_bits)) << tx << " MHz";
+        ASSERT_EQ(side->report_open, open_links(links->n_bits, report)) << tx << " MHz";
+      }
+    }
   }
 }
 

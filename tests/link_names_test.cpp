@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@ TEST(LinkNames, OpenLinksAreTheDigitsThatAreOne) {
   EXPECT_EQ(open_links(BitString("1111111111"), BitString("111111")).size(), 16U);
   EXPECT_EQ(count_of(BitString("1000110010")), 562U);
   EXPECT_EQ(count_of(BitString("111111")), 63U);
+}
+
+// The names found from the counts are those of the digit texts, for every count of the
+// two fields and counts with bits above them.
+TEST(LinkNames, OpenLinksOfCountsAreThoseOfTheirDigits) {
+  for (std::uint32_t n = 0; n < 2048; ++n) {
+    for (std::uint32_t a = 0; a < 128; ++a) {
+      LinkNameList from_counts;
+      from_counts.push_back("left over");
+      open_links_of_counts(n, a, from_counts);
+      ASSERT_EQ(from_counts, open_links(BitString::of_low_bits(n, n_link_count),
+                                        BitString::of_low_bits(a, a_link_count)))
+          << "N " << n << ", A " << a;
+    }
+  }
 }
 
 TEST(LinkNames, ReadsListsAndDigitTexts) {

@@ -4,6 +4,19 @@
 #include "calc/links/weight_bits.hpp"
 
 namespace varn {
+namespace {
+
+// The names of the open links: from the counts where the fields have the chart's widths.
+void name_open_links(const BitString& n_bits, std::uint32_t n, const BitString& a_bits,
+                     std::uint32_t a, LinkNameList& out) {
+  if (n_bits.size() == n_link_count && a_bits.size() == a_link_count) {
+    open_links_of_counts(n, a, out);
+  } else {
+    open_links(n_bits, a_bits, out);
+  }
+}
+
+}  // namespace
 
 void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const LinkChart& chart,
                        const ChannelTerms& terms, ChannelSide& out) {
@@ -17,13 +30,17 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   const std::uint32_t a = count_of(links.a_bits);
   out.n = n;
   out.a = a;
-  out.report_a_bits = report_a_bits(inputs, mode, links);
-  open_links(links.n_bits, links.a_bits, out.open);
+  // The chart's A digits are its count converted with its mode's table: where the report
+  // takes that table too, they are its digits, not converted again.
+  out.report_a_bits =
+      report_converts_as_chart(inputs, mode) ? links.a_bits : report_a_bits(inputs, mode, links);
+  name_open_links(links.n_bits, n, links.a_bits, a, out.open);
   // The report shows the screen's A links but in rare cases: then the same names.
   if (out.report_a_bits == links.a_bits) {
     out.report_open = out.open;
   } else {
-    open_links(links.n_bits, out.report_a_bits, out.report_open);
+    name_open_links(links.n_bits, n, out.report_a_bits, count_of(out.report_a_bits),
+                    out.report_open);
   }
   // Links that give the synthesizer frequency asked give the frequency asked, as most
   // do: then it is not summed again.

@@ -103,8 +103,8 @@ LinkChart step_5k(const PassInputs& in) {
   chart.transmit.n_bits = tx_n_bits.bits;
   chart.transmit.n_saturated = tx_n_bits.saturated;
 
-  convert_a_count(chart.receive, A5k);
-  convert_a_count(chart.transmit, A5k);
+  convert_a_count(chart.receive, chart_a_table(Mode::Step5k));
+  convert_a_count(chart.transmit, chart_a_table(Mode::Step5k));
   return chart;
 }
 
@@ -126,8 +126,8 @@ LinkChart step_6k25(const PassInputs& in) {
   chart.transmit.n_saturated = tx_n.saturated;
   chart.transmit.a_value = tx_n.remainder;
 
-  convert_a_count(chart.receive, A6k25);
-  convert_a_count(chart.transmit, A6k25);
+  convert_a_count(chart.receive, chart_a_table(Mode::Step6k25));
+  convert_a_count(chart.transmit, chart_a_table(Mode::Step6k25));
   return chart;
 }
 

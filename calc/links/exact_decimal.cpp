@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -47,16 +48,20 @@ constexpr std::array<char, 200> digit_pairs = [] {
 }();
 
 // The low `count` digits of `value`, zeros in front where it has fewer, written so that
-// they end at `end`.
-void put_digits_back(char* end, std::uint64_t value, int count) {
+// they end at `end`; the value without them (value / 10^count) comes back. Two at a time,
+// by the constant 100: no division by a power of ten chosen at run time.
+std::uint64_t put_digits_back(char* end, std::uint64_t value, int count) {
   for (; count >= 2; count -= 2) {
     const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
     value /= 100;
     end -= 2;
-    end[0] = digit_pairs[pair];
-    end[1] = digit_pairs[pair + 1];
+    std::memcpy(end, &digit_pairs[pair], 2);
   }
-  if (count == 1) end[-1] = static_cast<char>('0' + value % 10);
+  if (count == 1) {
+    end[-1] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return value;
 }
 
 // The digit at decimal position `position` (10^position) of coefficient x 10^exponent.
@@ -555,18 +560,13 @@ void ExactDecimal::append_small_to(std::string& out) const {
     std::fill_n(out.data() + at + count, exponent_, '0');
     put_digits_back(out.data() + at + count, small_, count);
   } else {
-    // The fraction's digits with the zeros before them, the point, then the whole
-    // part ("0" when there is none).
+    // The fraction's digits with the zeros before them, the point, then the whole part
+    // ("0" when there is none), which the fraction's digits leave over.
     const int fraction = -exponent_;
-    const bool all_fraction = fraction >= static_cast<int>(whole_powers_of_ten.size());
-    const std::uint64_t unit =
-        all_fraction ? 0 : whole_powers_of_ten[static_cast<std::size_t>(fraction)];
-    const std::uint64_t whole = all_fraction ? 0 : small_ / unit;
-    const std::uint64_t part = all_fraction ? small_ : small_ % unit;
-    const int whole_count = decimal_digits(whole);
+    const int whole_count = std::max(decimal_digits(small_) - fraction, 1);
     out.resize(at + static_cast<std::size_t>(whole_count + 1 + fraction));
     char* const point = out.data() + at + whole_count;
-    put_digits_back(point + 1 + fraction, part, fraction);
+    const std::uint64_t whole = put_digits_back(point + 1 + fraction, small_, fraction);
     *point = '.';
     put_digits_back(point, whole, whole_count);
   }

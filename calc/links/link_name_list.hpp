@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,6 +45,18 @@ class LinkNameList {
   // The names stay views: the names they point into outlive the list.
   void push_back(std::string_view name) {
     if (size_ < capacity) names_[size_++] = name;
+  }
+
+  // The names of the one bits of a field's count after those there are, the highest
+  // first (digit i of the field weighs 2^(Width - 1 - i)), as push_back would add them
+  // one by one; the size is held aside meanwhile, as the names' stores could change it.
+  template <std::size_t Width>
+  void push_names_of_ones(std::uint32_t count, const std::array<std::string_view, Width>& names) {
+    std::size_t size = size_;
+    for (std::size_t i = 0; i < Width; ++i) {
+      if (((count >> (Width - 1 - i)) & 1U) != 0 && size < capacity) names_[size++] = names[i];
+    }
+    size_ = size;
   }
 
   void clear() { size_ = 0; }

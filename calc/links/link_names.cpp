@@ -92,6 +92,12 @@ void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& 
     if (a_bits[i] == '1') out.push_back(a_names[i]);
 }
 
+void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out) {
+  out.clear();
+  out.push_names_of_ones(n_count, n_names);
+  out.push_names_of_ones(a_count, a_names);
+}
+
 std::string blank_separated(std::span<const std::string_view> names) {
   std::string out;
   out.reserve(names.size() * 4);

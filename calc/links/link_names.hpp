@@ -33,6 +33,10 @@ struct LinkDigits {
 [[nodiscard]] LinkNameList open_links(const BitString& n_bits, const BitString& a_bits);
 // The same into `out`, emptied first: a list made in its place is not copied there.
 void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& out);
+// The same for a ten-digit N field and a six-digit A field from their counts (count_of
+// of each), bit by bit from the highest one bit rather than digit by digit: a plan names
+// the links of every side. Bits above the fields' widths name no link.
+void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out);
 
 // Names (of links, or warning codes) separated by one blank: "N9 N5 A0"; "" for none.
 [[nodiscard]] std::string blank_separated(std::span<const std::string_view> names);

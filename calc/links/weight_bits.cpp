@@ -32,6 +32,9 @@ double exact_unit(const WeightTable& table) {
   return static_cast<int>(std::bit_width(odd)) + table.digits <= significand_bits ? unit : 0;
 }
 
+// The table the report converts a low-band A count with: the step's alone.
+const WeightTable& report_a_table(double step_khz) { return step_khz == 5 ? A5k : A6k25; }
+
 }  // namespace
 
 WeightBits to_weight_bits(double value, const WeightTable& table) {
@@ -74,7 +77,13 @@ WeightBits to_weight_bits_by_steps(double value, const WeightTable& table) {
 // step other than 5 or 6.25 prints other A digits than the screen shows.
 BitString report_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& side) {
   if (mode == Mode::HighBand) return side.a_bits;
-  return to_weight_bits(side.a_value, inputs.step_khz == 5 ? A5k : A6k25).bits;
+  return to_weight_bits(side.a_value, report_a_table(inputs.step_khz)).bits;
+}
+
+const WeightTable& chart_a_table(Mode mode) { return mode == Mode::Step5k ? A5k : A6k25; }
+
+bool report_converts_as_chart(const PassInputs& inputs, Mode mode) {
+  return mode == Mode::HighBand || &report_a_table(inputs.step_khz) == &chart_a_table(mode);
 }
 
 }  // namespace varn

@@ -36,4 +36,10 @@ struct WeightBits {
 // low band the A count converted again with the table the step alone picks.
 [[nodiscard]] BitString report_a_bits(const PassInputs& inputs, Mode mode, const LinkSide& side);
 
+// The table a low-band chart converts its A counts with: A5k in Step5k, A6k25 in Step6k25.
+[[nodiscard]] const WeightTable& chart_a_table(Mode mode);
+// Whether report_a_bits of a chart's side are the chart's own A digits: in HighBand, and
+// where the step picks the table of the mode (the report converts the same count with it).
+[[nodiscard]] bool report_converts_as_chart(const PassInputs& inputs, Mode mode);
+
 }  // namespace varn
