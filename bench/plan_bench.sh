@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Time and peak memory of `varn plan` over large channel plans, plain CSV and CHIRP CSV,
-# in every output format, written to standard output (a file here), with -o, and with
-# --print to a printer file. Each run is made several times and the best time kept (a
-# busy machine only ever slows a run down); the peak memory is the largest of them.
+# in every output format, written to standard output (a file here), with -o (a new file;
+# text also over the last output), and with --print to a printer file. Each run is made
+# several times and the best time kept (a busy machine only ever slows a run down); the
+# peak memory is the largest of them.
 # Two sizes side by side show whether memory grows with the row count.
 # The goals: 0.15 s of processor time per 100,000 rows in each text format (text, csv,
 # sheet), 0.2 s in JSON, and a peak that stays put while the rows grow tenfold.
@@ -24,11 +25,15 @@ run() {
   local out="$dir/out" log="$dir/time.log" best_secs="" best_cpu="" peak=0 status=0
   local args=(plan "$file" --format "$format")
   case "$destination" in
-    -o) args+=(-o "$out") ;;
+    -o | -o-over) args+=(-o "$out") ;;
     print) args+=(--print -o "$out") ;;
   esac
   for ((r = 0; r < repeats; r++)); do
     rm -f "$dir/printer"
+    # -o writes a new file; -o-over replaces the last run's output, and so also pays
+    # the file system for freeing the old file's pages (some hundredths of a second
+    # for a file of 25 MB), a cost of the old file's size rather than of the plan.
+    [ "$destination" = -o-over ] || rm -f "$out"
     VARN_PRINTER="$dir/printer" /usr/bin/time -v "$varn" "${args[@]}" > "$dir/stdout" 2> "$log" ||
       status=$?
     local secs cpu rss
@@ -66,6 +71,10 @@ for destination in stdout -o; do
       run CHIRP "$dir/chirp-$n.csv" "$format" "$n" "$destination"
     done
   done
+done
+for n in "$small" "$rows"; do
+  run plain "$dir/plain-$n.csv" text "$n" -o-over
+  run CHIRP "$dir/chirp-$n.csv" text "$n" -o-over
 done
 # The printer gets the sheet in a pass of its own, before the output.
 for n in "$small" "$rows"; do

@@ -88,6 +88,28 @@ TEST(NameCells, SoManyCutsAreKeptApartThenStartAfresh) {
   EXPECT_EQ(cells.cell(name(0)), "x~yyyyyyyy") << "cut afresh after the fresh start";
 }
 
+// Numbered families taking turns and a cut between them: each name gets the first
+// number still free on the page.
+TEST(NameCells, NumberedNamesTakeTheFirstFreeNumber) {
+  const struct {
+    const char* name;
+    const char* cell;
+  } names[] = {
+      {"xxxxxxxxxx1yyyyyyyyyy", "xxxxxxxxx~"}, {"xxxxxxxxxx2yyyyyyyyyy", "x~yyyyyyyy"},
+      {"xxxxxxxxxx3yyyyyyyyyy", "xxxxxxxx~2"}, {"zzzzzzzzzz1yyyyyyyyyy", "zzzzzzzzz~"},
+      {"zzzzzzzzzz2yyyyyyyyyy", "z~yyyyyyyy"}, {"zzzzzzzzzz3yyyyyyyyyy", "zzzzzzzz~2"},
+      {"xxxxxxxxxx4yyyyyyyyyy", "xxxxxxxx~3"}, {"xxxxxxxxxx5yyyyyyyyyy", "xxxxxxxx~4"},
+      {"xxxxxxxx~5 wwwwwwwwww", "xxxxxxxx~~"}, {"xxxxxxxxxx6yyyyyyyyyy", "xxxxxxxx~5"},
+      {"zzzzzzzzzz4yyyyyyyyyy", "zzzzzzzz~3"},
+  };
+  NameCells cells(10);
+  for (const auto& n : names) EXPECT_EQ(cells.cell(n.name), n.cell) << n.name;
+  cells.new_page();
+  EXPECT_EQ(cells.cell("zzzzzzzzzz5yyyyyyyyyy"), "zzzzzzzzz~");
+  EXPECT_EQ(cells.cell("zzzzzzzzzz6yyyyyyyyyy"), "z~yyyyyyyy");
+  EXPECT_EQ(cells.cell("zzzzzzzzzz7yyyyyyyyyy"), "zzzzzzzz~2") << "numbered afresh on a new page";
+}
+
 TEST(PaperHeading, TheDateIsIso8601) {
   EXPECT_EQ(iso_date(0, true), "1970-01-01");
   EXPECT_EQ(iso_date(1714521600, true), "2024-05-01");  // 2024-05-01T00:00:00Z

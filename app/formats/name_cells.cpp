@@ -47,8 +47,9 @@ std::size_t first_tail(const std::vector<std::string_view>& chars, std::size_t w
 
 // How much of the end to keep so that the name shows where it differs from `other`:
 // from the start of the word where their ends part.
-std::size_t parting_tail(const std::vector<std::string_view>& chars, std::string_view other) {
-  const std::vector<std::string_view> others = text_characters(other);
+std::size_t parting_tail(const std::vector<std::string_view>& chars, std::string_view other,
+                         std::vector<std::string_view>& others) {
+  text_characters(other, others);
   std::size_t common = 0;
   while (common < chars.size() && common < others.size() &&
          chars[chars.size() - 1 - common] == others[others.size() - 1 - common]) {
@@ -72,68 +73,80 @@ std::string cut_name(std::string_view name, std::size_t width) {
 NameCells::NameCells(std::size_t width)
     : width_(width), by_name_(slot_count), by_cut_(slot_count) {}
 
+std::size_t NameCells::home(std::string_view key) {
+  return std::hash<std::string_view>{}(key) & (slot_count - 1);
+}
+
 const NameCells::Cut* NameCells::find(const std::vector<Slot>& slots, Member member,
-                                      std::string_view key, std::size_t& free_slot) const {
-  constexpr std::size_t mask = slot_count - 1;
-  for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;; slot = (slot + 1) & mask) {
-    if (slots[slot].page != page_) {
-      free_slot = slot;
-      return nullptr;
-    }
+                                      std::string_view key, std::size_t& slot) const {
+  for (;; slot = (slot + 1) & (slot_count - 1)) {
+    if (slots[slot].page != page_) return nullptr;
     const Cut& cut = cuts_[slots[slot].cut];
     if (cut.*member == key) return &cut;
   }
 }
 
-const NameCells::Cut* NameCells::find(const std::vector<Slot>& slots, Member member,
-                                      std::string_view key) const {
-  std::size_t free_slot = 0;
-  return find(slots, member, key, free_slot);
-}
-
-// A new name and its cut; a cut already kept stays found by its first name.
-void NameCells::keep(std::string_view name, std::string_view cut) {
+std::string NameCells::cell(std::string_view name) {
+  if (name.size() <= width_) return std::string(name);  // no more characters than bytes
+  text_characters(name, chars_);
+  if (chars_.size() <= width_ || width_ < 2) return cut_name(name, width_);
+  std::size_t name_slot = home(name);
+  if (const Cut* known = find(by_name_, &Cut::name, name, name_slot)) return known->cut;
+  if (used_ == kept_cuts) {
+    new_page();
+    name_slot = home(name);  // every slot is free now
+  }
+  // Where the cut goes in its table; none when it is already there (a cut that could
+  // not be told apart), which keeps it found by its first name.
+  std::size_t cut_slot = 0;
+  bool cut_is_new = true;
+  std::string cut;
+  for (std::size_t tail = first_tail(chars_, width_); tail + 1 < width_;) {
+    cut = cut_keeping(chars_, width_, tail);
+    cut_slot = home(cut);
+    const Cut* taken = find(by_cut_, &Cut::cut, cut, cut_slot);
+    if (taken == nullptr) break;
+    cut.clear();
+    tail = std::max(tail + 1, std::min(parting_tail(chars_, taken->name, others_), width_ - 2));
+  }
+  // Names alike to the end (they differ only in the middle): numbered after the mark,
+  // with the first number free. A family of such names comes one after another, and
+  // the numbers its last member tried are still taken (no cut leaves a page), so the
+  // next member tries on from there.
+  const std::string_view family = span_of(chars_, 0, width_ - 2);
+  std::size_t number = 2;
+  if (cut.empty() && family == numbered_family_) number = next_number_;
+  for (; cut.empty(); ++number) {
+    const std::string suffix = std::string(cut_mark) + std::to_string(number);
+    if (suffix.size() >= width_) {
+      cut = cut_keeping(chars_, width_, 0);  // no room left to tell them apart
+      cut_slot = home(cut);
+      cut_is_new = find(by_cut_, &Cut::cut, cut, cut_slot) == nullptr;
+      break;
+    }
+    std::string numbered = std::string(span_of(chars_, 0, width_ - suffix.size())) + suffix;
+    cut_slot = home(numbered);
+    if (find(by_cut_, &Cut::cut, numbered, cut_slot) == nullptr) {
+      cut = std::move(numbered);
+      numbered_family_ = family;
+      next_number_ = number + 1;
+    }
+  }
   if (used_ == cuts_.size()) cuts_.emplace_back();
   Cut& kept = cuts_[used_];
   kept.name = name;
   kept.cut = cut;
-  const std::uint64_t index = used_++;
-  std::size_t slot = 0;
-  if (find(by_name_, &Cut::name, name, slot) == nullptr) by_name_[slot] = Slot{page_, index};
-  if (find(by_cut_, &Cut::cut, cut, slot) == nullptr) by_cut_[slot] = Slot{page_, index};
-}
-
-std::string NameCells::cell(std::string_view name) {
-  if (name.size() <= width_) return std::string(name);  // no more characters than bytes
-  const std::vector<std::string_view> chars = text_characters(name);
-  if (chars.size() <= width_ || width_ < 2) return cut_name(name, width_);
-  if (const Cut* known = find(by_name_, &Cut::name, name)) return known->cut;
-  if (used_ == kept_cuts) new_page();
-  std::string cut;
-  for (std::size_t tail = first_tail(chars, width_); tail + 1 < width_;) {
-    cut = cut_keeping(chars, width_, tail);
-    const Cut* taken = find(by_cut_, &Cut::cut, cut);
-    if (taken == nullptr) break;
-    cut.clear();
-    tail = std::max(tail + 1, std::min(parting_tail(chars, taken->name), width_ - 2));
-  }
-  // Names alike to the end (they differ only in the middle): numbered after the mark.
-  for (std::size_t number = 2; cut.empty(); ++number) {
-    const std::string suffix = std::string(cut_mark) + std::to_string(number);
-    if (suffix.size() >= width_) {
-      cut = cut_keeping(chars, width_, 0);  // no room left to tell them apart
-      break;
-    }
-    std::string numbered = std::string(span_of(chars, 0, width_ - suffix.size())) + suffix;
-    if (find(by_cut_, &Cut::cut, numbered) == nullptr) cut = std::move(numbered);
-  }
-  keep(name, cut);
+  by_name_[name_slot] = Slot{page_, used_};
+  if (cut_is_new) by_cut_[cut_slot] = Slot{page_, used_};
+  ++used_;
   return cut;
 }
 
 void NameCells::new_page() {
   used_ = 0;
   ++page_;  // 64 bits: it never comes round
+  numbered_family_.clear();
+  next_number_ = 2;
 }
 
 }  // namespace varn

@@ -42,12 +42,11 @@ class NameCells {
   };
   static constexpr std::size_t slot_count = 2 * kept_cuts;
   using Member = std::string Cut::*;
-  // The cut whose member is `key`, or nullptr; `free_slot` is then where it would go.
+  [[nodiscard]] static std::size_t home(std::string_view key);
+  // The cut whose member is `key`, probing from `slot` on (its home at first), or
+  // nullptr with `slot` where it would go.
   [[nodiscard]] const Cut* find(const std::vector<Slot>& slots, Member member, std::string_view key,
-                                std::size_t& free_slot) const;
-  [[nodiscard]] const Cut* find(const std::vector<Slot>& slots, Member member,
-                                std::string_view key) const;
-  void keep(std::string_view name, std::string_view cut);
+                                std::size_t& slot) const;
 
   std::size_t width_;
   std::vector<Cut> cuts_;  // the first used_ are this page's
@@ -55,6 +54,11 @@ class NameCells {
   std::uint64_t page_ = 1;
   std::vector<Slot> by_name_;
   std::vector<Slot> by_cut_;
+  std::vector<std::string_view> chars_;  // the name's characters, and another's
+  std::vector<std::string_view> others_;
+  // The head of the names numbered last, and the number after theirs.
+  std::string numbered_family_;
+  std::size_t next_number_ = 2;
 };
 
 // The name cut to `width` characters as NameCells cuts it when nothing else is on the

@@ -46,14 +46,20 @@ std::size_t text_columns(std::string_view text) {
 
 std::vector<std::string_view> text_characters(std::string_view text) {
   std::vector<std::string_view> out;
-  out.reserve(text.size());  // at most a character a byte: one allocation, not one per doubling
+  text_characters(text, out);
+  return out;
+}
+
+void text_characters(std::string_view text, std::vector<std::string_view>& out) {
+  out.resize(text.size());  // at most a character a byte
+  std::size_t count = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = pos + 1;
     while (end < text.size() && continues_character(text[end])) ++end;
-    out.push_back(text.substr(pos, end - pos));
+    out[count++] = std::string_view(text.data() + pos, end - pos);
     pos = end;
   }
-  return out;
+  out.resize(count);
 }
 
 void append_left_cell(std::string& out, std::string_view text, std::size_t width) {

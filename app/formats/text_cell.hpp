@@ -20,6 +20,8 @@ namespace varn {
 [[nodiscard]] std::size_t text_columns(std::string_view text);
 // Its characters, each as its bytes.
 [[nodiscard]] std::vector<std::string_view> text_characters(std::string_view text);
+// The same into `out`, whose buffer a caller that splits many texts keeps.
+void text_characters(std::string_view text, std::vector<std::string_view>& out);
 
 // At most `width` characters of the text, then blanks up to `width`.
 [[nodiscard]] std::string left_cell(std::string_view text, std::size_t width);
