@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/formats/plan_input.hpp"
@@ -303,6 +304,56 @@ TEST(ChannelPlanInput, EveryBadRowIsReportedAndTheGoodOnesStillRead) {
   EXPECT_EQ(rows[2].location, 3);
   EXPECT_EQ(rows[3].problems,
             std::vector<std::string>{"quoted field not closed by the end of the input"});
+}
+
+// A column's few values are read once and kept (an IF, a step, TStep, Offset): rows read
+// in one file, their cells cycling through more texts than are kept, good and bad, must
+// be the rows read each alone in a file of its own.
+TEST(ChannelPlanInput, RowsOfRepeatedCellsAreReadAsEachAlone) {
+  const std::vector<std::string> ifs = {"21.4", "10.7", "",          "10700 kHz", " 21.4",
+                                        "45",   "x",    "0.455 MHz", "21.4"};
+  const std::vector<std::string> steps = {"5", "6.25", "12.5", "", "25", "2.5 kHz", "0", "-1"};
+  const std::vector<std::string> duplexes = {"+", "-", "split", "+"};
+  const std::vector<std::string> offsets = {"0.600000", "5.000000", "146.000000", "0.6",
+                                            "x",        "0.600000", "600 kHz"};
+  const std::vector<std::string> tsteps = {"5.00", "12.50", "6.25", "x", "5.00", "25.00"};
+  const std::string plain_header = "tx_mhz,if_mhz,step_khz\n";
+  std::vector<std::string> plain_rows;
+  std::vector<std::string> chirp_rows;
+  for (std::size_t i = 0; i < 72; ++i) {
+    plain_rows.push_back("146.52," + ifs[i % ifs.size()] + "," + steps[i % steps.size()] + "\n");
+    chirp_rows.push_back(std::to_string(i) + ",n,146.520000," + duplexes[i % duplexes.size()] +
+                         "," + offsets[i % offsets.size()] + ",,88.5,88.5,023,NN,FM," +
+                         tsteps[i % tsteps.size()] + ",,,,,,\r\n");
+  }
+  const auto same = [](const PlanRow& together, const PlanRow& alone) {
+    EXPECT_EQ(together.kind, alone.kind);
+    EXPECT_EQ(together.tx_mhz, alone.tx_mhz);
+    EXPECT_EQ(together.rx_mhz, alone.rx_mhz);
+    EXPECT_EQ(together.if_mhz, alone.if_mhz);
+    EXPECT_EQ(together.step_khz, alone.step_khz);
+    EXPECT_EQ(together.tstep_khz, alone.tstep_khz);
+    EXPECT_EQ(together.if_given, alone.if_given);
+    EXPECT_EQ(together.step_given, alone.step_given);
+    EXPECT_EQ(together.tx_source.text, alone.tx_source.text);
+    EXPECT_EQ(together.problems, alone.problems);
+  };
+  for (const auto& [header, lines] :
+       {std::pair{plain_header, plain_rows}, std::pair{chirp_header, chirp_rows}}) {
+    std::string whole = header;
+    for (const std::string& line : lines) whole += line;
+    const std::vector<PlanRow> together = read_plan(whole);
+    ASSERT_EQ(together.size(), lines.size());
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const std::vector<PlanRow> alone = read_plan(header + lines[i]);
+      ASSERT_EQ(alone.size(), 1U);
+      same(together[i], alone[0]);
+      bad += together[i].problems.empty() ? 0U : 1U;
+    }
+    EXPECT_GT(bad, 0U);  // the bad cells among them are named on every row of theirs
+  }
 }
 
 }  // namespace

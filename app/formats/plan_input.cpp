@@ -122,6 +122,13 @@ ParsedEntry in_unit(double value, int power) {
   return parse_entry(ExactDecimal::from_shortest(value).shifted(power).to_string());
 }
 
+// Only such a cell is copied.
+ParsedEntry parse_with_decimal_comma(std::string_view text) {
+  std::string decimal_point(text);
+  std::replace(decimal_point.begin(), decimal_point.end(), ',', '.');
+  return parse_entry(decimal_point);
+}
+
 void set_source(PlanRow::Source& source, std::string_view column, std::string_view text = {}) {
   refill(source.column, column);
   refill(source.text, text);
@@ -282,30 +289,43 @@ ParsedEntry ChannelPlanInput::read_cell(std::string_view text, Quantity quantity
       quantity == Quantity::Count ? WithUnit{text, std::nullopt} : split_unit(text);
   const int column_khz_power = quantity == Quantity::StepKhz ? 0 : mhz_in_khz_power;
   const int power = number.khz_power ? *number.khz_power - column_khz_power : 0;
-  const auto in_column_unit = [&](const ParsedEntry& entry) {
-    return entry.accepted && power != 0 ? in_unit(entry.value, power) : entry;
-  };
   // With semicolons for separators the decimal point is a comma, as the spreadsheet
-  // that saved them writes it; only such a cell is copied.
-  if (csv_.separator() == ';' && number.text.find(',') != std::string_view::npos) {
-    std::string decimal_point(number.text);
-    std::replace(decimal_point.begin(), decimal_point.end(), ',', '.');
-    return in_column_unit(parse_entry(decimal_point));
-  }
-  return in_column_unit(parse_entry(number.text));
+  // that saved them writes it. The entry is the result itself, read into and changed in
+  // place: an entry copied is loaded sixteen bytes at a time from the members just
+  // stored, which waits on them.
+  ParsedEntry entry = csv_.separator() == ';' && number.text.find(',') != std::string_view::npos
+                          ? parse_with_decimal_comma(number.text)
+                          : parse_entry(number.text);
+  if (entry.accepted && power != 0) entry = in_unit(entry.value, power);
+  return entry;
 }
 
 bool ChannelPlanInput::read_number(const Column& column, PlanRow& row, double& value,
                                    Quantity quantity, const ParsedEntry* parsed) const {
   const std::string* text = field(column, row);
   if (text == nullptr) return false;
-  const ParsedEntry entry = parsed != nullptr ? *parsed : read_cell(*text, quantity);
+  if (parsed != nullptr) return take_number(column, *text, *parsed, quantity, row, value);
+  const ParsedEntry entry = read_cell(*text, quantity);
+  return take_number(column, *text, entry, quantity, row, value);
+}
+
+bool ChannelPlanInput::read_repeated_number(const Column& column, RepeatedCells& repeated,
+                                            PlanRow& row, double& value, Quantity quantity) const {
+  const std::string* text = field(column, row);
+  if (text == nullptr) return false;
+  const ParsedEntry& entry = repeated.entry(*text, [&] { return read_cell(*text, quantity); });
+  return take_number(column, *text, entry, quantity, row, value);
+}
+
+bool ChannelPlanInput::take_number(const Column& column, std::string_view text,
+                                   const ParsedEntry& entry, Quantity quantity, PlanRow& row,
+                                   double& value) {
   if (entry.accepted && in_range(entry.value, quantity)) {
     value = entry.value;
     return true;
   }
   // The rare bad cell is named apart, so that the reading of every good one stays short.
-  note_bad_number(column, *text, entry, quantity, row);
+  note_bad_number(column, text, entry, quantity, row);
   return false;
 }
 
@@ -335,8 +355,9 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
     set_source(row.rx_source, tx_.title);
   }
   // A blank field gives no IF or step, so the plan's own default stands for it.
-  row.if_given = read_number(if_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
-  row.step_given = read_number(step_, row, row.step_khz, Quantity::StepKhz) &&
+  row.if_given =
+      read_repeated_number(if_, if_cells_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
+  row.step_given = read_repeated_number(step_, step_cells_, row, row.step_khz, Quantity::StepKhz) &&
                    !is_blank(record_.fields[step_.index]);
   if (const std::string* name = field(name_, row)) refill(row.name, *name);
 }
@@ -344,11 +365,13 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
   // CHIRP leaves out a row without a frequency (a slot a spreadsheet kept); so does the
   // plan, with a note.
-  std::optional<ParsedEntry> frequency;  // read once, for the row's skip and its number
-  if (frequency_.index < record_.fields.size()) {
+  // Read once, for the row's skip and its number.
+  const bool frequency_read = frequency_.index < record_.fields.size();
+  const ParsedEntry frequency =
+      frequency_read ? read_cell(text_of(frequency_), Quantity::Mhz) : ParsedEntry{};
+  if (frequency_read) {
     const std::string_view text = text_of(frequency_);
-    frequency = read_cell(text, Quantity::Mhz);
-    if (is_blank(text) || (frequency->accepted && frequency->value == 0)) {
+    if (is_blank(text) || (frequency.accepted && frequency.value == 0)) {
       row.kind = PlanRow::Kind::Skipped;
       row.note = is_blank(text) ? "the Frequency is empty" : "the Frequency is " + quoted(text);
       row.note += ", and CHIRP leaves such a row out";
@@ -366,13 +389,15 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     }
   }
   if (const std::string* name = field(name_, row)) refill(row.name, *name);
-  const bool have_frequency =
-      read_number(frequency_, row, row.rx_mhz, Quantity::Mhz, frequency ? &*frequency : nullptr);
+  const bool have_frequency = read_number(frequency_, row, row.rx_mhz, Quantity::Mhz,
+                                          frequency_read ? &frequency : nullptr);
   if (have_frequency) set_source(row.rx_source, frequency_.title, text_of(frequency_));
   // TStep is the radio's tuning step, not an entry of the plan: one that is no step
   // leaves the row as it is.
   if (tstep_.index < record_.fields.size()) {
-    const ParsedEntry entry = read_cell(text_of(tstep_), Quantity::StepKhz);
+    const std::string_view text = text_of(tstep_);
+    const ParsedEntry& entry =
+        tstep_cells_.entry(text, [&] { return read_cell(text, Quantity::StepKhz); });
     if (entry.accepted && in_range(entry.value, Quantity::StepKhz)) row.tstep_khz = entry.value;
   }
   if (chirp_fields_) {
@@ -400,7 +425,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       set_source(row.tx_source, frequency_.title);
       return;
     case Duplex::Split: {
-      if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
+      if (read_repeated_number(offset_, offset_cells_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
       // A short row has no Offset field (its problem is said): no text to name either.
@@ -410,7 +435,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     case Duplex::Plus:
     case Duplex::Minus: {
       double offset = 0;
-      if (!read_number(offset_, row, offset) || !have_frequency) return;
+      if (!read_repeated_number(offset_, offset_cells_, row, offset) || !have_frequency) return;
       const ParsedEntry sum = typed_sum(row.rx_mhz, duplex == Duplex::Plus ? offset : -offset);
       if (!sum.accepted) {
         row.problems.push_back(column_problem(offset_.title, "the transmit frequency overflows"));

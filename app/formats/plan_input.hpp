@@ -10,6 +10,7 @@
 // read with the dialogue's number syntax, so a row gives the entries the dialogue
 // would have had; an empty or 0 entry means "the default", as it does there.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,34 @@ class ChannelPlanInput final : public PlanRows {
     static constexpr std::size_t absent = static_cast<std::size_t>(-1);
   };
 
+  // The entries of the last texts of a column whose cells take few values (an IF, a
+  // step, CHIRP's TStep and Offset), so that a text repeated down the column is read once.
+  class RepeatedCells {
+   public:
+    // The entry of `text`: kept, or read by `read` and kept in place of the oldest.
+    template <class Read>
+    const ParsedEntry& entry(std::string_view text, Read read) {
+      for (std::size_t i = 0; i < used_; ++i) {
+        if (slots_[i].text == text) return slots_[i].entry;
+      }
+      Slot& slot = slots_[next_];
+      next_ = (next_ + 1) % slots_.size();
+      used_ = std::max(used_, next_ == 0 ? slots_.size() : next_);
+      slot.text.assign(text);
+      slot.entry = read();
+      return slot.entry;
+    }
+
+   private:
+    struct Slot {
+      std::string text;
+      ParsedEntry entry;
+    };
+    std::array<Slot, 4> slots_;
+    std::size_t used_ = 0;  // slots filled, from the first
+    std::size_t next_ = 0;  // the oldest, to be filled next
+  };
+
   bool read_header(PlanRow& row);
   void read_plain_row(PlanRow& row);
   void read_chirp_row(PlanRow& row);
@@ -66,6 +95,13 @@ class ChannelPlanInput final : public PlanRows {
   // read_cell() when the row has read it already.
   bool read_number(const Column& column, PlanRow& row, double& value,
                    Quantity quantity = Quantity::Mhz, const ParsedEntry* parsed = nullptr) const;
+  // The same for a column of few values, its texts' entries kept in `repeated`.
+  bool read_repeated_number(const Column& column, RepeatedCells& repeated, PlanRow& row,
+                            double& value, Quantity quantity = Quantity::Mhz) const;
+  // The number of a cell that read_cell() gave `entry` for into `value`, or its problem
+  // noted.
+  static bool take_number(const Column& column, std::string_view text, const ParsedEntry& entry,
+                          Quantity quantity, PlanRow& row, double& value);
   // Why a cell that read_cell() gave `entry` for is no number of the quantity.
   static void note_bad_number(const Column& column, std::string_view text, const ParsedEntry& entry,
                               Quantity quantity, PlanRow& row);
@@ -82,6 +118,7 @@ class ChannelPlanInput final : public PlanRows {
   // CHIRP list; Name is shared.
   Column location_{"Location"}, frequency_{"Frequency"}, duplex_{"Duplex"}, offset_{"Offset"},
       tstep_{"TStep"};
+  RepeatedCells if_cells_, step_cells_, offset_cells_, tstep_cells_;
   // Where each of CHIRP's 21 columns stands in the file (Column::absent where not).
   std::array<std::size_t, 21> chirp_index_ = absent_columns();
   static constexpr std::array<std::size_t, 21> absent_columns() {

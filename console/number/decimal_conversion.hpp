@@ -4,10 +4,14 @@
 // product per octal digit of |E|), then stored. Not always the nearest double:
 // 0.01207 gives 0x1.8b827fa1a0cf1p-7, one unit below it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
+
+#include "console/number/powers_of_ten.hpp"
 
 namespace varn {
 
@@ -38,10 +42,41 @@ struct LeadingDigits {
   std::uint64_t value = 0;
   std::size_t count = 0;
 };
+
+namespace decimal_scaling {
+// The decimal scaling exponent stays within these; |E| <= 346 needs three octal digits.
+inline constexpr std::int64_t lowest = -346;
+inline constexpr std::int64_t highest = 314;
+// Each part is held within ±2^61 first, so that E = x + p − 18 is summed without
+// overflow; it is clamped to the scaling range afterwards anyway.
+inline constexpr std::int64_t part_limit = std::int64_t{1} << 61;
+// The magnitude M × 10^E through the extended value, for what scaled_double does not
+// take; an infinity for an overflow (a value at or above the largest finite double).
+[[nodiscard]] double in_extended(std::uint64_t m, int e);
+}  // namespace decimal_scaling
+
 // The same conversion: decimal_to_double(n, "4500125", p, x) is
-// decimal_to_double(n, {4500125, 7}, p, x).
-[[nodiscard]] std::optional<double> decimal_to_double(bool negative, LeadingDigits digits,
-                                                      std::int64_t point_position,
-                                                      std::int64_t written_exponent);
+// decimal_to_double(n, {4500125, 7}, p, x). Inline, and no optional comes back from a
+// call: an optional returned is put together in memory, its flag stored as a byte and
+// loaded back in a word, and that load waits for the store to reach memory.
+[[nodiscard]] inline std::optional<double> decimal_to_double(bool negative, LeadingDigits digits,
+                                                             std::int64_t point_position,
+                                                             std::int64_t written_exponent) {
+  static_assert(whole_powers_of_ten.size() > converted_digits);
+  // M is the digits given, then zeros up to converted_digits of them.
+  const std::uint64_t m =
+      digits.value *
+      whole_powers_of_ten[converted_digits - std::min(digits.count, converted_digits)];
+  const std::int64_t e = std::clamp(
+      std::clamp(written_exponent, -decimal_scaling::part_limit, decimal_scaling::part_limit) +
+          std::clamp(point_position, -decimal_scaling::part_limit, decimal_scaling::part_limit) -
+          static_cast<std::int64_t>(converted_digits),
+      decimal_scaling::lowest, decimal_scaling::highest);
+  const double magnitude = m != 0 && e > -scaled_double_exponents && e < scaled_double_exponents
+                               ? scaled_double(m, static_cast<int>(e))
+                               : decimal_scaling::in_extended(m, static_cast<int>(e));
+  if (magnitude == std::numeric_limits<double>::infinity()) return std::nullopt;
+  return negative ? -magnitude : magnitude;
+}
 
 }  // namespace varn

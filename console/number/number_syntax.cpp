@@ -178,12 +178,29 @@ ParsedEntry read_decimal(Reader& in) {
   return apply_type_character(in, *value, !mantissa.point() && !exponent_letter);
 }
 
+// decimal_entry() into `entry`, member by member: an entry put together elsewhere and
+// copied in would be stored a member at a time and loaded back sixteen bytes at a time,
+// which waits for the stores to reach memory.
+void set_decimal_entry(ParsedEntry& entry, bool negative, LeadingDigits digits,
+                       std::int64_t point_position, std::int64_t exponent) {
+  entry.message = {};
+  if (digits.count == 0) {
+    entry.accepted = true;
+    entry.value = 0.0;
+    return;
+  }
+  const std::optional<double> value = decimal_to_double(negative, digits, point_position, exponent);
+  entry.accepted = value.has_value();
+  entry.value = value.value_or(0.0);
+  if (!value) entry.message = failure_text::overflow;
+}
+
 // The shape of nearly every number in a file: a sign, digits and a point, perhaps an
 // exponent after its letter (as a sum of two entries is written), nothing else. Read in
 // tight loops (leading zeros, digits before the point, zeros after it, the other digits),
-// with the digits and the value read_decimal gives; nothing for any other text, which
-// read_decimal reads then.
-std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
+// with the digits and the value read_decimal gives, into `entry`; false for any other
+// text, which read_decimal reads then.
+bool read_plain_decimal(std::string_view text, ParsedEntry& entry) {
   const char* at = text.data();
   const char* const end = at + text.size();
   const auto digit_at = [&]() -> unsigned {
@@ -221,15 +238,16 @@ std::optional<ParsedEntry> read_plain_decimal(std::string_view text) {
   std::int64_t exponent = 0;
   if (at != end) {
     const char c = *at++;
-    if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return std::nullopt;
+    if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return false;
     const bool exponent_negative = take_sign();
     for (unsigned d = digit_at(); d < 10; ++at, d = digit_at()) {
       exponent = std::min(exponent * 10 + d, largest_exponent);
     }
     if (exponent_negative) exponent = -exponent;
-    if (at != end) return std::nullopt;
+    if (at != end) return false;
   }
-  return decimal_entry(negative, kept, point_position, exponent);
+  set_decimal_entry(entry, negative, kept, point_position, exponent);
+  return true;
 }
 
 ParsedEntry read_in_full(std::string_view text) {
@@ -241,15 +259,16 @@ ParsedEntry read_in_full(std::string_view text) {
 }  // namespace
 
 ParsedEntry parse_entry(std::string_view text) {
-  if (const std::optional<ParsedEntry> plain = read_plain_decimal(text)) return *plain;
-  return read_in_full(text);
+  ParsedEntry entry;  // the result itself, filled in place
+  if (!read_plain_decimal(text, entry)) entry = read_in_full(text);
+  return entry;
 }
 
 ParsedEntry decimal_entry(bool negative, LeadingDigits digits, std::int64_t point_position,
                           std::int64_t exponent) {
-  if (digits.count == 0) return accept(0.0);
-  const std::optional<double> value = decimal_to_double(negative, digits, point_position, exponent);
-  return value ? accept(*value) : reject(failure_text::overflow);
+  ParsedEntry entry;
+  set_decimal_entry(entry, negative, digits, point_position, exponent);
+  return entry;
 }
 
 ParsedEntry parse_entry_without_shortcut(std::string_view text) { return read_in_full(text); }
