@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -232,24 +234,32 @@ BitString flipped(const BitString& bits, std::size_t index) {
   return out;
 }
 
+// A board found as the program finds it, in these folders and then among the built-in.
+Board found_board(const char* name, const std::vector<std::filesystem::path>& folders) {
+  const std::optional<BoardSource> source = find_board_source(name, folders);
+  return source ? load_board(*source).board.value_or(Board{}) : Board{};
+}
+
 // The built-in board `default`, as the program has it compiled in.
 const Board& default_board() {
-  static const Board board = [] {
-    const std::optional<BoardSource> source = find_board_source("default", {});
-    return source ? load_board(*source).board.value_or(Board{}) : Board{};
-  }();
+  static const Board board = found_board("default", {});
   return board;
 }
 
 // A plan works every row out into one record: what a channel before it left there,
-// on a board, in another mode or with more warnings and links, is all set anew.
+// on a board (one whose links are open for 0 among them), in another mode or with more
+// warnings and links, is all set anew.
 TEST(Channel, AChannelWorkedIntoARecordInUseIsTheChannelMadeNew) {
   const ChannelRequest quiet = request(typed("440.0125"), typed("445.0125"));
   const Channel fresh = make_channel(quiet);
-  const std::vector<ChannelRequest> before{request(typed("146.5225"), typed("150.01"), 21.4, 5),
-                                           request(typed("1023.99"), 0)};
-  for (const ChannelRequest& earlier : before) {
-    std::optional<Channel> record = make_board_channel(default_board(), earlier);
+  const Board open_zero =
+      found_board("reversed-dip-open-zero", {std::string(VARN_SOURCE_DIR) + "/boards"});
+  const std::vector<std::pair<const Board*, ChannelRequest>> before{
+      {&default_board(), request(typed("146.5225"), typed("150.01"), 21.4, 5)},
+      {&default_board(), request(typed("1023.99"), 0)},
+      {&open_zero, request(typed("50.0125"), 0)}};
+  for (const auto& [board, earlier] : before) {
+    std::optional<Channel> record = make_board_channel(*board, earlier);
     ASSERT_TRUE(record.has_value());
     make_channel(quiet, *record);
     EXPECT_FALSE(record->board.has_value());
@@ -259,17 +269,22 @@ TEST(Channel, AChannelWorkedIntoARecordInUseIsTheChannelMadeNew) {
       EXPECT_EQ(got->open, want->open);
       EXPECT_EQ(got->report_open, want->report_open);
       EXPECT_EQ(got->achieved_mhz, want->achieved_mhz);
-      EXPECT_EQ(got->links.n().digits, want->links.n().digits);
+      EXPECT_EQ(got->links.open_digit(), want->links.open_digit());
+      for (const auto& [got_field, want_field] : {std::pair{&got->links.n(), &want->links.n()},
+                                                  std::pair{&got->links.a(), &want->links.a()}}) {
+        EXPECT_EQ(got_field->digits, want_field->digits);
+        EXPECT_TRUE(std::ranges::equal(got_field->names, want_field->names));
+      }
     }
     EXPECT_EQ(record->warnings.size(), fresh.warnings.size());
     EXPECT_EQ(record->pass.mode, fresh.pass.mode);
   }
 }
 
-// A channel's report digits and the names of its links are the dialogue's: in every
-// mode, with steps that pick the report's table as the mode does and steps that do not,
-// below the IF and above what the links hold.
-TEST(Channel, TheReportAndTheLinksAreTheDialogues) {
+// A channel's frequencies asked, its report digits and the names of its links are the
+// dialogue's, simplex or not: in every mode, with steps that pick the report's table as
+// the mode does and steps that do not, below the IF and above what the links hold.
+TEST(Channel, TheFrequenciesAskedTheReportAndTheLinksAreTheDialogues) {
   struct Case {
     double first_mhz;
     double last_mhz;
@@ -284,13 +299,17 @@ TEST(Channel, TheReportAndTheLinksAreTheDialogues) {
     const auto steps = static_cast<int>((c.last_mhz - c.first_mhz) / 0.0371);
     for (int k = 0; k <= steps; ++k) {
       const double tx = c.first_mhz + k * 0.0371;
-      const Channel channel = make_channel(request(tx, tx + 4.9, c.if_mhz, c.step_khz));
-      for (const auto& [side, links] : {std::pair{&channel.transmit, &channel.chart.transmit},
-                                        std::pair{&channel.receive, &channel.chart.receive}}) {
-        const BitString report = report_a_bits(channel.pass.inputs, channel.pass.mode, *links);
-        ASSERT_EQ(side->report_a_bits.view(), report.view()) << tx << " MHz, step " << c.step_khz;
-        ASSERT_EQ(side->open, open_links(links->n_bits, links->a_bits)) << tx << " MHz";
-        ASSERT_EQ(side->report_open, open_links(links->n_bits, report)) << tx << " MHz";
+      for (const double rx : {tx + 4.9, tx}) {
+        const Channel channel = make_channel(request(tx, rx, c.if_mhz, c.step_khz));
+        ASSERT_EQ(channel.transmit.asked_mhz, ExactDecimal::from_shortest(tx)) << tx << " MHz";
+        ASSERT_EQ(channel.receive.asked_mhz, ExactDecimal::from_shortest(rx)) << rx << " MHz";
+        for (const auto& [side, links] : {std::pair{&channel.transmit, &channel.chart.transmit},
+                                          std::pair{&channel.receive, &channel.chart.receive}}) {
+          const BitString report = report_a_bits(channel.pass.inputs, channel.pass.mode, *links);
+          ASSERT_EQ(side->report_a_bits.view(), report.view()) << tx << " MHz, step " << c.step_khz;
+          ASSERT_EQ(side->open, open_links(links->n_bits, links->a_bits)) << tx << " MHz";
+          ASSERT_EQ(side->report_open, open_links(links->n_bits, report)) << tx << " MHz";
+        }
       }
     }
   }

@@ -22,6 +22,12 @@ void make_channel(const ChannelRequest& request, Channel& channel) {
   const Mode mode = channel.pass.mode;
   channel.chart = compute_link_chart(inputs, mode);
   const ChannelTerms terms = channel_terms(inputs);
+  // A simplex channel, and a receive-only one worked on its receive frequency, asks one
+  // frequency on both sides: read once.
+  channel.transmit.asked_mhz = ExactDecimal::from_shortest(inputs.tx_mhz);
+  channel.receive.asked_mhz = inputs.rx_mhz == inputs.tx_mhz
+                                  ? channel.transmit.asked_mhz
+                                  : ExactDecimal::from_shortest(inputs.rx_mhz);
   make_channel_side(Side::Transmit, inputs, mode, channel.chart, terms, channel.transmit);
   make_channel_side(Side::Receive, inputs, mode, channel.chart, terms, channel.receive);
 

@@ -22,10 +22,8 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
                        const ChannelTerms& terms, ChannelSide& out) {
   const LinkSide& links = side == Side::Transmit ? chart.transmit : chart.receive;
   out.side = side;
-  out.asked_mhz =
-      ExactDecimal::from_shortest(side == Side::Transmit ? inputs.tx_mhz : inputs.rx_mhz);
   out.synth_khz = asked_synth_khz(mode, side, out.asked_mhz, terms);
-  out.links = SideLinks::of_dialogue(links.n_bits, links.a_bits);
+  out.links.set_dialogue(links.n_bits, links.a_bits);
   const std::uint32_t n = count_of(links.n_bits);
   const std::uint32_t a = count_of(links.a_bits);
   out.n = n;

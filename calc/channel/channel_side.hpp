@@ -33,8 +33,9 @@ struct ChannelSide {
 };
 
 // The side of `chart` that `side` names, for the settled entries of the pass (`chart`
-// is compute_link_chart's of them), into `out`, every member of it set anew (a
-// channel's sides are made in place: a side is large to move).
+// is compute_link_chart's of them), into `out`, every member of it set anew but
+// `out.asked_mhz`, which holds the side's frequency as typed already (a channel's sides
+// are made in place: a side is large to move).
 void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const LinkChart& chart,
                        const ChannelTerms& terms, ChannelSide& out);
 

@@ -8,13 +8,17 @@ SideLinks::SideLinks(LinkField n, LinkField a, char open_digit)
     : n_(n), a_(a), open_digit_(open_digit) {}
 
 SideLinks SideLinks::of_dialogue(const BitString& n_bits, const BitString& a_bits) {
-  // Set member by member: every side of a plan's channels is made here.
   SideLinks out;
-  out.n_.digits = n_bits;
-  out.n_.names = dialogue_n_names();
-  out.a_.digits = a_bits;
-  out.a_.names = dialogue_a_names();
+  out.set_dialogue(n_bits, a_bits);
   return out;
+}
+
+void SideLinks::set_dialogue(const BitString& n_bits, const BitString& a_bits) {
+  n_.digits = n_bits;
+  n_.names = dialogue_n_names();
+  a_.digits = a_bits;
+  a_.names = dialogue_a_names();
+  open_digit_ = '1';
 }
 
 SideLink SideLinks::operator[](std::size_t index) const {

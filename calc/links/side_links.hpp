@@ -38,6 +38,8 @@ class SideLinks {
   SideLinks(LinkField n, LinkField a, char open_digit);
   // The dialogue's links: N9..N0 and A5..A0, open where the digit is 1.
   [[nodiscard]] static SideLinks of_dialogue(const BitString& n_bits, const BitString& a_bits);
+  // The same in place, every member set anew: every side of a plan's channels is made so.
+  void set_dialogue(const BitString& n_bits, const BitString& a_bits);
 
   [[nodiscard]] const LinkField& n() const { return n_; }
   [[nodiscard]] const LinkField& a() const { return a_; }

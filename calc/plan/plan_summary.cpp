@@ -45,6 +45,10 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 
 void PlanSummary::note_side(SideExtremes& side, const ExactDecimal& synth_khz,
                             const PlanChannelName& name) {
+  // Most sides lie strictly between the extremes: then there is nothing to keep.
+  if (side.lowest && side.highest && std::is_gt(synth_khz <=> side.lowest->synth_khz) &&
+      std::is_lt(synth_khz <=> side.highest->synth_khz))
+    return;
   note(side.lowest, spill_, synth_khz, name,
        [](std::strong_ordering order) { return std::is_lt(order); });
   note(side.highest, spill_, synth_khz, name,
