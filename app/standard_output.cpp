@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,12 @@ void DescriptorStreams::out(std::string_view text) {
 }
 
 void DescriptorStreams::err(std::string_view text) {
+  // Nearly every message is printable ASCII and line ends: written as it is, not copied.
+  // (The check a lambda: a function's pointer would be called for each character.)
+  if (std::all_of(text.begin(), text.end(), [](char c) { return is_shown_as_it_is(c); })) {
+    (void)write_all(err_fd_, text);
+    return;
+  }
   (void)write_all(err_fd_, shown_controls(text));
 }
 

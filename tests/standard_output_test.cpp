@@ -57,6 +57,12 @@ TEST(StandardOutput, AStreamedAnswerShowsControlsAtATerminalOnly) {
   to_file.out(text);
   to_file.err(text);
   EXPECT_EQ(terminal.drain(), "1 ?]2;PWNED??[2J\n") << "standard error, whatever it is";
+  // Printable text and line ends as they are; letters of several bytes kept, a C1 control
+  // shown; a tab is a control too.
+  to_file.err("plain: 146.52 MHz\nnext\n");
+  EXPECT_EQ(terminal.drain(), "plain: 146.52 MHz\nnext\n");
+  to_file.err("caf\xC3\xA9 \xC2\x9B x\ty\n");
+  EXPECT_EQ(terminal.drain(), "caf\xC3\xA9 ? x?y\n");
   std::rewind(file);
   std::string written(64, '\0');
   written.resize(std::fread(written.data(), 1, written.size(), file));

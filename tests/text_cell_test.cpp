@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace varn {
 namespace {
@@ -39,6 +40,30 @@ TEST(TextCell, PlainTextOfEveryLengthAroundTheWidth) {
                 length <= width ? "|" + padding + text : "|" + letters.substr(0, width - 1) + "~")
           << text << width;
     }
+  }
+}
+
+// A byte other than printable ASCII anywhere in the text, inside the cell or past it,
+// sets the cell character by character: a character's later bytes stay with it, a
+// control is blanked, after what the line already holds.
+TEST(TextCell, ATextNotAllPlainIsSetByCharacters) {
+  const struct {
+    std::string_view text;
+    std::size_t width;
+    std::string left;
+    std::string right;
+  } cases[] = {
+      {"abc\x80", 3, "abc\x80", "abc\x80"},  {"ab\xC3\x96", 3, "ab\xC3\x96", "ab\xC3\x96"},
+      {"a\tb", 4, "a b ", " a b"},           {"abcd\x07", 3, "abc", "ab~"},
+      {"x\xC3\x96yz", 2, "x\xC3\x96", "x~"}, {"\x7F", 2, "  ", "  "},
+  };
+  for (const auto& c : cases) {
+    std::string left = "|";
+    append_left_cell(left, c.text, c.width);
+    EXPECT_EQ(left, "|" + c.left) << c.text;
+    std::string right = "|";
+    append_right_cell(right, c.text, c.width);
+    EXPECT_EQ(right, "|" + c.right) << c.text;
   }
 }
 

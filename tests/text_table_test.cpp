@@ -82,5 +82,32 @@ TEST(WrappedText, InPlaceAgreesWithTheWrapperOverManyTexts) {
   }
 }
 
+// Words between single blanks, as the program's warnings are, mostly fitting their
+// lines and now and then longer than one, against the wrapper.
+TEST(WrappedText, InPlaceAgreesWithTheWrapperOverTextsOfSingleBlanks) {
+  std::mt19937 random(81);
+  const std::vector<std::string_view> words = {
+      "a",   "bc",    "off-raster,",       "150.00625", "MHz", "\xC3\x96", "6.25000000002",
+      "kHz", "below", "defghijklmnopqrstu"};
+  std::uniform_int_distribution<std::size_t> word(0, words.size() - 1);
+  std::uniform_int_distribution<std::size_t> count(1, 30);
+  std::uniform_int_distribution<std::size_t> width(1, 90);
+  std::uniform_int_distribution<std::size_t> indent(0, 12);
+  const std::vector<std::string_view> firsts = {"", "! ", "      ! ", "  12 ", "0123456789"};
+  std::uniform_int_distribution<std::size_t> first(0, firsts.size() - 1);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (std::size_t n = count(random); n > 0; --n) {
+      if (!text.empty()) text += ' ';
+      text += words[word(random)];
+    }
+    const std::size_t w = width(random);
+    const std::size_t in = std::min(indent(random), w - 1);
+    const std::string_view f = firsts[first(random)];
+    ASSERT_EQ(appended(f, text, in, w), wrapper_lines(f, text, in, w))
+        << "first '" << f << "' text '" << text << "' indent " << in << " width " << w;
+  }
+}
+
 }  // namespace
 }  // namespace varn

@@ -31,12 +31,25 @@ template <class Names, class NeedsCare>
     if (!first) *to++ = between;
     first = false;
     if (quotes != 0) *to++ = quote;
-    for (const char c : name) {
-      if (needs_care(c)) {
+    if (name.size() == 2) {
+      // "N9": the dialogue's names and most boards', without a loop's cost per name.
+      const char first_char = name[0];
+      const char second_char = name[1];
+      if (needs_care(first_char) || needs_care(second_char)) {
         out.resize(at);
         return false;
       }
-      *to++ = c;
+      to[0] = first_char;
+      to[1] = second_char;
+      to += 2;
+    } else {
+      for (const char c : name) {
+        if (needs_care(c)) {
+          out.resize(at);
+          return false;
+        }
+        *to++ = c;
+      }
     }
     if (quotes != 0) *to++ = quote;
   }

@@ -19,7 +19,10 @@ namespace {
 // power of ten that the logarithm would round up to it.)
 bool sixteen_digits_are_shortest(double value) {
   const double magnitude = std::fabs(value);
-  const double spacing = std::nextafter(magnitude, INFINITY) - magnitude;
+  // The next double up is the one of the next bit pattern (a finite value above zero,
+  // as here), without the library's call.
+  const double spacing =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) + 1) - magnitude;
   // The power of ten at or below it, from a table where the value has few decimals
   // (it is then a power of ten itself or far from one: the same as the logarithm's).
   constexpr std::array<double, 12> powers = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,

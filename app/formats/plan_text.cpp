@@ -39,18 +39,27 @@ std::string trimmed(std::string line) {
   return line;
 }
 
+// Where a decimal's whole text stands in the channel's text (`size` 0: nowhere), for a
+// later line that shows the same decimal: copied, not written anew.
+struct WrittenDecimal {
+  std::size_t at = 0;
+  std::size_t size = 0;
+};
+
 // A decimal as right_cell sets it: its text is printable ASCII, a column a byte, so it
 // is written in place and moved right by the blanks it lacks.
-void append_right_decimal(std::string& out, const ExactDecimal& value, std::size_t width) {
+WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value,
+                                    std::size_t width) {
   const std::size_t at = out.size();
   value.append_to(out);
   const std::size_t size = out.size() - at;
   if (size <= width) {
     out.insert(at, width - size, ' ');
-  } else {
-    out.resize(at + width - 1);
-    out += '~';
+    return {at + width - size, size};
   }
+  out.resize(at + width - 1);
+  out += '~';
+  return {};
 }
 
 // Where the side columns start: after location, name and mode.
@@ -59,25 +68,33 @@ constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_w
 // Each line of a channel straight into the text, without its trailing blanks: a
 // plan's text is written at the speed of its pieces. The line's lead is in place from
 // `start` on.
-void add_side_line(std::string& out, std::size_t start, const ChannelSide& side) {
+// The answer tells where the asked frequency's text stands.
+WrittenDecimal add_side_line(std::string& out, std::size_t start, const ChannelSide& side) {
   out += side.side == Side::Transmit ? "TX " : "RX ";
-  append_right_decimal(out, side.asked_mhz, mhz_width);
+  const WrittenDecimal asked = append_right_decimal(out, side.asked_mhz, mhz_width);
   out += "  ";
   out += side.links.n().digits.view();
   out += ' ';
   out += side.links.a().digits.view();
   while (out.size() > start && out.back() == ' ') out.pop_back();
   out += '\n';
+  return asked;
 }
 
 // What the links give, and which they are. Nearly every side's line fits and has link
 // names without blanks: that line is made in place, as the wrapping would give it;
 // any other is made in `text` (room for the line) and wrapped.
-void add_links_lines(std::string& out, std::string& text, const ChannelSide& side) {
+// A channel on its raster gives what was asked: the side line's text of it is copied.
+void add_links_lines(std::string& out, std::string& text, const ChannelSide& side,
+                     WrittenDecimal asked) {
   const std::size_t start = out.size();
   out.append(warning_indent, ' ');
   out += side.side == Side::Transmit ? "TX gives " : "RX gives ";
-  side.achieved_mhz.append_to(out);
+  if (asked.size > 0 && side.achieved_mhz == side.asked_mhz) {
+    out.append(out, asked.at, asked.size);
+  } else {
+    side.achieved_mhz.append_to(out);
+  }
   out += " MHz, open ";
   const bool no_empty_name = std::none_of(side.open.begin(), side.open.end(),
                                           [](std::string_view name) { return name.empty(); });
@@ -231,8 +248,9 @@ class TextWriter : public PlanWriter {
     } else {
       add_lead(out_, row, names_.cell(row.name), mode_name(channel));
     }
+    WrittenDecimal transmit_asked;
     if (channel.transmits) {
-      add_side_line(out_, start, channel.transmit);
+      transmit_asked = add_side_line(out_, start, channel.transmit);
     } else {
       out_ += "TX ";
       append_right_cell(out_, no_transmit, mhz_width);
@@ -244,9 +262,9 @@ class TextWriter : public PlanWriter {
     out_.append(location_width + 1, ' ');
     append_left_cell(out_, per_channel_ && has_setting ? settings_.cell(channel) : "",
                      side_column - location_width - 1);
-    add_side_line(out_, receive_start, channel.receive);
-    if (channel.transmits) add_links_lines(out_, text_, channel.transmit);
-    add_links_lines(out_, text_, channel.receive);
+    const WrittenDecimal receive_asked = add_side_line(out_, receive_start, channel.receive);
+    if (channel.transmits) add_links_lines(out_, text_, channel.transmit, transmit_asked);
+    add_links_lines(out_, text_, channel.receive, receive_asked);
     add_step_line(out_, channel);
     add_warnings(out_, text_, warnings);
   }

@@ -181,6 +181,35 @@ void append_lines_of(std::string& out, std::string_view first, std::string_view 
   out += '\n';
 }
 
+// append_lines_of for a text of words between single blanks (a warning's, as the
+// program writes them) where each line's first word fits it: each line then ends at
+// its last blank that fits, found in one search rather than word by word. False, with
+// `out` as it was, for any other text.
+bool append_fitting_lines(std::string& out, std::string_view first, std::string_view text,
+                          std::size_t indent, std::size_t width) {
+  if (text.empty() || text.starts_with(' ') || text.ends_with(' ') || has_double_blank(text))
+    return false;
+  const std::size_t start = out.size();
+  out += first;
+  std::size_t line_size = first.size();
+  while (line_size + text.size() > width) {
+    const std::size_t blank =
+        line_size < width ? text.rfind(' ', width - line_size) : std::string_view::npos;
+    if (blank == std::string_view::npos) {
+      out.resize(start);
+      return false;
+    }
+    out.append(text.substr(0, blank));
+    out += '\n';
+    out.append(indent, ' ');
+    text.remove_prefix(blank + 1);
+    line_size = indent;
+  }
+  out += text;
+  out += '\n';
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> wrapped(std::string_view first, std::string_view text, std::size_t indent,
@@ -206,6 +235,7 @@ void append_wrapped_text(std::string& out, std::string_view first, std::string_v
     out += '\n';
     return;
   }
+  if (append_fitting_lines(out, first, text, indent, width)) return;
   append_lines_of(out, first, text, indent, width);
 }
 
