@@ -2,6 +2,11 @@
 // Turning a count into a fixed-width text of "1" and "0" by subtracting halving
 // weights: digit k of a table weighs start_weight / 2^k.
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
 #include "calc/links/bit_string.hpp"
 #include "calc/links/link_chart.hpp"
 
@@ -26,11 +31,55 @@ struct WeightBits {
   bool saturated = false;
 };
 
-[[nodiscard]] WeightBits to_weight_bits(double value, const WeightTable& table);
+// The digits of `value` and the rest below the last weight. Defined here, so that the
+// last weight of a table the caller names is worked out when the program is built.
+[[nodiscard]] inline WeightBits to_weight_bits(double value, const WeightTable& table);
 // The same digit by digit, each remainder evaluated in extended precision and stored:
 // the calculator's own steps, which to_weight_bits takes for a count beyond the table
 // (saturated), below 0 or not a number, and short-cuts where it gives the same.
 [[nodiscard]] WeightBits to_weight_bits_by_steps(double value, const WeightTable& table);
+
+namespace weight_bits_detail {
+
+inline constexpr int widest_quick_table = 32;  // digits of a count that fits 32 bits
+
+// The last weight of a table whose every whole multiple below the start weight is a
+// double, so exact (the odd part of the start weight's significand and the count of
+// digits fit 53 bits together, as 125 and 10 do for 256000 in 10 digits); else 0.
+constexpr double exact_unit(const WeightTable& table) {
+  if (!(table.start_weight > 0) || table.digits <= 0 || table.digits > widest_quick_table) return 0;
+  // Halved exactly while normal: a unit below that is left to the steps.
+  const double unit = table.start_weight / static_cast<double>(std::uint64_t{1} << table.digits);
+  if (!(unit >= std::numeric_limits<double>::min() && unit <= std::numeric_limits<double>::max()))
+    return 0;
+  constexpr int significand_bits = std::numeric_limits<double>::digits;  // 53
+  const auto raw = std::bit_cast<std::uint64_t>(unit);
+  const std::uint64_t significand = (raw & ((std::uint64_t{1} << (significand_bits - 1)) - 1)) |
+                                    (std::uint64_t{1} << (significand_bits - 1));
+  const std::uint64_t odd = significand >> std::countr_zero(significand);
+  return static_cast<int>(std::bit_width(odd)) + table.digits <= significand_bits ? unit : 0;
+}
+
+}  // namespace weight_bits_detail
+
+inline WeightBits to_weight_bits(double value, const WeightTable& table) {
+  // A value from 0 up to below the start weight, as every count in range is: each
+  // subtraction takes a weight at most the remainder and above half of it, so it is
+  // exact (Sterbenz), and the digits come to the whole number of last weights in the
+  // value, in binary, with the rest of the value exact beside it. That whole number is
+  // found by one division, where its multiples of the last weight are exact.
+  const double unit = weight_bits_detail::exact_unit(table);
+  if (!(value >= 0 && value < table.start_weight) || unit == 0) {
+    return to_weight_bits_by_steps(value, table);
+  }
+  auto count = static_cast<std::uint64_t>(value / unit);
+  // The quotient is rounded, never below a whole number it reaches, but up to the next
+  // one from just below it.
+  if (static_cast<double>(count) * unit > value) --count;
+  return WeightBits{BitString::of_low_bits(static_cast<std::uint32_t>(count),
+                                           static_cast<std::size_t>(table.digits)),
+                    value - static_cast<double>(count) * unit, false};
+}
 
 // The A digits the printed report shows for one side: the screen's in HighBand; in the
 // low band the A count converted again with the table the step alone picks.
