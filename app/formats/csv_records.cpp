@@ -90,6 +90,8 @@ bool CsvReader::next(CsvRecord& record) {
     if (!open_) {
       record.line = line_number_;
       record.fault.clear();
+      field_slots_ = record.fields.data();
+      slot_count_ = record.fields.size();
       field_count_ = 0;
       record_bytes_ = 0;
       bound_fault_ = {};
@@ -239,20 +241,31 @@ void CsvReader::finish_input() {
 }
 
 void CsvReader::take_field(const char* data, std::size_t size) {
+  // Nearly every field: within the bounds, into a buffer kept from the record before,
+  // emptied and appended to rather than assigned (the same bytes, with less work for a
+  // buffer that already holds them). The rest apart, so that this stays short.
+  if (size <= csv_field_bytes && field_count_ < slot_count_ && field_count_ < csv_record_fields &&
+      bound_fault_.empty()) {
+    std::string& field = field_slots_[field_count_];
+    field.clear();
+    field.append(data, size);
+    ++field_count_;
+    return;
+  }
+  take_other_field(data, size);
+}
+
+void CsvReader::take_other_field(const char* data, std::size_t size) {
   if (!bound_fault_.empty()) return;
   if (size > csv_field_bytes || field_count_ == csv_record_fields) {
     bound_fault_ = size > csv_field_bytes ? long_field : many_fields;
     return;
   }
+  // A field beyond those of the records before.
   std::vector<std::string>& fields = record_->fields;
-  if (field_count_ < fields.size()) {
-    // Emptied and appended to rather than assigned: the same bytes, with less work for
-    // a buffer that already holds them.
-    fields[field_count_].clear();
-    fields[field_count_].append(data, size);
-  } else {
-    fields.emplace_back(data, size);
-  }
+  fields.emplace_back(data, size);
+  field_slots_ = fields.data();
+  slot_count_ = fields.size();
   ++field_count_;
 }
 

@@ -67,6 +67,9 @@ class CsvReader {
   void end_record();
 
  private:
+  // take_field() for a field beyond a bound or beyond the fields kept from before: cold,
+  // kept out of take_field's own code.
+  [[gnu::cold]] void take_other_field(const char* data, std::size_t size);
   enum class Line { Read, End, TooLong };
   Line read_line();
   // The first CR or LF in buffer_ from `from` on, else buffer_'s size.
@@ -107,6 +110,10 @@ class CsvReader {
   bool open_ = false;
   bool complete_ = false;
   std::size_t field_count_ = 0;
+  // The record's fields as they stand, held here so that a field is one load away: what
+  // the record's vector held when the record opened, and what it has grown to.
+  std::string* field_slots_ = nullptr;
+  std::size_t slot_count_ = 0;
   std::size_t record_bytes_ = 0;
   std::string_view bound_fault_;  // the bound a field of this record went beyond
 };
