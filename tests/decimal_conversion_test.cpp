@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/number/number_syntax.hpp"
 
@@ -116,6 +118,35 @@ TEST(DecimalConversion, EveryFrequencyFrom25To520MhzIn1250HzStepsIsTheNearestDou
     ++checked;
   }
   EXPECT_EQ(checked, 396001);
+}
+
+// A whole number typed as such (digits only) is taken as it stands: the same double as
+// its scaling through the extended value gives, bit for bit, for every whole number up
+// to a million and random ones of up to 15 digits, of either sign; longer ones go the
+// general way.
+TEST(DecimalConversion, WholeNumbersAreTheirScaling) {
+  std::vector<std::uint64_t> wholes;
+  for (std::uint64_t v = 0; v <= 1000000; ++v) wholes.push_back(v);
+  std::mt19937_64 random(15);
+  for (int i = 0; i < 100000; ++i) {
+    wholes.push_back(random() % 1000000000000000U);
+    wholes.push_back(random() % 100000000000000000U);  // 17 digits: the general way
+  }
+  wholes.push_back(999999999999999U);
+  wholes.push_back(9999999999999999U);
+  for (const std::uint64_t whole : wholes) {
+    LeadingDigits digits{whole, 0};
+    for (std::uint64_t rest = whole; rest != 0; rest /= 10) ++digits.count;
+    const auto p = static_cast<std::int64_t>(digits.count);
+    const std::uint64_t m = whole * whole_powers_of_ten[converted_digits - digits.count];
+    const int e = static_cast<int>(p) - static_cast<int>(converted_digits);
+    const double scaled = m == 0 ? 0.0 : decimal_scaling::in_extended(m, e);
+    for (const bool negative : {false, true}) {
+      const std::optional<double> got = decimal_to_double(negative, digits, p, 0);
+      ASSERT_TRUE(got.has_value()) << whole;
+      ASSERT_EQ(bits(*got), bits(negative ? -scaled : scaled)) << whole;
+    }
+  }
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ inline constexpr std::size_t converted_digits = 18;
                                                       std::int64_t point_position,
                                                       std::int64_t written_exponent);
 
+// Every whole number of this many digits is exact in a double: 10^15 < 2^53.
+inline constexpr std::size_t whole_digits_exact = 15;
+
 // The first significant digits as a whole number, for a reader that gathers them so:
 // "4500125" is {4500125, 7}. At most converted_digits of them.
 struct LeadingDigits {
@@ -63,6 +66,13 @@ inline constexpr std::int64_t part_limit = std::int64_t{1} << 61;
                                                              std::int64_t point_position,
                                                              std::int64_t written_exponent) {
   static_assert(whole_powers_of_ten.size() > converted_digits);
+  // A whole number of at most 15 digits, as typed (no point, no exponent), is its own
+  // double: the scaling's roundings stay far within half a unit of its last bit.
+  if (written_exponent == 0 && point_position == static_cast<std::int64_t>(digits.count) &&
+      digits.count <= whole_digits_exact) {
+    const auto whole = static_cast<double>(digits.value);
+    return negative ? -whole : whole;
+  }
   // M is the digits given, then zeros up to converted_digits of them.
   const std::uint64_t m =
       digits.value *
