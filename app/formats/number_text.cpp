@@ -59,7 +59,7 @@ void append_number_text(std::string& out, double value) {
       const std::size_t at = out.size();
       few->append_to(out);
       const std::size_t zero = at + (out[at] == '-' ? 1 : 0);
-      if (out.compare(zero, 2, "0.") == 0) out.erase(zero, 1);
+      if (out.size() > zero + 1 && out[zero] == '0' && out[zero + 1] == '.') out.erase(zero, 1);
       return;
     }
   }
