@@ -110,19 +110,22 @@ std::int64_t whole_hz(const ExactDecimal& mhz, std::string& digits) {
   return hz;
 }
 
-// "%s%lld.%06lld" of the megahertz, at the end of `out`.
+// "%s%lld.%06lld" of the megahertz, at the end of `out`: made in a buffer of its own
+// and appended once, the hertz after the point six digits with their zeros.
 void append_hz_text(std::string& out, std::int64_t hz) {
   const auto magnitude = static_cast<std::uint64_t>(hz < 0 ? -hz : hz);
-  if (hz < 0) out += '-';
-  std::array<char, 24> digits{};
-  char* end =
-      std::to_chars(digits.data(), digits.data() + digits.size(), magnitude / hz_per_mhz).ptr;
-  out.append(digits.data(), end);
-  out += '.';
-  end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude % hz_per_mhz).ptr;
-  const auto size = static_cast<std::size_t>(end - digits.data());
-  out.append(6 - size, '0');
-  out.append(digits.data(), size);
+  std::array<char, 32> text{};
+  char* to = text.data();
+  if (hz < 0) *to++ = '-';
+  to = std::to_chars(to, text.data() + text.size(), magnitude / hz_per_mhz).ptr;
+  *to++ = '.';
+  std::uint64_t part = magnitude % hz_per_mhz;
+  for (int digit = 5; digit >= 0; --digit) {
+    to[digit] = static_cast<char>('0' + part % 10);
+    part /= 10;
+  }
+  to += 6;
+  out.append(text.data(), to);
 }
 
 // A field set to the megahertz of `hz`, in `text`.
