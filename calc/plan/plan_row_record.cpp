@@ -38,9 +38,24 @@ enum Flag : std::uint16_t {
   has_problems = 256,
 };
 
+// The count, then each text's length and bytes, as record::put and record::put_text
+// write them; sized once and copied into place, for a CHIRP row's fields pass here.
 void put_texts(std::string& out, const std::vector<std::string>& texts) {
-  record::put(out, static_cast<std::uint32_t>(texts.size()));
-  for (const std::string& text : texts) record::put_text(out, text);
+  std::size_t size = sizeof(std::uint32_t);
+  for (const std::string& text : texts) size += sizeof(std::uint32_t) + text.size();
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  char* to = out.data() + at;
+  const auto put_length = [&](std::size_t length) {
+    const auto value = static_cast<std::uint32_t>(length);
+    std::memcpy(to, &value, sizeof value);
+    to += sizeof value;
+  };
+  put_length(texts.size());
+  for (const std::string& text : texts) {
+    put_length(text.size());
+    to += text.copy(to, text.size());
+  }
 }
 
 // A text of the record into a buffer of the row.
