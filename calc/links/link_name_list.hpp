@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -49,12 +50,17 @@ class LinkNameList {
 
   // The names of the one bits of a field's count after those there are, the highest
   // first (digit i of the field weighs 2^(Width - 1 - i)), as push_back would add them
-  // one by one; the size is held aside meanwhile, as the names' stores could change it.
+  // one by one. Found from the highest one bit down, so that the only branch that
+  // depends on the digits is the loop's last (a branch on every digit is mispredicted
+  // about every other time); the size is held aside meanwhile.
   template <std::size_t Width>
   void push_names_of_ones(std::uint32_t count, const std::array<std::string_view, Width>& names) {
+    static_assert(Width < 32);
     std::size_t size = size_;
-    for (std::size_t i = 0; i < Width; ++i) {
-      if (((count >> (Width - 1 - i)) & 1U) != 0 && size < capacity) names_[size++] = names[i];
+    for (std::uint32_t rest = count & ((std::uint32_t{1} << Width) - 1); rest != 0;) {
+      const auto top = static_cast<std::size_t>(std::bit_width(rest)) - 1;
+      if (size < capacity) names_[size++] = names[Width - 1 - top];
+      rest ^= std::uint32_t{1} << top;
     }
     size_ = size;
   }
