@@ -6,6 +6,7 @@
 #include "app/formats/channel_text.hpp"
 #include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
+#include "app/formats/printable_text.hpp"
 
 namespace varn {
 namespace {
@@ -159,10 +160,6 @@ constexpr auto needs_json_escape = [](char c) {
   return code < 0x20 || code >= 0x7F || c == '"' || c == '\\';
 };
 
-bool is_plain_json(std::string_view text) {
-  return std::none_of(text.begin(), text.end(), needs_json_escape);
-}
-
 void append_names(std::string& out, std::span<const std::string_view> names) {
   out += '[';
   const bool plain = append_joined_unless(out, names, ',', '"', needs_json_escape);
@@ -279,7 +276,7 @@ void append_side(std::string& out, const ChannelSide& side, const WrittenDecimal
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
-  if (!is_plain_json(text)) {
+  if (!is_plain_json_text(text)) {
     out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
     return;
   }
