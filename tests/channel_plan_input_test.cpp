@@ -356,5 +356,52 @@ TEST(ChannelPlanInput, RowsOfRepeatedCellsAreReadAsEachAlone) {
   }
 }
 
+// A Location of plain digits is read on a short path of its own; beside it the number
+// syntax reads every other text. Both give the same channel numbers, and the same bounds.
+TEST(ChannelPlanInput, LocationsOfPlainDigitsAndOfAnyOtherText) {
+  struct LocationCase {
+    std::string text;
+    std::int64_t location;  // when given
+    bool given;
+    std::string problem;  // else
+  };
+  const LocationCase cases[] = {
+      {"0", 0, true, ""},
+      {"7", 7, true, ""},
+      {"0012", 12, true, ""},
+      {"000000001", 1, true, ""},
+      {"999999999", 999999999, true, ""},
+      {"0000000001", 1, true, ""},  // ten digits: the number syntax's
+      {"1000000000", 1000000000, true, ""},
+      {"1000000001", 0, false, "column 'Location': '1000000001' is not a channel number"},
+      {" 7", 7, true, ""},
+      {"7 ", 7, true, ""},
+      {"1 2", 12, true, ""},
+      {"+7", 7, true, ""},
+      {"7.0", 7, true, ""},
+      {"7#", 7, true, ""},
+      {"1E3", 1000, true, ""},
+      {"&H10", 16, true, ""},
+      {"-0", 0, true, ""},
+      {"-1", 0, false, "column 'Location': '-1' is not a channel number"},
+      {"7.5", 0, false, "column 'Location': '7.5' is not a channel number"},
+      {"7a", 0, false, "column 'Location': '7a' is not a number"},
+      {"\xD9\xA3", 0, false, "column 'Location': '\xD9\xA3' is not a number"},  // a digit elsewhere
+  };
+  for (const LocationCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<PlanRow> rows =
+        read_plan(chirp_header + "\"" + c.text + "\",n,146.520000,,0.600000" + chirp_tail);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].location_given, c.given);
+    if (c.given) {
+      EXPECT_EQ(rows[0].location, c.location);
+      EXPECT_TRUE(rows[0].problems.empty());
+    } else {
+      EXPECT_EQ(rows[0].problems, std::vector<std::string>{c.problem});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varn

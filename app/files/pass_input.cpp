@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace varn {
 
@@ -74,7 +75,8 @@ std::FILE* PassInput::next_pass() {
   const cookie_io_functions_t functions{read_input, nullptr, nullptr, nullptr};
   pass_ = fopencookie(&fd_, "r", functions);
   if (pass_ == nullptr) return nullptr;
-  (void)std::setvbuf(pass_, nullptr, _IOFBF, stream_buffer_bytes);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(stream_buffer_bytes);
+  (void)std::setvbuf(pass_, buffer_.get(), _IOFBF, stream_buffer_bytes);
   return pass_;
 }
 

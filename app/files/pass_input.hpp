@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace varn {
@@ -42,6 +43,9 @@ class PassInput {
   int passes_ = 0;
   int open_error_ = 0;
   std::FILE* pass_ = nullptr;
+  // The pass's stream buffer, given to it: a stream that makes its own takes the default
+  // size whatever it is asked for, and reads its input 8 KiB a call.
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace varn

@@ -61,6 +61,21 @@ std::string column_problem(std::string_view title, std::string_view what) {
 
 // CHIRP counts channels from 0 or 1; anything whole up to this is a location.
 constexpr double largest_location = 1e9;
+// A Location of at most this many digits and nothing else, as CHIRP writes every one, is
+// read as such: the number syntax gives the same whole number, always in range.
+constexpr std::size_t plain_location_digits = 9;
+static_assert(largest_location >= 999'999'999);
+
+// The count of a Location of plain digits, else -1 (the number syntax reads it then).
+std::int64_t plain_location(std::string_view text) {
+  if (text.empty() || text.size() > plain_location_digits) return -1;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 // Beyond these the arithmetic overflows (a synthesizer frequency past 2 147 483 MHz
 // leaves the whole-kHz range; an A count of the remainder over a tiny step leaves the
@@ -379,7 +394,10 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     }
   }
   double location = 0;
-  if (read_number(location_, row, location, Quantity::Count)) {
+  if (const std::int64_t plain = plain_location(text_of(location_)); plain >= 0) {
+    row.location = plain;
+    row.location_given = true;
+  } else if (read_number(location_, row, location, Quantity::Count)) {
     if (location < 0 || location > largest_location || location != std::floor(location)) {
       row.problems.push_back(column_problem(
           location_.title, quoted(record_.fields[location_.index]) + " is not a channel number"));
