@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "app/formats/csv_separator.hpp"
+#include "calc/plan/plan_row.hpp"
 
 namespace varn {
 
@@ -30,31 +29,6 @@ int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
 // With tabs for separators, only a blank is space around a field.
 int is_space(unsigned char c) { return c == ' ' ? 1 : 0; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
-
-// Copied without a call: the most bytes copy_short() takes.
-constexpr std::size_t short_field_bytes = 16;
-
-// `size` bytes, at most short_field_bytes, from `from` to `to` as two moves of 8, 4 or
-// 1 bytes that overlap in the middle, each within the bytes given.
-void copy_short(char* to, const char* from, std::size_t size) {
-  const auto move_two = [&]<class Word>(Word /*width*/) {
-    Word first{};
-    Word last{};
-    std::memcpy(&first, from, sizeof(Word));
-    std::memcpy(&last, from + size - sizeof(Word), sizeof(Word));
-    std::memcpy(to, &first, sizeof(Word));
-    std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
-  };
-  if (size >= sizeof(std::uint64_t)) {
-    move_two(std::uint64_t{});
-  } else if (size >= sizeof(std::uint32_t)) {
-    move_two(std::uint32_t{});
-  } else if (size > 0) {
-    to[0] = from[0];
-    to[size / 2] = from[size / 2];
-    to[size - 1] = from[size - 1];
-  }
-}
 
 void on_field(void* data, std::size_t size, void* reader) {
   static_cast<CsvReader*>(reader)->take_field(static_cast<const char*>(data), size);
@@ -271,18 +245,8 @@ void CsvReader::take_field(const char* data, std::size_t size) {
   // Nearly every field: within the bounds, into a buffer kept from the record before.
   // The rest apart, so that this stays short.
   if (size <= csv_field_bytes && field_count_ < slot_count_) {
-    std::string& field = field_slots_[field_count_];
+    refill(field_slots_[field_count_], std::string_view(data, size));
     ++field_count_;
-    // The same column of the row before mostly held as many bytes or more: the buffer
-    // is then cut to the field's length and a short field copied in place, without
-    // the call that a copy of any length makes (most fields of a plan are short).
-    if (size > field.size() || size > short_field_bytes) {
-      field.clear();
-      field.append(data, size);
-      return;
-    }
-    field.resize(size);
-    copy_short(field.data(), data, size);
     return;
   }
   take_other_field(data, size);
