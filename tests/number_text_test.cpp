@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/links/exact_decimal.hpp"
 #include "console/number/number_format.hpp"
 
 namespace varn {
@@ -58,6 +59,57 @@ TEST(NumberText, KeptTextsAreTheTextsOfTheirNumbers) {
     texts.append(kept, value);
     EXPECT_EQ(kept, "a," + number_text(value)) << std::hexfloat << value;
   }
+}
+
+// A frequency's text is told to be its decimal's only where ExactDecimal writes that
+// decimal the same: then a later place copies it for the same decimal. Values of few
+// decimals and not, below 1 (no zero before the point) and zero, each against its
+// shortest decimal and against another.
+TEST(NumberText, ATextIsToldToBeADecimalsOnlyWhereItIs) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.25,
+                                1.0,
+                                10.7,
+                                146.52,
+                                450.0125,
+                                -5.0,
+                                1e6,
+                                1e16,
+                                1.0 / 3,
+                                10.69999980926514,
+                                999999.999999};
+  std::mt19937_64 random(20261227);
+  for (int round = 0; round < 20000; ++round) {
+    const auto whole = static_cast<double>(random() % 2000000000);
+    values.push_back((random() % 2 == 0 ? 1 : -1) * whole /
+                     std::pow(10.0, static_cast<double>(random() % 9)));
+  }
+  const ExactDecimal other = ExactDecimal::from_shortest(146.0125);
+  for (const double value : values) {
+    const ExactDecimal shortest = ExactDecimal::from_shortest(value);
+    for (const ExactDecimal* decimal : {&shortest, &other}) {
+      std::string out = "a,";
+      const WrittenDecimal written = append_number_text_of(out, value, *decimal);
+      EXPECT_EQ(out, "a," + number_text(value)) << std::hexfloat << value;
+      EXPECT_EQ(out.substr(written.at, written.size), number_text(value));
+      if (written.decimal != nullptr) {
+        EXPECT_EQ(written.decimal, decimal);
+        EXPECT_EQ(number_text(value), decimal->to_string()) << std::hexfloat << value;
+      }
+      // A decimal written after it: copied where it is the same, else its own text.
+      for (const ExactDecimal* later : {&shortest, &other}) {
+        std::string copied = out;
+        append_decimal(copied, *later, written);
+        EXPECT_EQ(copied, out + later->to_string()) << std::hexfloat << value;
+      }
+    }
+  }
+  // Most values a plan holds are told so: the copies are taken.
+  std::string out;
+  EXPECT_NE(append_number_text_of(out, 146.52, ExactDecimal::from_shortest(146.52)).decimal,
+            nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/formats/channel_text.hpp"
 #include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
+#include "app/formats/printable_text.hpp"
 
 namespace varn {
 namespace {
@@ -159,10 +160,6 @@ constexpr auto needs_json_escape = [](char c) {
   return code < 0x20 || code >= 0x7F || c == '"' || c == '\\';
 };
 
-bool is_plain_json(std::string_view text) {
-  return std::none_of(text.begin(), text.end(), needs_json_escape);
-}
-
 void append_names(std::string& out, std::span<const std::string_view> names) {
   out += '[';
   const bool plain = append_joined_unless(out, names, ',', '"', needs_json_escape);
@@ -175,11 +172,12 @@ void append_names(std::string& out, std::span<const std::string_view> names) {
   out += ']';
 }
 
-// A number's text as a JSON string.
-void append_number_string(std::string& out, double value) {
+// A side's frequency as a JSON string; the answer is where its text stands.
+WrittenDecimal append_frequency(std::string& out, double mhz, const ChannelSide& side) {
   out += '"';
-  append_number_text(out, value);
+  const WrittenDecimal text = append_number_text_of(out, mhz, side.asked_mhz);
   out += '"';
+  return text;
 }
 
 void append_entry(std::string& out, Mode mode, double value, NumberTexts* texts) {
@@ -232,7 +230,8 @@ void append_warning_items(std::string& out, const std::vector<ChannelWarning>& w
 
 // The keys are written with the quotes and commas around them, and the link digits as
 // they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
-void append_side(std::string& out, const ChannelSide& side) {
+// `asked` is where the object's text of the side's frequency stands.
+void append_side(std::string& out, const ChannelSide& side, const WrittenDecimal& asked) {
   out += "{\"synth_khz\":\"";
   side.synth_khz.append_to(out);
   out += '"';
@@ -270,14 +269,14 @@ void append_side(std::string& out, const ChannelSide& side) {
     append_names(out, side.report_open);
   }
   out += ",\"achieved_mhz\":\"";
-  side.achieved_mhz.append_to(out);
+  append_decimal(out, side.achieved_mhz, asked);
   out += "\"}";
 }
 
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
-  if (!is_plain_json(text)) {
+  if (!is_plain_json_text(text)) {
     out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
     return;
   }
@@ -305,13 +304,14 @@ void append_channel_members(std::string& out, const Channel& channel,
   out += "\"mode\":";
   append_json_string(out, mode_name(channel));
   out += ",\"tx_mhz\":";
+  WrittenDecimal tx_text;
   if (channel.transmits) {
-    append_number_string(out, inputs.tx_mhz);
+    tx_text = append_frequency(out, inputs.tx_mhz, channel.transmit);
   } else {
     append_json_string(out, no_transmit);
   }
   out += ",\"rx_mhz\":";
-  append_number_string(out, inputs.rx_mhz);
+  const WrittenDecimal rx_text = append_frequency(out, inputs.rx_mhz, channel.receive);
   if (channel.board) {
     // A board's own IF and step, as the board worked them.
     out += ",\"if_mhz\":";
@@ -338,12 +338,12 @@ void append_channel_members(std::string& out, const Channel& channel,
   }
   out += ",\"transmit\":";
   if (channel.transmits) {
-    append_side(out, channel.transmit);
+    append_side(out, channel.transmit, tx_text);
   } else {
     out += "null";
   }
   out += ",\"receive\":";
-  append_side(out, channel.receive);
+  append_side(out, channel.receive, rx_text);
   out += ",\"warnings\":[";
   append_warning_items(out, warnings);
   out += ']';

@@ -38,6 +38,33 @@ bool sixteen_digits_are_shortest(double value) {
   return spacing <= 0.9 * std::pow(10.0, leading - 15);
 }
 
+// append_number_text; the answer is the decimal whose text (as ExactDecimal::append_to
+// writes it) was written, when it is one's.
+std::optional<ExactDecimal> append_text(std::string& out, double value) {
+  // A double of few decimals (what a plan's rows hold) is written from its shortest
+  // decimal, without the zero before the point as the format writes it, where the
+  // format's digits would be the same.
+  if (std::optional<ExactDecimal> few = ExactDecimal::from_few_decimals(value)) {
+    if (few->is_zero()) {
+      out += '0';
+      return few;
+    }
+    if (sixteen_digits_are_shortest(value)) {
+      const std::size_t at = out.size();
+      few->append_to(out);
+      const std::size_t zero = at + (out[at] == '-' ? 1 : 0);
+      if (out.size() > zero + 1 && out[zero] == '0' && out[zero + 1] == '.') {
+        out.erase(zero, 1);
+        return std::nullopt;
+      }
+      return few;
+    }
+  }
+  const std::string text = format_number(value);
+  out.append(text, text.starts_with(' ') ? 1 : 0);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string number_text(double value) {
@@ -46,25 +73,12 @@ std::string number_text(double value) {
   return out;
 }
 
-void append_number_text(std::string& out, double value) {
-  // A double of few decimals (what a plan's rows hold) is written from its shortest
-  // decimal, without the zero before the point as the format writes it, where the
-  // format's digits would be the same.
-  if (const std::optional<ExactDecimal> few = ExactDecimal::from_few_decimals(value)) {
-    if (few->is_zero()) {
-      out += '0';
-      return;
-    }
-    if (sixteen_digits_are_shortest(value)) {
-      const std::size_t at = out.size();
-      few->append_to(out);
-      const std::size_t zero = at + (out[at] == '-' ? 1 : 0);
-      if (out.size() > zero + 1 && out[zero] == '0' && out[zero + 1] == '.') out.erase(zero, 1);
-      return;
-    }
-  }
-  const std::string text = format_number(value);
-  out.append(text, text.starts_with(' ') ? 1 : 0);
+void append_number_text(std::string& out, double value) { (void)append_text(out, value); }
+
+WrittenDecimal append_number_text_of(std::string& out, double value, const ExactDecimal& decimal) {
+  const std::size_t at = out.size();
+  const std::optional<ExactDecimal> written = append_text(out, value);
+  return {written && *written == decimal ? &decimal : nullptr, at, out.size() - at};
 }
 
 void NumberTexts::append(std::string& out, double value) {

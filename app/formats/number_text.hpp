@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/formats/kept_slots.hpp"
+#include "calc/links/exact_decimal.hpp"
 
 namespace varn {
 
@@ -15,6 +16,30 @@ namespace varn {
 // The same text at the end of `out`. It is printable ASCII without blanks, commas or
 // quotes: never quoted in CSV nor escaped in JSON.
 void append_number_text(std::string& out, double value);
+
+// Where a decimal's text stands in a text being written, so that a later place that
+// shows the same decimal copies it rather than writing it anew: a side's achieved
+// frequency is nearly always its asked one.
+struct WrittenDecimal {
+  const ExactDecimal* decimal = nullptr;  // whose text it is; none: no decimal's
+  std::size_t at = 0;
+  std::size_t size = 0;
+};
+// append_number_text, and where its text stands; it is `decimal`'s text when the value
+// has few decimals and no zero before its point, and `decimal` is its shortest decimal.
+[[nodiscard]] WrittenDecimal append_number_text_of(std::string& out, double value,
+                                                   const ExactDecimal& decimal);
+// The decimal's text at the end of `out`: a copy of `written` where that is the same
+// decimal's text, else written.
+inline void append_decimal(std::string& out, const ExactDecimal& decimal,
+                           const WrittenDecimal& written) {
+  if (written.decimal != nullptr && *written.decimal == decimal) {
+    out.append(out, written.at, written.size);
+  } else {
+    decimal.append_to(out);
+  }
+}
+
 // The texts of the numbers met last, for numbers that a plan's rows repeat (IFs and
 // steps): a text takes a decimal and a check of its digits to make.
 class NumberTexts {

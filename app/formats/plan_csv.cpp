@@ -51,7 +51,8 @@ void add_names(std::string& out, std::span<const std::string_view> names) {
   }
 }
 
-void add_side(std::string& out, const ChannelSide& side) {
+// `asked` is where the row's text of the side's frequency stands.
+void add_side(std::string& out, const ChannelSide& side, const WrittenDecimal& asked) {
   add_number(out, side.synth_khz);
   if (side.count) add_number(out, *side.count);
   out += ',';
@@ -68,13 +69,14 @@ void add_side(std::string& out, const ChannelSide& side) {
   } else {
     add_names(out, side.report_open);
   }
-  add_number(out, side.achieved_mhz);
+  out += ',';
+  append_decimal(out, side.achieved_mhz, asked);
 }
 
-// A number's text, which never needs quotes, after its comma.
-void add_number_text(std::string& out, double value) {
+// A side's frequency, whose text never needs quotes, after its comma.
+WrittenDecimal add_frequency(std::string& out, double mhz, const ChannelSide& side) {
   out += ',';
-  append_number_text(out, value);
+  return append_number_text_of(out, mhz, side.asked_mhz);
 }
 
 // `codes` and `texts` are room for the two fields, kept from row to row.
@@ -115,12 +117,13 @@ class CsvWriter : public PlanWriter {
     add_field(out_, row.name);
     if (channel.board) add_field(out_, channel.board->board);
     add_field(out_, mode_name(channel));
+    WrittenDecimal tx_text;
     if (channel.transmits) {
-      add_number_text(out_, inputs.tx_mhz);
+      tx_text = add_frequency(out_, inputs.tx_mhz, channel.transmit);
     } else {
       add_field(out_, no_transmit);
     }
-    add_number_text(out_, inputs.rx_mhz);
+    const WrittenDecimal rx_text = add_frequency(out_, inputs.rx_mhz, channel.receive);
     if (channel.board) {
       const BoardWorking& working = *channel.board;
       add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
@@ -138,11 +141,11 @@ class CsvWriter : public PlanWriter {
       }
     }
     if (channel.transmits) {
-      add_side(out_, channel.transmit);
+      add_side(out_, channel.transmit, tx_text);
     } else {
       out_ += std::string(fields().size(), ',');  // no transmit side
     }
-    add_side(out_, channel.receive);
+    add_side(out_, channel.receive, rx_text);
     add_warnings(out_, warnings, codes_, texts_);
     out_ += '\n';
   }

@@ -39,13 +39,6 @@ std::string trimmed(std::string line) {
   return line;
 }
 
-// Where a decimal's whole text stands in the channel's text (`size` 0: nowhere), for a
-// later line that shows the same decimal: copied, not written anew.
-struct WrittenDecimal {
-  std::size_t at = 0;
-  std::size_t size = 0;
-};
-
 // A decimal as right_cell sets it: its text is printable ASCII, a column a byte, so it
 // is written in place and moved right by the blanks it lacks.
 WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value,
@@ -55,7 +48,7 @@ WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value,
   const std::size_t size = out.size() - at;
   if (size <= width) {
     out.insert(at, width - size, ' ');
-    return {at + width - size, size};
+    return {&value, at + width - size, size};
   }
   out.resize(at + width - 1);
   out += '~';
@@ -86,15 +79,11 @@ WrittenDecimal add_side_line(std::string& out, std::size_t start, const ChannelS
 // any other is made in `text` (room for the line) and wrapped.
 // A channel on its raster gives what was asked: the side line's text of it is copied.
 void add_links_lines(std::string& out, std::string& text, const ChannelSide& side,
-                     WrittenDecimal asked) {
+                     const WrittenDecimal& asked) {
   const std::size_t start = out.size();
   out.append(warning_indent, ' ');
   out += side.side == Side::Transmit ? "TX gives " : "RX gives ";
-  if (asked.size > 0 && side.achieved_mhz == side.asked_mhz) {
-    out.append(out, asked.at, asked.size);
-  } else {
-    side.achieved_mhz.append_to(out);
-  }
+  append_decimal(out, side.achieved_mhz, asked);
   out += " MHz, open ";
   const bool no_empty_name = std::none_of(side.open.begin(), side.open.end(),
                                           [](std::string_view name) { return name.empty(); });

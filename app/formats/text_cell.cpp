@@ -1,5 +1,7 @@
 #include "app/formats/text_cell.hpp"
 
+#include "app/formats/printable_text.hpp"
+
 namespace varn {
 
 namespace {
@@ -24,16 +26,6 @@ void append_blanked_controls(std::string& out, std::string_view text) {
     const char c = out[i];
     if (static_cast<unsigned char>(c) < 32 || c == 127) out[i] = ' ';
   }
-}
-
-// Printable ASCII, what most names and every number are: a column a byte, nothing to
-// blank, so the cell is the text and its padding.
-bool is_plain_ascii(std::string_view text) {
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code >= 127) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -63,7 +55,9 @@ void text_characters(std::string_view text, std::vector<std::string_view>& out) 
 }
 
 void append_left_cell(std::string& out, std::string_view text, std::size_t width) {
-  if (is_plain_ascii(text)) {
+  // Printable ASCII, what most names and every number are: a column a byte, nothing
+  // to blank, so the cell is the text and its padding.
+  if (is_printable_text(text)) {
     out += text.substr(0, width);
     if (text.size() < width) out.append(width - text.size(), ' ');
     return;
@@ -74,7 +68,7 @@ void append_left_cell(std::string& out, std::string_view text, std::size_t width
 }
 
 void append_right_cell(std::string& out, std::string_view text, std::size_t width) {
-  if (width > 0 && is_plain_ascii(text)) {
+  if (width > 0 && is_printable_text(text)) {
     if (text.size() <= width) {
       out.append(width - text.size(), ' ');
       out += text;
