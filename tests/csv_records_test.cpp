@@ -116,6 +116,30 @@ TEST(CsvRecords, LineEndsOverManyBlocks) {
   EXPECT_EQ(read_all(text), expected);
 }
 
+// A field goes into the buffer its column's field of the record before used, on a short
+// path when it is short and no longer than that one: each field comes whole, whatever
+// length came before it (every pair of lengths up to past the short path's 16 bytes),
+// each byte in its place.
+TEST(CsvRecords, AFieldIsWholeWhateverItsColumnHeldBefore) {
+  constexpr std::size_t longest = 20;
+  std::vector<std::size_t> lengths;
+  for (std::size_t before = 0; before <= longest; ++before) {
+    for (std::size_t length = 0; length <= longest; ++length) {
+      lengths.push_back(before);
+      lengths.push_back(length);
+    }
+  }
+  std::string text;
+  std::vector<Read> expected;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    std::string field;
+    for (std::size_t k = 0; k < lengths[i]; ++k) field += static_cast<char>('a' + (i + k * 7) % 26);
+    text += std::to_string(i) + "," + field + ",y\n";
+    expected.push_back({i + 1, {std::to_string(i), field, "y"}, ""});
+  }
+  EXPECT_EQ(read_all(text), expected);
+}
+
 TEST(CsvRecords, AReadErrorEndsTheInputWithItsErrno) {
   std::FILE* directory = std::fopen("/", "r");
   ASSERT_NE(directory, nullptr);

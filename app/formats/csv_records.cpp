@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/formats/csv_separator.hpp"
+#include "calc/plan/plan_row.hpp"
 
 namespace varn {
 
@@ -91,7 +92,7 @@ bool CsvReader::next(CsvRecord& record) {
       record.line = line_number_;
       record.fault.clear();
       field_slots_ = record.fields.data();
-      slot_count_ = record.fields.size();
+      slot_count_ = std::min(record.fields.size(), csv_record_fields);
       field_count_ = 0;
       record_bytes_ = 0;
       bound_fault_ = {};
@@ -241,14 +242,10 @@ void CsvReader::finish_input() {
 }
 
 void CsvReader::take_field(const char* data, std::size_t size) {
-  // Nearly every field: within the bounds, into a buffer kept from the record before,
-  // emptied and appended to rather than assigned (the same bytes, with less work for a
-  // buffer that already holds them). The rest apart, so that this stays short.
-  if (size <= csv_field_bytes && field_count_ < slot_count_ && field_count_ < csv_record_fields &&
-      bound_fault_.empty()) {
-    std::string& field = field_slots_[field_count_];
-    field.clear();
-    field.append(data, size);
+  // Nearly every field: within the bounds, into a buffer kept from the record before.
+  // The rest apart, so that this stays short.
+  if (size <= csv_field_bytes && field_count_ < slot_count_) {
+    refill(field_slots_[field_count_], std::string_view(data, size));
     ++field_count_;
     return;
   }
@@ -259,6 +256,7 @@ void CsvReader::take_other_field(const char* data, std::size_t size) {
   if (!bound_fault_.empty()) return;
   if (size > csv_field_bytes || field_count_ == csv_record_fields) {
     bound_fault_ = size > csv_field_bytes ? long_field : many_fields;
+    slot_count_ = 0;  // every field after it comes here, and is dropped
     return;
   }
   // A field beyond those of the records before.

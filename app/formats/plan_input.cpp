@@ -144,9 +144,13 @@ ParsedEntry parse_with_decimal_comma(std::string_view text) {
   return parse_entry(decimal_point);
 }
 
+// Both are emptied for each row before it is read (next()): appended to, as refill()
+// would only look whether they hold a text as long.
 void set_source(PlanRow::Source& source, std::string_view column, std::string_view text = {}) {
-  refill(source.column, column);
-  refill(source.text, text);
+  source.column.clear();
+  source.column.append(column);
+  source.text.clear();
+  source.text.append(text);
 }
 
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };

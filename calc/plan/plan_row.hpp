@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,43 @@ struct PlanRow {
   std::vector<std::string> problems;
 };
 
-// A text into one of a row's buffers, which a reader fills row after row: emptied and
-// appended to rather than assigned, the same bytes with less work for a buffer that
-// already holds them.
+// The most bytes copy_short_text() takes.
+inline constexpr std::size_t short_text_bytes = 16;
+
+// `size` bytes, at most short_text_bytes, from `from` to `to` as two moves of 8, 4 or 1
+// bytes that overlap in the middle, each within the bytes given: a copy without the call
+// that a copy of any length makes.
+inline void copy_short_text(char* to, const char* from, std::size_t size) {
+  const auto move_two = [&]<class Word>(Word /*width*/) {
+    Word first{};
+    Word last{};
+    std::memcpy(&first, from, sizeof(Word));
+    std::memcpy(&last, from + size - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &first, sizeof(Word));
+    std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
+  };
+  if (size >= sizeof(std::uint64_t)) {
+    move_two(std::uint64_t{});
+  } else if (size >= sizeof(std::uint32_t)) {
+    move_two(std::uint32_t{});
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+// A text into a buffer that a reader fills row after row (a CSV field, a row's name):
+// emptied and appended to rather than assigned, the same bytes with less work for a
+// buffer that already holds them. The buffer mostly held a text as long or longer the
+// row before (the same column's): a short text is then copied in place, the buffer cut
+// to its length.
 inline void refill(std::string& buffer, std::string_view text) {
+  if (text.size() <= buffer.size() && text.size() <= short_text_bytes) {
+    buffer.resize(text.size());
+    copy_short_text(buffer.data(), text.data(), text.size());
+    return;
+  }
   buffer.clear();
   buffer.append(text);
 }
