@@ -282,6 +282,26 @@ bool names_the_arithmetic(const RunFailure& failure) {
       .ends_with("calc/links/divider_arithmetic.cpp");
 }
 
+// The counts a chart keeps beside its digits are those the digits stand for, in every
+// mode and at any step: on and off the raster, saturated, and below zero.
+TEST(DividerArithmetic, CountsAreThoseOfTheDigits) {
+  const double steps[] = {5, 6.25, 7, 2.5, 0.5, 12.5};
+  const Mode modes[] = {Mode::HighBand, Mode::Step5k, Mode::Step6k25};
+  for (std::int64_t hz = 0; hz <= 900'000'000; hz += 1'234'567) {
+    const double tx = typed_mhz_from_hz(hz);
+    const double rx = typed_mhz_from_hz(hz / 3 * 2);
+    for (const Mode mode : modes) {
+      for (const double step : steps) {
+        const LinkChart chart = compute_link_chart(PassInputs{tx, rx, typed("21.4"), step}, mode);
+        for (const LinkSide* side : {&chart.transmit, &chart.receive}) {
+          ASSERT_EQ(side->n_count, count_of(side->n_bits)) << hz << " Hz, step " << step;
+          ASSERT_EQ(side->a_count, count_of(side->a_bits)) << hz << " Hz, step " << step;
+        }
+      }
+    }
+  }
+}
+
 struct OverflowCase {
   const char* what;
   Mode mode;

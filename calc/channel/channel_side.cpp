@@ -24,8 +24,8 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   out.side = side;
   out.synth_khz = asked_synth_khz(mode, side, out.asked_mhz, terms);
   out.links.set_dialogue(links.n_bits, links.a_bits);
-  const std::uint32_t n = count_of(links.n_bits);
-  const std::uint32_t a = count_of(links.a_bits);
+  const std::uint32_t n = links.n_count;
+  const std::uint32_t a = links.a_count;
   out.n = n;
   out.a = a;
   // The chart's A digits are its count converted with its mode's table: where the report

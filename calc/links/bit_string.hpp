@@ -36,13 +36,19 @@ class BitString {
   [[nodiscard]] static constexpr BitString of_low_bits(std::uint32_t value, std::size_t width) {
     BitString out;
     out.size_ = std::min(width, capacity);
-    // The digits wanted at the top of 32, which the whole room then holds in order.
+    // The digits wanted at the top of 32, which the whole room then holds in order; the
+    // four bytes written one after another, not in a loop the compiler keeps.
     const std::uint32_t top = out.size_ == 0 ? 0 : value << (capacity - out.size_);
-    for (std::size_t byte = 0; byte < capacity / 8; ++byte) {
+    const auto put_byte = [&out, top](std::size_t byte) {
       const std::size_t shift = capacity - 8 * (byte + 1);
       std::copy_n(bit_string_detail::byte_digits[(top >> shift) & 0xFFU].begin(), 8,
                   out.digits_.begin() + static_cast<std::ptrdiff_t>(8 * byte));
-    }
+    };
+    static_assert(capacity == 32);
+    put_byte(0);
+    put_byte(1);
+    put_byte(2);
+    put_byte(3);
     return out;
   }
 

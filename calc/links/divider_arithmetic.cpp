@@ -55,11 +55,19 @@ double to_nearest_hertz(double f_khz, CallSite where = CallSite::current()) {
 }
 
 // HighBand: one 16-bit count of 12.5 kHz steps, its top 10 bits N and its low 6 bits A.
+// Each field is written from its part of the count, which its digits stand for.
 LinkSide high_band_side(double count) {
+  constexpr int a_width = 6;
   const WeightBits count_bits = to_weight_bits(count, W16);
-  const BitString& bits = count_bits.bits;
-  return LinkSide{bits.slice(0, 10), bits.slice(10, 6), 0, count_bits.saturated,
-                  count_bits.saturated};
+  const std::uint32_t n = count_bits.count >> a_width;
+  const std::uint32_t a = count_bits.count & ((1U << a_width) - 1);
+  return LinkSide{BitString::of_low_bits(n, W16.digits - a_width),
+                  BitString::of_low_bits(a, a_width),
+                  0,
+                  count_bits.saturated,
+                  count_bits.saturated,
+                  n,
+                  a};
 }
 
 LinkChart high_band(const PassInputs& in) {
@@ -77,6 +85,7 @@ void convert_a_count(LinkSide& side, const WeightTable& table) {
   const WeightBits a = to_weight_bits(side.a_value, table);
   side.a_bits = a.bits;
   side.a_saturated = a.saturated;
+  side.a_count = a.count;
 }
 
 // Step5k: N counts whole 200 kHz units and A the rest in channel steps, both taken from
@@ -91,6 +100,7 @@ LinkChart step_5k(const PassInputs& in) {
   const WeightBits rx_n_bits = to_weight_bits(rx_n, N5k);
   chart.receive.n_bits = rx_n_bits.bits;
   chart.receive.n_saturated = rx_n_bits.saturated;
+  chart.receive.n_count = rx_n_bits.count;
   const double rx_rest_khz = static_cast<double>(rx_whole_khz % step5k_n_unit_khz);
   chart.receive.a_value = store(ext(rx_rest_khz) / ext(in.step_khz));
 
@@ -102,6 +112,7 @@ LinkChart step_5k(const PassInputs& in) {
   const WeightBits tx_n_bits = to_weight_bits(tx_n, N5k);
   chart.transmit.n_bits = tx_n_bits.bits;
   chart.transmit.n_saturated = tx_n_bits.saturated;
+  chart.transmit.n_count = tx_n_bits.count;
 
   convert_a_count(chart.receive, chart_a_table(Mode::Step5k));
   convert_a_count(chart.transmit, chart_a_table(Mode::Step5k));
@@ -118,12 +129,14 @@ LinkChart step_6k25(const PassInputs& in) {
   const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
   chart.receive.n_bits = rx_n.bits;
   chart.receive.n_saturated = rx_n.saturated;
+  chart.receive.n_count = rx_n.count;
   chart.receive.a_value = rx_n.remainder;
 
   const double tx_f_khz = to_nearest_hertz(store(ext(in.tx_mhz) * ext(khz_per_mhz)));
   const WeightBits tx_n = to_weight_bits(tx_f_khz, N6k25);
   chart.transmit.n_bits = tx_n.bits;
   chart.transmit.n_saturated = tx_n.saturated;
+  chart.transmit.n_count = tx_n.count;
   chart.transmit.a_value = tx_n.remainder;
 
   convert_a_count(chart.receive, chart_a_table(Mode::Step6k25));

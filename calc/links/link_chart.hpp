@@ -2,6 +2,8 @@
 // The records of one pass: what the operator entered, the calculation mode, and the
 // programming links worked out for the transmit and the receive side.
 
+#include <cstdint>
+
 #include "calc/links/bit_string.hpp"
 
 namespace varn {
@@ -25,6 +27,10 @@ struct LinkSide {
   // 16-bit count sets both).
   bool n_saturated = false;
   bool a_saturated = false;
+  // The whole numbers the N and A digits stand for, as the chart found them: a plan
+  // takes every side's counts, which are then not read back from the digits.
+  std::uint32_t n_count = 0;
+  std::uint32_t a_count = 0;
 };
 
 struct LinkChart {

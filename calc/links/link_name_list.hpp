@@ -48,21 +48,21 @@ class LinkNameList {
     if (size_ < capacity) names_[size_++] = name;
   }
 
-  // The names of the one bits of a field's count after those there are, the highest
-  // first (digit i of the field weighs 2^(Width - 1 - i)), as push_back would add them
-  // one by one. Found from the highest one bit down, so that the only branch that
-  // depends on the digits is the loop's last (a branch on every digit is mispredicted
-  // about every other time); the size is held aside meanwhile.
+  // The names of the one bits of `count`, the highest first, in place of the names there
+  // were; `names_by_bit[k]` names bit k, and bits from Width up name none. Counted
+  // first, then written from the lowest one bit up into the last places, so that the
+  // only branch that depends on the digits is the loop's last (a branch on every digit
+  // is mispredicted about every other time). Width names always fit: no room to check.
   template <std::size_t Width>
-  void push_names_of_ones(std::uint32_t count, const std::array<std::string_view, Width>& names) {
-    static_assert(Width < 32);
-    std::size_t size = size_;
-    for (std::uint32_t rest = count & ((std::uint32_t{1} << Width) - 1); rest != 0;) {
-      const auto top = static_cast<std::size_t>(std::bit_width(rest)) - 1;
-      if (size < capacity) names_[size++] = names[Width - 1 - top];
-      rest ^= std::uint32_t{1} << top;
-    }
-    size_ = size;
+  void set_names_of_ones(std::uint32_t count,
+                         const std::array<std::string_view, Width>& names_by_bit) {
+    static_assert(Width < 32);  // the mask of the field's bits fits a count
+    static_assert(Width <= capacity);
+    const std::uint32_t ones = count & ((std::uint32_t{1} << Width) - 1);
+    std::size_t at = static_cast<std::size_t>(std::popcount(ones));
+    size_ = at;
+    for (std::uint32_t rest = ones; rest != 0; rest &= rest - 1)
+      names_[--at] = names_by_bit[static_cast<std::size_t>(std::countr_zero(rest))];
   }
 
   void clear() { size_ = 0; }

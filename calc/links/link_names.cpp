@@ -9,6 +9,10 @@ namespace {
 constexpr std::array<std::string_view, n_link_count> n_names{"N9", "N8", "N7", "N6", "N5",
                                                              "N4", "N3", "N2", "N1", "N0"};
 constexpr std::array<std::string_view, a_link_count> a_names{"A5", "A4", "A3", "A2", "A1", "A0"};
+// Both fields' names by the bit of the two counts taken as one number, the N count
+// above the A count: bit 0 is A0, bit 15 N9.
+constexpr std::array<std::string_view, n_link_count + a_link_count> side_names_by_bit{
+    "A0", "A1", "A2", "A3", "A4", "A5", "N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"};
 
 // Commas, blanks and line ends, so that lines copied from the chart read as they stand.
 bool is_separator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -93,9 +97,9 @@ void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& 
 }
 
 void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out) {
-  out.clear();
-  out.push_names_of_ones(n_count, n_names);
-  out.push_names_of_ones(a_count, a_names);
+  // The N count above the A count, each cut to its field: one walk over one number.
+  constexpr std::uint32_t a_mask = (std::uint32_t{1} << a_link_count) - 1;
+  out.set_names_of_ones(n_count << a_link_count | (a_count & a_mask), side_names_by_bit);
 }
 
 std::string blank_separated(std::span<const std::string_view> names) {

@@ -22,8 +22,10 @@ WeightBits to_weight_bits_by_steps(double value, const WeightTable& table) {
   double weight = table.start_weight;
   for (int k = 0; k < table.digits; ++k) {
     weight /= 2;  // every weight is an exact binary fraction
+    out.count *= 2;
     if (out.remainder >= weight) {
       out.bits.push_back('1');
+      ++out.count;
       // Evaluated in extended precision and stored, like every calculator expression.
       out.remainder =
           (Extended::from_double(out.remainder) - Extended::from_double(weight)).to_double();

@@ -29,6 +29,9 @@ struct WeightBits {
   // The value was beyond what the digits hold (at or above the start weight): every
   // digit is 1 and the remainder keeps the excess.
   bool saturated = false;
+  // The whole number the digits stand for (count_of of them), so that it is not read
+  // back from them.
+  std::uint32_t count = 0;
 };
 
 // The digits of `value` and the rest below the last weight. Defined here, so that the
@@ -78,7 +81,8 @@ inline WeightBits to_weight_bits(double value, const WeightTable& table) {
   if (static_cast<double>(count) * unit > value) --count;
   return WeightBits{BitString::of_low_bits(static_cast<std::uint32_t>(count),
                                            static_cast<std::size_t>(table.digits)),
-                    value - static_cast<double>(count) * unit, false};
+                    value - static_cast<double>(count) * unit, false,
+                    static_cast<std::uint32_t>(count)};
 }
 
 // The A digits the printed report shows for one side: the screen's in HighBand; in the
