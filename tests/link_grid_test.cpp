@@ -197,6 +197,14 @@ TEST(LinkGrid, FitsTheSameNamesWhereverTheyAreHeld) {
           .fits(SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"))));
   EXPECT_TRUE(LinkGrid(Side{numbered("N", 10), numbered("A", 6)}.links())
                   .fits(SideLinks::of_dialogue(BitString("0000000000"), BitString("000000"))));
+  // A grid of the dialogue's own tables: their links fit it, so do the same names held
+  // elsewhere, and as many links of other names do not.
+  const SideLinks dialogue = SideLinks::of_dialogue(BitString("1000110010"), BitString("100001"));
+  const LinkGrid of_dialogue(dialogue);
+  EXPECT_TRUE(of_dialogue.fits(dialogue));
+  EXPECT_TRUE(of_dialogue.fits(Side{numbered("N", 10), numbered("A", 6)}.links()));
+  EXPECT_FALSE(of_dialogue.fits(Side{numbered("M", 10), numbered("A", 6)}.links()));
+  EXPECT_FALSE(of_dialogue.fits(Side{numbered("N", 10), numbered("B", 6)}.links()));
 }
 
 }  // namespace

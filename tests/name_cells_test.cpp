@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +109,51 @@ TEST(NameCells, NumberedNamesTakeTheFirstFreeNumber) {
   EXPECT_EQ(cells.cell("zzzzzzzzzz5yyyyyyyyyy"), "zzzzzzzzz~");
   EXPECT_EQ(cells.cell("zzzzzzzzzz6yyyyyyyyyy"), "z~yyyyyyyy");
   EXPECT_EQ(cells.cell("zzzzzzzzzz7yyyyyyyyyy"), "zzzzzzzz~2") << "numbered afresh on a new page";
+}
+
+// A name all of ASCII is taken a byte a character; any other is split into its
+// characters. Names whose small letters are written as letters of two bytes each must
+// be cut alike: random names of families that cut alike, page after page and beyond
+// the kept cuts, at several widths.
+TEST(NameCells, ANameOfLettersOfTwoBytesIsCutAsItsAsciiTwin) {
+  const auto two_bytes = [](const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+      if (c >= 'a' && c <= 'z') {
+        out += '\xc4';  // U+0100 on: Ā, ā, Ă, ...
+        out += static_cast<char>(0x80 + (c - 'a'));
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  const char* const heads[] = {"Rptr ",      "Fireground ",    "Repeater North ",
+                               "xxxxxxxxxx", "Weather Servic", "Fire channel ",
+                               "ab "};
+  const char* const ends[] = {"", ", north", " east", "yyyyyyyyyy", " A", " two east"};
+  std::mt19937_64 random(7);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (const std::size_t width : {std::size_t{3}, std::size_t{8}, std::size_t{10}}) {
+    NameCells ascii(width);
+    NameCells other(width);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < 4000; ++i) {
+      // Long runs without a new page go beyond the kept cuts.
+      if (i < 2000 && pick(30) == 0) {
+        ascii.new_page();
+        other.new_page();
+      }
+      const std::string name = std::string(heads[pick(std::size(heads))]) +
+                               std::to_string(pick(3) == 0 ? pick(12) : pick(30000)) +
+                               ends[pick(std::size(ends))];
+      const std::string cell = ascii.cell(name);
+      if (other.cell(two_bytes(name)) != two_bytes(cell)) ++differing;
+    }
+    EXPECT_EQ(differing, 0U) << "width " << width;
+  }
 }
 
 TEST(PaperHeading, TheDateIsIso8601) {

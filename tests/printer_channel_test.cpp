@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -491,6 +492,64 @@ TEST(PrinterChannel, ADocumentGoesWholeAsOneReportToAPrinterThatTakesItsFormat) 
   EXPECT_EQ(failure->message(), "Device fault");
   EXPECT_EQ(device_log.received, "");
   EXPECT_EQ(device_log.opens, 0);
+}
+
+// Lines handed over together take a short way into a report gathered whole; they must
+// give the device the same bytes in the same writes as the lines one item each: random
+// lines of every length about the line width, with control characters, bytes from
+// 128 up and empty lines, after an item that leaves the line begun or not, on every
+// kind of device, in a report longer than one gathered piece.
+TEST(PrinterChannel, LinesTogetherSendWhatTheLinesOneByOneSend) {
+  std::mt19937_64 random(18);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const char fillers[] = {'x', ' ', '-', '\t', '\x07', '\xc3', '\xa9'};
+  std::string text;
+  std::vector<std::string> lines;
+  while (text.size() < (std::size_t{3} << 20) / 2) {
+    std::string line(pick(4) == 0 ? pick(100) : 70 + pick(15), 'x');
+    for (char& c : line) {
+      if (pick(40) == 0) c = fillers[pick(sizeof fillers)];
+    }
+    text += line + "\n";
+    lines.push_back(std::move(line));
+  }
+  for (const bool whole : {true, false}) {
+    for (const bool sheets_of_paper : {true, false}) {
+      for (const bool paged : {true, false}) {
+        for (const std::string& begun : {std::string(), std::string("AB")}) {
+          MemoryPrinterLog each_log;
+          MemoryPrinterLog together_log;
+          for (MemoryPrinterLog* log : {&each_log, &together_log}) {
+            log->whole_reports = whole;
+            log->sheets_of_paper = sheets_of_paper;
+          }
+          PrinterChannel each(std::make_unique<MemoryPrinter>(each_log));
+          PrinterChannel together(std::make_unique<MemoryPrinter>(together_log));
+          PrintJobSettings settings;
+          settings.paged = paged;
+          each.begin_report(settings);
+          together.begin_report(settings);
+          each.printer_text(begun, false);
+          together.printer_text(begun, false);
+          for (const std::string& line : lines) {
+            each.printer_text(line, line.size() < PrinterChannel::line_width);
+          }
+          together.printer_lines(text);
+          EXPECT_EQ(together.column(), each.column());
+          each.end_report();
+          together.end_report();
+          const std::string name = std::string(whole ? "whole" : "item by item") +
+                                   (sheets_of_paper ? ", sheets" : ", continuous") +
+                                   (paged ? ", paged" : "") + (begun.empty() ? "" : ", begun");
+          EXPECT_TRUE(together_log.received == each_log.received) << name;
+          EXPECT_TRUE(together_log.calls == each_log.calls) << name;
+          EXPECT_GT(each_log.calls.size(), 3U) << name;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PrinterChannelTest, AReportWithoutAByteLeavesTheDeviceAlone) {

@@ -11,17 +11,21 @@ SheetPrinter::SheetPrinter(PrintJobSettings settings) {
 SheetPrinter::~SheetPrinter() { printer_.close_printer(); }
 
 // Line by line through the printer channel. A line of the full 80 columns ends by
-// itself at the printer, so it asks for no line end of its own.
+// itself at the printer, so it asks for no line end of its own (printer_lines). The
+// whole lines of the text go as they stand there; only a line begun in an earlier
+// piece is put together.
 void SheetPrinter::take(std::string_view text) {
-  for (;;) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) break;
-    line_ += text.substr(0, end);
-    printer_.printer_text(line_, line_.size() < PrinterChannel::line_width);
+  const std::size_t whole = text.rfind('\n') + 1;  // 0 when no line ends in the text
+  std::string_view lines = text.substr(0, whole);
+  if (!line_.empty() && !lines.empty()) {
+    const std::size_t end = lines.find('\n') + 1;
+    line_ += lines.substr(0, end);
+    printer_.printer_lines(line_);
     line_.clear();
-    text.remove_prefix(end + 1);
+    lines.remove_prefix(end);
   }
-  line_ += text;
+  printer_.printer_lines(lines);
+  line_ += text.substr(whole);
 }
 
 void SheetPrinter::finish() {

@@ -128,6 +128,11 @@ std::size_t tallest(const GridLine& line, const std::vector<std::vector<std::str
 }  // namespace
 
 LinkGrid::LinkGrid(const SideLinks& links) {
+  if (links.n().names.data() == dialogue_n_names().data() &&
+      links.a().names.data() == dialogue_a_names().data()) {
+    dialogue_n_ = links.n().names.data();
+    dialogue_a_ = links.a().names.data();
+  }
   const std::size_t n_count = links.n().digits.size();
   const std::size_t count = links.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -206,6 +211,10 @@ bool LinkGrid::fits(const SideLinks& links) const {
   const LinkField& n = links.n();
   const LinkField& a = links.a();
   if (n.digits.size() != n_names_.size() || a.digits.size() != a_names_.size()) return false;
+  if (dialogue_n_ != nullptr && n.names.data() == dialogue_n_ && a.names.data() == dialogue_a_ &&
+      n.names.size() == n_names_.size() && a.names.size() == a_names_.size()) {
+    return true;
+  }
   return same_names(n_names_, n.names) && same_names(a_names_, a.names);
 }
 

@@ -87,6 +87,11 @@ class LinkGrid {
  private:
   std::vector<std::string> n_names_;
   std::vector<std::string> a_names_;
+  // The dialogue's tables of names when the grid was made of them: they stay for the
+  // run, so a side with the same tables fits without a look at every name (every
+  // channel off a board asks).
+  const std::string* dialogue_n_ = nullptr;
+  const std::string* dialogue_a_ = nullptr;
   std::vector<GridLine> lines_;
   std::vector<std::vector<GridHeadingRow>> headings_;
   std::size_t width_ = 0;

@@ -15,19 +15,10 @@ constexpr std::string_view cut_mark = "~";
 // name from its neighbours ("North A", "Fireground 12").
 constexpr std::size_t kept_word_characters = 3;
 
-// Characters [from, to) of a text, as the bytes they stand on in it.
-std::string_view span_of(const std::vector<std::string_view>& chars, std::size_t from,
-                         std::size_t to) {
-  if (from >= to) return {};
-  const char* const first = chars[from].data();
-  return {first, static_cast<std::size_t>(chars[to - 1].data() + chars[to - 1].size() - first)};
-}
-
 // The first characters, the mark, and the last `tail` characters: `width` in all.
-std::string cut_keeping(const std::vector<std::string_view>& chars, std::size_t width,
-                        std::size_t tail) {
-  const std::string_view head = span_of(chars, 0, width - 1 - tail);
-  const std::string_view end = span_of(chars, chars.size() - tail, chars.size());
+std::string cut_keeping(const NameCharacters& chars, std::size_t width, std::size_t tail) {
+  const std::string_view head = chars.span(0, width - 1 - tail);
+  const std::string_view end = chars.span(chars.size() - tail, chars.size());
   std::string out;
   out.reserve(head.size() + cut_mark.size() + end.size());
   out += head;
@@ -37,9 +28,9 @@ std::string cut_keeping(const std::vector<std::string_view>& chars, std::size_t 
 }
 
 // How much of the end a cut keeps at first: a short last word with its blank.
-std::size_t first_tail(const std::vector<std::string_view>& chars, std::size_t width) {
+std::size_t first_tail(const NameCharacters& chars, std::size_t width) {
   std::size_t word = 0;
-  while (word < chars.size() && chars[chars.size() - 1 - word] != " ") ++word;
+  while (word < chars.size() && !chars.is_blank(chars.size() - 1 - word)) ++word;
   if (word == 0 || word == chars.size() || word > kept_word_characters) return 0;
   // At least two characters of the head must stay, to tell what the name was.
   return word + 1 + 3 <= width ? word + 1 : 0;
@@ -47,26 +38,41 @@ std::size_t first_tail(const std::vector<std::string_view>& chars, std::size_t w
 
 // How much of the end to keep so that the name shows where it differs from `other`:
 // from the start of the word where their ends part.
-std::size_t parting_tail(const std::vector<std::string_view>& chars, std::string_view other,
-                         std::vector<std::string_view>& others) {
-  text_characters(other, others);
+std::size_t parting_tail(const NameCharacters& chars, std::string_view other,
+                         NameCharacters& others) {
+  others.split(other);
   std::size_t common = 0;
   while (common < chars.size() && common < others.size() &&
          chars[chars.size() - 1 - common] == others[others.size() - 1 - common]) {
     ++common;
   }
   std::size_t tail = std::min(common + 1, chars.size());
-  while (tail < chars.size() && chars[chars.size() - 1 - tail] != " ") ++tail;
+  while (tail < chars.size() && !chars.is_blank(chars.size() - 1 - tail)) ++tail;
   return tail;
 }
 
 }  // namespace
 
+void NameCharacters::split(std::string_view text) {
+  text_ = text;
+  ascii_ = std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii_) text_characters(text, chars_);
+}
+
+std::string_view NameCharacters::span(std::size_t from, std::size_t to) const {
+  if (from >= to) return {};
+  if (ascii_) return text_.substr(from, to - from);
+  const char* const first = chars_[from].data();
+  return {first, static_cast<std::size_t>(chars_[to - 1].data() + chars_[to - 1].size() - first)};
+}
+
 std::string cut_name(std::string_view name, std::size_t width) {
   if (name.size() <= width) return std::string(name);  // no more characters than bytes
-  const std::vector<std::string_view> chars = text_characters(name);
+  NameCharacters chars;
+  chars.split(name);
   if (chars.size() <= width) return std::string(name);
-  if (width < 2) return std::string(span_of(chars, 0, width));
+  if (width < 2) return std::string(chars.span(0, width));
   return cut_keeping(chars, width, first_tail(chars, width));
 }
 
@@ -88,7 +94,7 @@ const NameCells::Cut* NameCells::find(const std::vector<Slot>& slots, Member mem
 
 std::string NameCells::cell(std::string_view name) {
   if (name.size() <= width_) return std::string(name);  // no more characters than bytes
-  text_characters(name, chars_);
+  chars_.split(name);
   if (chars_.size() <= width_ || width_ < 2) return cut_name(name, width_);
   std::size_t name_slot = home(name);
   if (const Cut* known = find(by_name_, &Cut::name, name, name_slot)) return known->cut;
@@ -113,7 +119,7 @@ std::string NameCells::cell(std::string_view name) {
   // with the first number free. A family of such names comes one after another, and
   // the numbers its last member tried are still taken (no cut leaves a page), so the
   // next member tries on from there.
-  const std::string_view family = span_of(chars_, 0, width_ - 2);
+  const std::string_view family = chars_.span(0, width_ - 2);
   std::size_t number = 2;
   if (cut.empty() && family == numbered_family_) number = next_number_;
   for (; cut.empty(); ++number) {
@@ -124,7 +130,7 @@ std::string NameCells::cell(std::string_view name) {
       cut_is_new = find(by_cut_, &Cut::cut, cut, cut_slot) == nullptr;
       break;
     }
-    std::string numbered = std::string(span_of(chars_, 0, width_ - suffix.size())) + suffix;
+    std::string numbered = std::string(chars_.span(0, width_ - suffix.size())) + suffix;
     cut_slot = home(numbered);
     if (find(by_cut_, &Cut::cut, numbered, cut_slot) == nullptr) {
       cut = std::move(numbered);

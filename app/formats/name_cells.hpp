@@ -14,6 +14,28 @@
 
 namespace varn {
 
+// A name's characters, each its bytes of UTF-8. A name all of ASCII, as nearly every
+// name is, is its own list of them: a character a byte, nothing to split.
+class NameCharacters {
+ public:
+  // The text must outlive the characters' use.
+  void split(std::string_view text);
+  [[nodiscard]] std::size_t size() const { return ascii_ ? text_.size() : chars_.size(); }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const {
+    return ascii_ ? text_.substr(i, 1) : chars_[i];
+  }
+  [[nodiscard]] bool is_blank(std::size_t i) const {
+    return ascii_ ? text_[i] == ' ' : chars_[i] == " ";
+  }
+  // Characters [from, to), as the bytes they stand on in the text.
+  [[nodiscard]] std::string_view span(std::size_t from, std::size_t to) const;
+
+ private:
+  std::string_view text_;
+  bool ascii_ = true;
+  std::vector<std::string_view> chars_;  // when not all ASCII
+};
+
 class NameCells {
  public:
   explicit NameCells(std::size_t width);
@@ -54,8 +76,8 @@ class NameCells {
   std::uint64_t page_ = 1;
   std::vector<Slot> by_name_;
   std::vector<Slot> by_cut_;
-  std::vector<std::string_view> chars_;  // the name's characters, and another's
-  std::vector<std::string_view> others_;
+  NameCharacters chars_;  // the name's characters, and another's
+  NameCharacters others_;
   // The head of the names numbered last, and the number after theirs.
   std::string numbered_family_;
   std::size_t next_number_ = 2;

@@ -134,6 +134,31 @@ void PrinterChannel::end_report(CallSite where) {
     raise_device_error(error, PrinterDevice::Step::Write, where);
 }
 
+namespace {
+
+// Whether no byte of the text is a control character. A sheet's every line asks: the
+// bytes are taken in blocks of a fixed size, whose lowest byte the compiler finds
+// with vector instructions, the last block ending with the text (over bytes already
+// seen); a text shorter than a block byte by byte.
+bool holds_no_control(std::string_view text) {
+  constexpr std::size_t block = 16;
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto lowest_of_block = [&](std::size_t from) {
+    unsigned char lowest = 0xFF;
+    for (std::size_t k = 0; k < block; ++k) lowest = std::min(lowest, bytes[from + k]);
+    return lowest;
+  };
+  if (text.size() < block) {
+    return std::all_of(bytes, bytes + text.size(), [](unsigned char c) { return c >= 32; });
+  }
+  for (std::size_t at = 0; at + block < text.size(); at += block) {
+    if (lowest_of_block(at) < 32) return false;
+  }
+  return lowest_of_block(text.size() - block) >= 32;
+}
+
+}  // namespace
+
 void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite where) {
   // The item with every line end it brings about, sent in one go; the automatic line
   // end after the last column goes out before the next character. A paged report on
@@ -141,9 +166,9 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   const bool page_breaks = in_report_ && report_settings_.paged && device_->takes_page_breaks();
   int lines = report_lines_;
   bool feed_due = page_break_due_;
-  std::string bytes;
-  // Room for the item and a line end or two, so that a line is not grown byte by byte.
-  bytes.reserve(item.size() + 2 * line_end.size() + 2);
+  // One buffer for every item: a sheet sends its lines one by one.
+  std::string& bytes = item_bytes_;
+  bytes.clear();
   const auto add = [&](char c) {
     if (feed_due) bytes += form_feed;
     feed_due = false;
@@ -158,13 +183,16 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
     end_of_line();
     column = 0;
   }
-  const bool printable = std::none_of(item.begin(), item.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) < 32; });
-  if (printable && !item.empty() && column + item.size() < width_) {
-    // Within the line and without a control character: the item as it is, in one piece.
+  if (!item.empty() && column + item.size() <= width_ && holds_no_control(item)) {
+    // Within the line and without a control character: the item as it is, in one
+    // piece, and the automatic line end when it reaches the last column.
     add(item.front());
     bytes.append(item.substr(1));
     column = static_cast<std::uint8_t>(column + item.size());
+    if (column == width_) {
+      end_of_line();
+      column = 0;
+    }
   } else {
     for (const char c : item) {
       add(c);
@@ -198,6 +226,37 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   column_ = column;
   report_lines_ = lines;
   page_break_due_ = feed_due;
+}
+
+void PrinterChannel::printer_lines(std::string_view lines, CallSite where) {
+  // A line that starts a printer line, fits it and holds no control character is its
+  // bytes and a line end, a form feed before them where a page is due (nearly every
+  // line of a sheet): gathered straight into a report that a device takes whole. Any
+  // other line, or on any other device, is an item of its own.
+  const bool gathered = in_report_ && device_->takes_whole_reports();
+  const bool page_breaks = in_report_ && report_settings_.paged && device_->takes_page_breaks();
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size());
+    const std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+    if (!gathered || column_ != 0 || line.size() > width_ || !holds_no_control(line)) {
+      write_item(line, line.size() < width_, where);
+      continue;
+    }
+    open_device(where);
+    begin_device_report(where);
+    const std::size_t size = (page_break_due_ ? 1 : 0) + line.size() + line_end.size();
+    if (report_bytes_.size() + size > gathered_report_bytes && !report_bytes_.empty()) {
+      send(report_bytes_, where);
+      report_bytes_.clear();
+    }
+    if (report_bytes_.capacity() < gathered_report_bytes)
+      report_bytes_.reserve(gathered_report_bytes);
+    if (page_break_due_) report_bytes_ += form_feed;
+    report_bytes_ += line;
+    report_bytes_ += line_end;
+    page_break_due_ = page_breaks && ++report_lines_ % sheet_page_lines == 0;
+  }
 }
 
 void PrinterChannel::begin_device_report(CallSite where) {

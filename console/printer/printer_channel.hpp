@@ -60,6 +60,9 @@ class PrinterChannel {
   // The text as one item: a line end first when it would run past the line width
   // and the line is not empty; when end_line is set, a line end after it.
   void printer_text(std::string_view text, bool end_line, CallSite where = CallSite::current());
+  // Lines each ended by a line feed (the last may lack it), each as the item
+  // printer_text(line, line.size() < width()) would send: the same bytes.
+  void printer_lines(std::string_view lines, CallSite where = CallSite::current());
   // The number text and one blank behind it, as one item.
   void printer_number(double value, bool end_line, CallSite where = CallSite::current());
   // Closes the device if it is open. Never fails: what the device found lost on
@@ -110,6 +113,7 @@ class PrinterChannel {
   // rest of a longer one follows in pieces of that size.
   static constexpr std::size_t gathered_report_bytes = 1 << 20;
   std::string report_bytes_;
+  std::string item_bytes_;  // the bytes of the item being sent
   std::vector<std::string> lost_;
   std::uint8_t column_ = 0;
   std::uint8_t width_ = line_width;  // never changed by the program
