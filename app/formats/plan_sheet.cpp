@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,9 +75,9 @@ bool is_plain(std::string_view text, std::size_t width) {
   return text.size() <= width && is_printable_text(text);
 }
 
-void set_left(char* cell, std::string_view text) { std::memcpy(cell, text.data(), text.size()); }
+void set_left(char* cell, std::string_view text) { std::copy(text.begin(), text.end(), cell); }
 void set_right(char* cell, std::string_view text, std::size_t width) {
-  std::memcpy(cell + width - text.size(), text.data(), text.size());
+  std::copy(text.begin(), text.end(), cell + width - text.size());
 }
 
 }  // namespace
