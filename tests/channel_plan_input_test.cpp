@@ -403,5 +403,71 @@ TEST(ChannelPlanInput, LocationsOfPlainDigitsAndOfAnyOtherText) {
   }
 }
 
+// A row's texts (its name, where its frequencies were read, its CHIRP fields) go into the
+// buffers of the row before, on every way through its reading: each row read after rows
+// of every other kind must be the row read alone, every member of it.
+TEST(ChannelPlanInput, EachRowAfterRowsOfEveryKindIsTheRowAlone) {
+  const auto members = [](const PlanRow& row) {
+    return std::tie(row.kind, row.line, row.location, row.location_given, row.name,
+                    row.receive_only, row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz,
+                    row.if_given, row.step_given, row.tx_source.column, row.tx_source.text,
+                    row.rx_source.column, row.rx_source.text, row.tstep_khz, row.chirp_fields,
+                    row.comment_fields, row.note, row.problems);
+  };
+  const std::vector<std::string> chirp_lines = {
+      "1,a long name of a repeater,146.940000,-,0.600000" + chirp_tail,
+      "2,b,146.520000,,0.600000" + chirp_tail,
+      "3,,446.000000,split,441.000000" + chirp_tail,
+      "4,Weather,162.550000,off,0.000000" + chirp_tail,
+      "5,empty,,,0.600000" + chirp_tail,
+      "# a comment,with fields\r\n",
+      "6,bad duplex,146.52,minus,0.6" + chirp_tail,
+      "7,short\r\n",
+      "8,no duplex,146.52\r\n",
+      "9,no offset,146.52,+\r\n",
+      "x,bad location,147.000000,+,0.600000" + chirp_tail,
+      "10,bad frequency,146.52 Hz,,0" + chirp_tail,
+      "11,to nothing,0.6,-,0.6" + chirp_tail,
+      "12,\"a,b\"c\",146.52,,0" + chirp_tail,
+      "13,c,145.000000,+,0.600000" + chirp_tail,
+  };
+  const std::vector<std::string> plain_lines = {
+      "146.52,147.12,a long name of a channel\n",
+      "146.52,,\n",
+      "x,146.52,bad\n",
+      "146.52\n",
+      "\"146.52\"a,1,q\n",
+      "147,,short name\n",
+      ",,empty\n",
+  };
+  for (const auto& [header, lines] :
+       {std::pair{chirp_header, chirp_lines},
+        std::pair{std::string("tx_mhz,rx_mhz,name\n"), plain_lines}}) {
+    for (const bool chirp_fields : {true, false}) {
+      // Each line after every other one, and after itself.
+      std::string text = header;
+      std::vector<std::string> order;
+      for (const std::string& before : lines) {
+        for (const std::string& line : lines) {
+          order.push_back(before);
+          order.push_back(line);
+        }
+      }
+      for (const std::string& line : order) text += line;
+      const std::vector<PlanRow> together = read_plan(text, nullptr, chirp_fields);
+      ASSERT_EQ(together.size(), order.size());
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        std::vector<PlanRow> alone = read_plan(header + order[i], nullptr, chirp_fields);
+        ASSERT_EQ(alone.size(), 1U);
+        // Counted in the file read alone from its first line (a comment has no number).
+        alone[0].line = together[i].line;
+        if (!alone[0].location_given) alone[0].location = together[i].location;
+        EXPECT_TRUE(members(together[i]) == members(alone[0]));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varn

@@ -17,6 +17,12 @@ bool printable_by_bytes(std::string_view text) {
   }
   return true;
 }
+bool ascii_by_bytes(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 bool plain_json_by_bytes(std::string_view text) {
   for (const char c : text) {
     if (c == '"' || c == '\\') return false;
@@ -54,6 +60,7 @@ TEST(PrintableText, WordsAtATimeAgreeWithBytesOneByOne) {
   for (const std::string& text : texts) {
     EXPECT_EQ(is_printable_text(text), printable_by_bytes(text)) << testing::PrintToString(text);
     EXPECT_EQ(is_plain_json_text(text), plain_json_by_bytes(text)) << testing::PrintToString(text);
+    EXPECT_EQ(is_ascii_text(text), ascii_by_bytes(text)) << testing::PrintToString(text);
   }
 }
 

@@ -43,7 +43,9 @@ std::vector<PlanRow> sample_rows(std::size_t count) {
     row.tx_source = {"tx_mhz", std::to_string(i)};
     row.rx_source = {"Offset", i % 2 == 0 ? "" : "0.6"};
     row.tstep_khz = 12.5;
-    if (i % 7 == 3) row.chirp_fields = {std::to_string(i), "", "145.000000", "+"};
+    if (i % 7 == 3) {
+      row.chirp_fields = {std::to_string(i), "", "145.000000", "+", "Tone", "a name of 21 letters"};
+    }
     if (i % 7 == 4) row.comment_fields = {"#", "a comment"};
     row.note = i % 9 == 0 ? "" : "note " + std::to_string(i);
     if (i % 13 == 0) row.problems = {"one", "two"};

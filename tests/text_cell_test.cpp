@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varn {
 namespace {
@@ -64,6 +65,37 @@ TEST(TextCell, ATextNotAllPlainIsSetByCharacters) {
     std::string right = "|";
     append_right_cell(right, c.text, c.width);
     EXPECT_EQ(right, "|" + c.right) << c.text;
+  }
+}
+
+// A text's characters, ASCII alone (a character a byte, taken at once) or not, each
+// as its bytes: every length of each, and a list that held a longer text before.
+TEST(TextCell, CharactersAreTheirBytesWhateverTheTextBefore) {
+  const auto by_bytes = [](std::string_view text) {
+    std::vector<std::string> out;
+    for (const char c : text) {
+      if (!out.empty() && continues_character(c)) {
+        out.back() += c;
+      } else {
+        out.emplace_back(1, c);
+      }
+    }
+    return out;
+  };
+  const std::string ascii = "Rptr 12345, north\t~\x7f";
+  const std::string mixed = "T\xC3\xBCr \xE2\x82\xAC 2\x80\xC3";
+  std::vector<std::string_view> chars(40, "stale");
+  for (const std::string& whole : {ascii, mixed, ascii + mixed}) {
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+      const std::string_view text = std::string_view(whole).substr(0, length);
+      text_characters(text, chars);
+      const std::vector<std::string> expected = by_bytes(text);
+      ASSERT_EQ(chars.size(), expected.size()) << testing::PrintToString(std::string(text));
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        EXPECT_EQ(chars[i], expected[i]) << testing::PrintToString(std::string(text)) << i;
+        EXPECT_TRUE(chars[i].data() >= text.data() && chars[i].data() < text.data() + length);
+      }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 #include "app/formats/printable_text.hpp"
+#include "app/formats/text_pieces.hpp"
 
 namespace varn {
 namespace {
@@ -230,34 +231,37 @@ void append_warning_items(std::string& out, const std::vector<ChannelWarning>& w
 
 // The keys are written with the quotes and commas around them, and the link digits as
 // they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
-// `asked` is where the object's text of the side's frequency stands.
-void append_side(std::string& out, const ChannelSide& side, const WrittenDecimal& asked) {
-  out += "{\"synth_khz\":\"";
-  side.synth_khz.append_to(out);
-  out += '"';
+// `asked` is where the object's text of the side's frequency stands. The counts and
+// link digits after the synthesizer's frequency are gathered as pieces, appended at once.
+void append_side(std::string& object, const ChannelSide& side, const WrittenDecimal& asked) {
+  object += "{\"synth_khz\":\"";
+  side.synth_khz.append_to(object);
+  TextPieces pieces(object);
+  pieces.add('"');
   if (side.count) {
-    out += ",\"count\":";
+    pieces.add(",\"count\":");
     if (const std::optional<std::int64_t> whole = side.count->to_int64()) {
-      append_integer(out, *whole);
+      pieces.add_integer(*whole);
     } else {
-      append_decimal(out, *side.count);
+      append_decimal(pieces.text(), *side.count);
     }
   }
-  out += ",\"n\":";
-  append_integer(out, side.n);
+  pieces.add(",\"n\":");
+  pieces.add_integer(side.n);
   if (side.links.has_a()) {
-    out += ",\"a\":";
-    append_integer(out, side.a);
-    out += ",\"n_bits\":\"";
-    out += side.links.n().digits.view();
-    out += "\",\"a_bits\":\"";
-    out += side.links.a().digits.view();
-    out += "\",\"open\":";
+    pieces.add(",\"a\":");
+    pieces.add_integer(side.a);
+    pieces.add(",\"n_bits\":\"");
+    pieces.add(side.links.n().digits.view());
+    pieces.add("\",\"a_bits\":\"");
+    pieces.add(side.links.a().digits.view());
+    pieces.add("\",\"open\":");
   } else {
-    out += ",\"a\":null,\"n_bits\":\"";
-    out += side.links.n().digits.view();
-    out += "\",\"a_bits\":null,\"open\":";
+    pieces.add(",\"a\":null,\"n_bits\":\"");
+    pieces.add(side.links.n().digits.view());
+    pieces.add("\",\"a_bits\":null,\"open\":");
   }
+  std::string& out = pieces.text();
   const std::size_t open_at = out.size();
   append_names(out, side.open);
   const std::size_t open_size = out.size() - open_at;

@@ -30,9 +30,9 @@ int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
 int is_space(unsigned char c) { return c == ' ' ? 1 : 0; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
-void on_field(void* data, std::size_t size, void* reader) {
-  static_cast<CsvReader*>(reader)->take_field(static_cast<const char*>(data), size);
-}
+// The parser's callbacks; the field's, which runs for every field of every row, has
+// take_field() in it (on_field() is below it).
+void on_field(void* data, std::size_t size, void* reader);
 void on_record_end(int /*terminator*/, void* reader) {
   static_cast<CsvReader*>(reader)->end_record();
 }
@@ -241,7 +241,7 @@ void CsvReader::finish_input() {
   if (open_) end_record();
 }
 
-void CsvReader::take_field(const char* data, std::size_t size) {
+[[gnu::always_inline]] inline void CsvReader::take_field(const char* data, std::size_t size) {
   // Nearly every field: within the bounds, into a buffer kept from the record before.
   // The rest apart, so that this stays short.
   if (size <= csv_field_bytes && field_count_ < slot_count_) {
@@ -251,6 +251,12 @@ void CsvReader::take_field(const char* data, std::size_t size) {
   }
   take_other_field(data, size);
 }
+
+namespace {
+void on_field(void* data, std::size_t size, void* reader) {
+  static_cast<CsvReader*>(reader)->take_field(static_cast<const char*>(data), size);
+}
+}  // namespace
 
 void CsvReader::take_other_field(const char* data, std::size_t size) {
   if (!bound_fault_.empty()) return;

@@ -10,6 +10,7 @@
 #include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/text_pieces.hpp"
 #include "calc/links/link_names.hpp"
 
 namespace varn {
@@ -51,16 +52,21 @@ void add_names(std::string& out, std::span<const std::string_view> names) {
   }
 }
 
-// `asked` is where the row's text of the side's frequency stands.
-void add_side(std::string& out, const ChannelSide& side, const WrittenDecimal& asked) {
-  add_number(out, side.synth_khz);
-  if (side.count) add_number(out, *side.count);
-  out += ',';
-  append_integer(out, side.n);
-  out += ',';
-  if (side.links.has_a()) append_integer(out, side.a);
-  add_plain(out, side.links.n().digits.view());
-  add_plain(out, side.links.a().digits.view());
+// `asked` is where the row's text of the side's frequency stands. The counts and link
+// digits between the decimals are gathered as pieces, and appended at once.
+void add_side(std::string& row, const ChannelSide& side, const WrittenDecimal& asked) {
+  add_number(row, side.synth_khz);
+  if (side.count) add_number(row, *side.count);
+  TextPieces pieces(row);
+  pieces.add(',');
+  pieces.add_integer(side.n);
+  pieces.add(',');
+  if (side.links.has_a()) pieces.add_integer(side.a);
+  pieces.add(',');
+  pieces.add(side.links.n().digits.view());
+  pieces.add(',');
+  pieces.add(side.links.a().digits.view());
+  std::string& out = pieces.text();
   const std::size_t open_at = out.size();
   add_names(out, side.open);
   // Mostly the same links as open: their field once more.

@@ -144,13 +144,24 @@ ParsedEntry parse_with_decimal_comma(std::string_view text) {
   return parse_entry(decimal_point);
 }
 
-// Both are emptied for each row before it is read (next()): appended to, as refill()
-// would only look whether they hold a text as long.
 void set_source(PlanRow::Source& source, std::string_view column, std::string_view text = {}) {
+  refill(source.column, column);
+  refill(source.text, text);
+}
+
+void clear_source(PlanRow::Source& source) {
   source.column.clear();
-  source.column.append(column);
   source.text.clear();
-  source.text.append(text);
+}
+
+// The texts that the reading of a channel row refills on its every way (buffers kept
+// from row to row, so that a row's text goes into its column's buffer of the row
+// before), for a row that is no such row.
+void clear_row_texts(PlanRow& row) {
+  row.name.clear();
+  clear_source(row.tx_source);
+  clear_source(row.rx_source);
+  row.chirp_fields.clear();
 }
 
 enum class Duplex { Simplex, Plus, Minus, Split, Off, Unknown };
@@ -181,20 +192,15 @@ bool ChannelPlanInput::next(PlanRow& row) {
   row.kind = PlanRow::Kind::Channel;
   row.location_given = false;
   row.line = record_.line;
-  row.name.clear();
   row.receive_only = false;
   row.tx_mhz = row.rx_mhz = row.if_mhz = row.step_khz = row.tstep_khz = 0;
   row.if_given = row.step_given = false;
-  for (PlanRow::Source* source : {&row.tx_source, &row.rx_source}) {
-    source->column.clear();
-    source->text.clear();
-  }
-  row.chirp_fields.clear();
   row.comment_fields.clear();
   row.note.clear();
   if (!record_.fault.empty()) {
     row.location = ++row_count_;
     row.problems.push_back(record_.fault);
+    clear_row_texts(row);
     return true;
   }
   // A record whose first field begins with '#', quoted or not, is a comment, as CHIRP
@@ -202,8 +208,10 @@ bool ChannelPlanInput::next(PlanRow& row) {
   if (record_.comment) {
     row.kind = PlanRow::Kind::Comment;
     row.comment_fields = record_.fields;
+    clear_row_texts(row);
     return true;
   }
+  // The name, the sources and the CHIRP fields: set (or emptied) on every way through.
   row.location = ++row_count_;
   if (layout_ == PlanLayout::Plain) {
     read_plain_row(row);
@@ -378,7 +386,9 @@ void ChannelPlanInput::read_plain_row(PlanRow& row) {
       read_repeated_number(if_, if_cells_, row, row.if_mhz) && !is_blank(record_.fields[if_.index]);
   row.step_given = read_repeated_number(step_, step_cells_, row, row.step_khz, Quantity::StepKhz) &&
                    !is_blank(record_.fields[step_.index]);
-  if (const std::string* name = field(name_, row)) refill(row.name, *name);
+  const std::string* name = field(name_, row);
+  refill(row.name, name != nullptr ? std::string_view(*name) : std::string_view());
+  row.chirp_fields.clear();
 }
 
 void ChannelPlanInput::read_chirp_row(PlanRow& row) {
@@ -394,6 +404,7 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       row.kind = PlanRow::Kind::Skipped;
       row.note = is_blank(text) ? "the Frequency is empty" : "the Frequency is " + quoted(text);
       row.note += ", and CHIRP leaves such a row out";
+      clear_row_texts(row);
       return;
     }
   }
@@ -410,10 +421,15 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       row.location_given = true;
     }
   }
-  if (const std::string* name = field(name_, row)) refill(row.name, *name);
+  const std::string* name = field(name_, row);
+  refill(row.name, name != nullptr ? std::string_view(*name) : std::string_view());
   const bool have_frequency = read_number(frequency_, row, row.rx_mhz, Quantity::Mhz,
                                           frequency_read ? &frequency : nullptr);
-  if (have_frequency) set_source(row.rx_source, frequency_.title, text_of(frequency_));
+  if (have_frequency) {
+    set_source(row.rx_source, frequency_.title, text_of(frequency_));
+  } else {
+    clear_source(row.rx_source);
+  }
   // TStep is the radio's tuning step, not an entry of the plan: one that is no step
   // leaves the row as it is.
   if (tstep_.index < record_.fields.size()) {
@@ -430,34 +446,42 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
                                       ? std::string_view(record_.fields[index])
                                       : std::string_view());
     }
+  } else {
+    row.chirp_fields.clear();
   }
+  if (!read_chirp_transmit(row, have_frequency)) clear_source(row.tx_source);
+}
+
+bool ChannelPlanInput::read_chirp_transmit(PlanRow& row, bool have_frequency) {
   const std::string* duplex_text = field(duplex_, row);
-  if (duplex_text == nullptr) return;
+  if (duplex_text == nullptr) return false;
   const Duplex duplex = read_duplex(*duplex_text);
   switch (duplex) {
     case Duplex::Unknown:
       row.problems.push_back(column_problem(
           duplex_.title, quoted(*duplex_text) + " is not one of '', '+', '-', 'split', 'off'"));
-      return;
+      return false;
     case Duplex::Off:
       row.receive_only = true;
-      return;
+      return false;
     case Duplex::Simplex:
       row.tx_mhz = row.rx_mhz;
       set_source(row.tx_source, frequency_.title);
-      return;
+      return true;
     case Duplex::Split: {
       if (read_repeated_number(offset_, offset_cells_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
       // A short row has no Offset field (its problem is said): no text to name either.
       set_source(row.tx_source, offset_.title, text_of(offset_));
-      return;
+      return true;
     }
     case Duplex::Plus:
     case Duplex::Minus: {
       double offset = 0;
-      if (!read_repeated_number(offset_, offset_cells_, row, offset) || !have_frequency) return;
+      if (!read_repeated_number(offset_, offset_cells_, row, offset) || !have_frequency) {
+        return false;
+      }
       const ParsedEntry sum = typed_sum(row.rx_mhz, duplex == Duplex::Plus ? offset : -offset);
       if (!sum.accepted) {
         row.problems.push_back(column_problem(offset_.title, "the transmit frequency overflows"));
@@ -468,10 +492,12 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
       } else {
         row.tx_mhz = sum.value;
         set_source(row.tx_source, offset_.title);
+        return true;
       }
-      return;
+      return false;
     }
   }
+  return false;
 }
 
 }  // namespace varn

@@ -84,6 +84,9 @@ class ChannelPlanInput final : public PlanRows {
   bool read_header(PlanRow& row);
   void read_plain_row(PlanRow& row);
   void read_chirp_row(PlanRow& row);
+  // A CHIRP row's transmit side from its Duplex and Offset; whether it set where its
+  // transmit frequency was read.
+  bool read_chirp_transmit(PlanRow& row, bool have_frequency);
   // The text of a column, empty when the file has no such column or the row is short.
   [[nodiscard]] std::string_view text_of(const Column& column) const;
   // The field of a column, or nullptr (with the problem noted) when the row is short.

@@ -1,5 +1,6 @@
 // The text format of `varn plan` and the summary lines it shares with the sheet.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
@@ -39,21 +40,30 @@ std::string trimmed(std::string line) {
   return line;
 }
 
-// A decimal as right_cell sets it: its text is printable ASCII, a column a byte, so it
-// is written in place and moved right by the blanks it lacks.
+// A decimal as right_cell sets it, after the `width` blanks of its cell that the text
+// already ends in: its text is printable ASCII, a column a byte, so it is written after
+// them and moved left over those it does not leave.
 WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value,
                                     std::size_t width) {
-  const std::size_t at = out.size();
+  const std::size_t cell_end = out.size();
   value.append_to(out);
-  const std::size_t size = out.size() - at;
+  const std::size_t size = out.size() - cell_end;
+  char* const text = out.data() + cell_end;
   if (size <= width) {
-    out.insert(at, width - size, ' ');
-    return {&value, at + width - size, size};
+    std::memmove(text - size, text, size);
+    out.resize(cell_end);
+    return {&value, cell_end - size, size};
   }
-  out.resize(at + width - 1);
-  out += '~';
+  std::memmove(text - width, text, width - 1);
+  out.resize(cell_end);
+  out.back() = '~';
   return {};
 }
+
+// A side line's word and the blanks of its frequency's cell, in one piece.
+constexpr std::string_view transmit_head = "TX                   ";
+constexpr std::string_view receive_head = "RX                   ";
+static_assert(transmit_head.size() == 3 + mhz_width && receive_head.size() == 3 + mhz_width);
 
 // Where the side columns start: after location, name and mode.
 constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
@@ -63,7 +73,11 @@ constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_w
 // `start` on.
 // The answer tells where the asked frequency's text stands.
 WrittenDecimal add_side_line(std::string& out, std::size_t start, const ChannelSide& side) {
-  out += side.side == Side::Transmit ? "TX " : "RX ";
+  if (side.side == Side::Transmit) {
+    out += transmit_head;
+  } else {
+    out += receive_head;
+  }
   const WrittenDecimal asked = append_right_decimal(out, side.asked_mhz, mhz_width);
   out += "  ";
   out += side.links.n().digits.view();

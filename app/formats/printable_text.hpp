@@ -57,6 +57,20 @@ template <class... Excluded>
 
 }  // namespace printable_detail
 
+// Whether every byte of the text is ASCII (below 0x80): in UTF-8, a character a byte.
+[[nodiscard]] inline bool is_ascii_text(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  std::uint64_t found = 0;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    found |= word;
+  }
+  for (; at != end; ++at) found |= static_cast<unsigned char>(*at);  // into the lowest byte
+  return (found & printable_detail::high_bits) == 0;
+}
+
 // Whether every byte of the text is printable ASCII: a column a byte, nothing to blank.
 [[nodiscard]] inline bool is_printable_text(std::string_view text) {
   return printable_detail::is_printable_without(text);

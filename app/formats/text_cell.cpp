@@ -44,6 +44,11 @@ std::vector<std::string_view> text_characters(std::string_view text) {
 
 void text_characters(std::string_view text, std::vector<std::string_view>& out) {
   out.resize(text.size());  // at most a character a byte
+  // ASCII alone, as nearly every name is: exactly a character a byte.
+  if (is_ascii_text(text)) {
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = std::string_view(text.data() + i, 1);
+    return;
+  }
   std::size_t count = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = pos + 1;

@@ -54,7 +54,13 @@ void put_texts(std::string& out, const std::vector<std::string>& texts) {
   put_length(texts.size());
   for (const std::string& text : texts) {
     put_length(text.size());
-    to += text.copy(to, text.size());
+    // Most of a CHIRP row's fields are short: copied without a call.
+    if (text.size() <= short_text_bytes) {
+      copy_short_text(to, text.data(), text.size());
+    } else {
+      text.copy(to, text.size());
+    }
+    to += text.size();
   }
 }
 
