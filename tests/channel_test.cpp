@@ -188,6 +188,30 @@ TEST(Channel, TheLinksSynthesizerFrequencyIsTheUnitsTimesTheCounts) {
   }
 }
 
+// Whether the counts give a frequency, found without their sum in HighBand and Step6k25,
+// against the sum: at the sum, beside it, at other powers of ten, below zero, zero and
+// beyond 64 bits.
+TEST(Channel, TheLinksGiveAFrequencyExactlyWhereTheirSumIsIt) {
+  const ExactDecimal step = ExactDecimal::from_shortest(7.5);
+  const ExactDecimal tiny = *ExactDecimal::from_text("0.001");
+  const ExactDecimal huge = *ExactDecimal::from_text("123456789012345678901234567890");
+  const std::uint32_t counts[] = {0, 1, 2, 7, 33, 63, 64, 562, 1023, 1024, 65535, 4'294'967'295U};
+  for (const Mode mode : {Mode::HighBand, Mode::Step5k, Mode::Step6k25}) {
+    for (const std::uint32_t n : counts) {
+      for (const std::uint32_t a : counts) {
+        const ExactDecimal sum = links_synth_khz(mode, n, a, step);
+        const ExactDecimal others[] = {
+            sum,  sum + tiny, sum - tiny, sum.shifted(1), sum.shifted(-1),
+            -sum, sum + huge, huge,       sum.times(3),   ExactDecimal{}};
+        for (const ExactDecimal& other : others) {
+          ASSERT_EQ(links_give_khz(mode, n, a, step, other), sum == other)
+              << mode_name(mode) << " N " << n << " A " << a << ": " << other.to_string();
+        }
+      }
+    }
+  }
+}
+
 // ---- Every channel of each raster ---------------------------------------------------
 
 // The IF as typed, the IF the operator means, and the text of it ("" for the default).

@@ -41,10 +41,10 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
                     out.report_open);
   }
   // Links that give the synthesizer frequency asked give the frequency asked, as most
-  // do: then it is not summed again.
-  const ExactDecimal links_khz = links_synth_khz(mode, n, a, terms.step_khz);
-  out.achieved_mhz =
-      links_khz == out.synth_khz ? out.asked_mhz : achieved_mhz(mode, side, links_khz, terms);
+  // do: then it is not summed at all.
+  out.achieved_mhz = links_give_khz(mode, n, a, terms.step_khz, out.synth_khz)
+                         ? out.asked_mhz
+                         : achieved_mhz(mode, side, n, a, terms);
   out.count.reset();
   out.n_saturated = links.n_saturated;
   out.a_saturated = links.a_saturated;

@@ -73,8 +73,11 @@ void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side
                            : "the A count is beyond what the six A links hold: all A links open";
     out.push_back(warning(side.side, warning_code::saturated, text));
   }
-  if (auto found = off_raster_warning(side.side, side.achieved_mhz, side.asked_mhz))
-    out.push_back(std::move(*found));
+  // Nearly every side gives the frequency asked: then no warning is made to be had.
+  if (!(side.achieved_mhz == side.asked_mhz)) {
+    if (auto found = off_raster_warning(side.side, side.achieved_mhz, side.asked_mhz))
+      out.push_back(std::move(*found));
+  }
   if (side.report_a_bits != side.links.a().digits) {
     out.push_back(warning(side.side, warning_code::report_differs,
                           report_differs_text(side.report_a_bits, side.links.a().digits)));

@@ -1,5 +1,7 @@
 #include "calc/links/achieved_frequency.hpp"
 
+#include <optional>
+
 #include "calc/links/pass_entries.hpp"
 
 namespace varn {
@@ -52,21 +54,45 @@ ChannelTerms channel_terms(const PassInputs& inputs) {
   return terms;
 }
 
-ExactDecimal links_synth_khz(Mode mode, std::uint32_t n, std::uint32_t a,
-                             const ExactDecimal& step_khz) {
-  // Of fixed units the sum is a whole number of their smallest decimal, in 64 bits
-  // for any counts of 32: 800 N + 12.5 A is (8000 N + 125 A) tenths of a kHz.
+namespace {
+
+// A sum of the counts in units of its smallest decimal: coefficient x 10^exponent.
+struct ScaledSum {
+  std::uint64_t coefficient = 0;
+  int exponent = 0;
+};
+
+// Of fixed units the sum is a whole number of their smallest decimal, in 64 bits for any
+// counts of 32: 800 N + 12.5 A is (8000 N + 125 A) tenths of a kHz. None in Step5k,
+// whose A unit is the step.
+std::optional<ScaledSum> fixed_units_sum(Mode mode, std::uint32_t n, std::uint32_t a) {
   const std::uint64_t big_n = n;
   const std::uint64_t big_a = a;
   switch (mode) {
     case Mode::HighBand:
-      return khz(static_cast<std::int64_t>(big_n * 8000 + big_a * 125)).shifted(-1);
+      return ScaledSum{big_n * 8000 + big_a * 125, -1};
     case Mode::Step6k25:
-      return khz(static_cast<std::int64_t>(big_n * 25000 + big_a * 625)).shifted(-2);
+      return ScaledSum{big_n * 25000 + big_a * 625, -2};
     case Mode::Step5k:
       break;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ExactDecimal links_synth_khz(Mode mode, std::uint32_t n, std::uint32_t a,
+                             const ExactDecimal& step_khz) {
+  if (const std::optional<ScaledSum> sum = fixed_units_sum(mode, n, a))
+    return ExactDecimal::from_scaled(sum->coefficient, sum->exponent);
   return step_5k_n_khz.times(n) + step_khz.times(a);
+}
+
+bool links_give_khz(Mode mode, std::uint32_t n, std::uint32_t a, const ExactDecimal& step_khz,
+                    const ExactDecimal& synth_khz) {
+  if (const std::optional<ScaledSum> sum = fixed_units_sum(mode, n, a))
+    return synth_khz.equals_scaled(sum->coefficient, sum->exponent);
+  return links_synth_khz(mode, n, a, step_khz) == synth_khz;
 }
 
 ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz) {
@@ -75,9 +101,10 @@ ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz) {
 
 ExactDecimal asked_synth_khz(Mode mode, Side side, const ExactDecimal& asked_mhz,
                              const ChannelTerms& terms) {
-  ExactDecimal asked_khz = asked_mhz.shifted(khz_per_mhz_power);
-  if (side == Side::Transmit) return asked_khz;
-  return asked_khz - receive_offset_khz(mode, terms.if_mhz);
+  if (side == Side::Transmit) return asked_mhz.shifted(khz_per_mhz_power);
+  // HighBand's offset is taken where it is kept, not copied.
+  if (mode == Mode::HighBand) return asked_mhz.shifted(khz_per_mhz_power) - high_band_offset_khz;
+  return asked_mhz.shifted(khz_per_mhz_power) - receive_offset_khz(mode, terms.if_mhz);
 }
 
 ExactDecimal achieved_mhz(Mode mode, Side side, std::uint32_t n, std::uint32_t a,
@@ -88,6 +115,7 @@ ExactDecimal achieved_mhz(Mode mode, Side side, std::uint32_t n, std::uint32_t a
 ExactDecimal achieved_mhz(Mode mode, Side side, const ExactDecimal& links_khz,
                           const ChannelTerms& terms) {
   if (side == Side::Transmit) return links_khz.shifted(-khz_per_mhz_power);
+  if (mode == Mode::HighBand) return (links_khz + high_band_offset_khz).shifted(-khz_per_mhz_power);
   return (links_khz + receive_offset_khz(mode, terms.if_mhz)).shifted(-khz_per_mhz_power);
 }
 

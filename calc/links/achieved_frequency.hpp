@@ -33,6 +33,11 @@ struct ChannelTerms {
 [[nodiscard]] ExactDecimal links_synth_khz(Mode mode, std::uint32_t n, std::uint32_t a,
                                            const ExactDecimal& step_khz);
 
+// Whether the counts give `synth_khz` (links_synth_khz of them equals it): in HighBand
+// and Step6k25 without making the sum, as a plan asks of every side.
+[[nodiscard]] bool links_give_khz(Mode mode, std::uint32_t n, std::uint32_t a,
+                                  const ExactDecimal& step_khz, const ExactDecimal& synth_khz);
+
 // What lies between the synthesizer and the receive frequency, in kHz: 21.4 MHz in
 // HighBand, the IF in the low band.
 [[nodiscard]] ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz);

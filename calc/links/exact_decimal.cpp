@@ -390,6 +390,15 @@ bool ExactDecimal::is_multiple_of(std::uint32_t unit) const {
   return remainder == 0;
 }
 
+bool ExactDecimal::equals_scaled(std::uint64_t coefficient, int exponent) const {
+  if (coefficient == 0) return is_zero();
+  // Canonical: a coefficient without low zeros is never one times a power of ten above
+  // its exponent, and one in digits is beyond any 64-bit coefficient.
+  if (negative_ || big_ || exponent_ < exponent) return false;
+  std::uint64_t value = 0;
+  return scaled(small_, exponent_ - exponent, value) && value == coefficient;
+}
+
 std::optional<std::int64_t> ExactDecimal::to_int64() const {
   // Canonical: a fraction has a last digit that is not 0, and a coefficient in digits
   // is beyond 64 bits.
@@ -461,10 +470,14 @@ ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
   return out;
 }
 
-ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
+ExactDecimal ExactDecimal::sum(const ExactDecimal& a, const ExactDecimal& b, bool b_negative) {
   if (b.is_zero()) return a;
-  if (a.is_zero()) return b;
   ExactDecimal out;
+  if (a.is_zero()) {
+    out = b;
+    out.negative_ = b_negative;
+    return out;
+  }
   if (!a.big_ && !b.big_) {
     // Both at the lower exponent, in 64 bits if they fit there.
     const int exponent = std::min(a.exponent_, b.exponent_);
@@ -473,7 +486,7 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
     if (scaled(a.small_, a.exponent_ - exponent, a_value) &&
         scaled(b.small_, b.exponent_ - exponent, b_value)) {
       std::uint64_t sum = 0;
-      if (a.negative_ == b.negative_) {
+      if (a.negative_ == b_negative) {
         if (!__builtin_add_overflow(a_value, b_value, &sum)) {
           out.set_small(sum, exponent, a.negative_);
           return out;
@@ -482,7 +495,7 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
         out.set_small(a_value - b_value, exponent, a.negative_);
         return out;
       } else {
-        out.set_small(b_value - a_value, exponent, b.negative_);
+        out.set_small(b_value - a_value, exponent, b_negative);
         return out;
       }
     }
@@ -490,7 +503,7 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
   const Digits a_digits = a.digits();
   const Digits b_digits = b.digits();
   int exponent = 0;
-  if (a.negative_ == b.negative_) {
+  if (a.negative_ == b_negative) {
     Digits sum = combine(a_digits, a.exponent_, b_digits, b.exponent_, false, exponent);
     out.set_digits(std::move(sum), exponent, a.negative_);
   } else if (std::is_gteq(compare_magnitudes(a_digits, a.exponent_, b_digits, b.exponent_))) {
@@ -498,9 +511,14 @@ ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
     out.set_digits(std::move(difference), exponent, a.negative_);
   } else {
     Digits difference = combine(b_digits, b.exponent_, a_digits, a.exponent_, true, exponent);
-    out.set_digits(std::move(difference), exponent, b.negative_);
+    out.set_digits(std::move(difference), exponent, b_negative);
   }
   return out;
+}
+
+std::strong_ordering ExactDecimal::compare_big_magnitudes(const ExactDecimal& a,
+                                                          const ExactDecimal& b) {
+  return compare_magnitudes(a.digits(), a.exponent_, b.digits(), b.exponent_);
 }
 
 std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
@@ -508,12 +526,11 @@ std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
     return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
   const std::strong_ordering magnitudes =
       !a.big_ && !b.big_ ? compare_small(a.small_, a.exponent_, b.small_, b.exponent_)
-                         : compare_magnitudes(a.digits(), a.exponent_, b.digits(), b.exponent_);
+                         : ExactDecimal::compare_big_magnitudes(a, b);
   if (!a.negative_) return magnitudes;
   // Of two negative values the larger magnitude is the smaller value.
-  if (magnitudes == std::strong_ordering::less) return std::strong_ordering::greater;
-  if (magnitudes == std::strong_ordering::greater) return std::strong_ordering::less;
-  return std::strong_ordering::equal;
+  if (std::is_lt(magnitudes)) return std::strong_ordering::greater;
+  return std::is_gt(magnitudes) ? std::strong_ordering::less : std::strong_ordering::equal;
 }
 
 std::string ExactDecimal::to_string() const {

@@ -19,6 +19,12 @@ class ExactDecimal {
   ExactDecimal() = default;  // zero
 
   [[nodiscard]] static ExactDecimal from_integer(std::int64_t value);
+  // coefficient x 10^exponent: from_scaled(1465, -1) is 146.5.
+  [[nodiscard]] static ExactDecimal from_scaled(std::uint64_t coefficient, int exponent) {
+    ExactDecimal out;
+    out.set_small(coefficient, exponent, false);
+    return out;
+  }
   // A decimal text: an optional sign (or the number format's sign blank), digits with
   // at most one point, and an optional exponent after "e", "E" or the number format's
   // "D" (" 450.0125", "-.5", " 1D+16", "9.45375e+01"); nullopt for any other text.
@@ -49,6 +55,8 @@ class ExactDecimal {
   // A whole number of `unit`s (`unit` above 0): 146520 of 5, but neither 146522 nor 0.5.
   [[nodiscard]] bool is_multiple_of(std::uint32_t unit) const;
   [[nodiscard]] bool is_integer() const { return exponent_ >= 0; }
+  // Whether the value is coefficient x 10^exponent, found without making that value.
+  [[nodiscard]] bool equals_scaled(std::uint64_t coefficient, int exponent) const;
   // The value when it is a whole number within the 64-bit range.
   [[nodiscard]] std::optional<std::int64_t> to_int64() const;
 
@@ -60,8 +68,13 @@ class ExactDecimal {
   [[nodiscard]] static ExactDecimal rounded_quotient(const ExactDecimal& a, const ExactDecimal& b,
                                                      int fraction_digits);
 
-  friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
-  friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) { return a + (-b); }
+  friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
+    return sum(a, b, b.negative_);
+  }
+  // a + (-b), without the negated copy of b.
+  friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) {
+    return sum(a, b, !b.negative_);
+  }
   friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a) {
     ExactDecimal out = a;
@@ -90,6 +103,13 @@ class ExactDecimal {
   void set_digits(Digits digits, int exponent, bool negative);
   // The canonical form of a coefficient in 64 bits: no low zero digit, no sign of zero.
   void set_small(std::uint64_t coefficient, int exponent, bool negative);
+  // The order of |a| and |b| where either has its coefficient in digits: kept apart from
+  // the comparison of 64-bit coefficients, which then needs no room for digits.
+  [[gnu::cold]] static std::strong_ordering compare_big_magnitudes(const ExactDecimal& a,
+                                                                   const ExactDecimal& b);
+  // a + b with b's sign taken as `b_negative` (b's own, or the other for a - b).
+  [[nodiscard]] static ExactDecimal sum(const ExactDecimal& a, const ExactDecimal& b,
+                                        bool b_negative);
   // append_to for a coefficient in 64 bits, other than zero.
   void append_small_to(std::string& out) const;
 

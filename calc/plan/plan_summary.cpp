@@ -133,7 +133,11 @@ void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channe
     setting_.add(channel.pass);
   }
   if (!channel.transmits) {
-    receive_only_.push_back(ReceiveOnlyChannel{name, channel.pass.inputs.rx_mhz, warnings});
+    // Set in the record kept for it, whose texts keep their room from one to the next.
+    receive_only_item_.channel = name;
+    receive_only_item_.rx_mhz = channel.pass.inputs.rx_mhz;
+    receive_only_item_.warnings = warnings;
+    receive_only_.push_back(receive_only_item_);
   } else if (links_give_synth(Side::Transmit, warnings)) {
     note_side(transmit_, channel.transmit.synth_khz, name);
   }

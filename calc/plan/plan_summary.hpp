@@ -141,6 +141,7 @@ class PlanSummary {
   SideExtremes transmit_;
   SideExtremes receive_;
   ReceiveOnlyChannels receive_only_;
+  ReceiveOnlyChannel receive_only_item_;  // the one being added, made once
   UnchartedChannels no_mode_;
   std::map<std::string, std::size_t> warning_counts_;
   std::size_t warning_total_ = 0;
