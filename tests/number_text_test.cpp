@@ -98,6 +98,12 @@ TEST(NumberText, ATextIsToldToBeADecimalsOnlyWhereItIs) {
         EXPECT_EQ(written.decimal, decimal);
         EXPECT_EQ(number_text(value), decimal->to_string()) << std::hexfloat << value;
       }
+      // The same number's text once more: a copy, still told to be the same decimal's.
+      std::string twice = out;
+      const WrittenDecimal again = append_written(twice, written);
+      EXPECT_EQ(twice, out + number_text(value));
+      EXPECT_EQ(twice.substr(again.at, again.size), number_text(value));
+      EXPECT_EQ(again.decimal, written.decimal);
       // A decimal written after it: copied where it is the same, else its own text.
       for (const ExactDecimal* later : {&shortest, &other}) {
         std::string copied = out;

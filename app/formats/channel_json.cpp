@@ -181,6 +181,20 @@ WrittenDecimal append_frequency(std::string& out, double mhz, const ChannelSide&
   return text;
 }
 
+// The receive frequency as a JSON string: a simplex channel's is its transmit
+// frequency's text (at `tx_text`) once more.
+WrittenDecimal append_receive_frequency(std::string& out, const Channel& channel,
+                                        const WrittenDecimal& tx_text) {
+  const PassInputs& inputs = channel.pass.inputs;
+  if (!channel.transmits || !same_number(inputs.rx_mhz, inputs.tx_mhz)) {
+    return append_frequency(out, inputs.rx_mhz, channel.receive);
+  }
+  out += '"';
+  const WrittenDecimal text = append_written(out, tx_text);
+  out += '"';
+  return text;
+}
+
 void append_entry(std::string& out, Mode mode, double value, NumberTexts* texts) {
   if (mode == Mode::HighBand) {
     out += "null";
@@ -315,7 +329,7 @@ void append_channel_members(std::string& out, const Channel& channel,
     append_json_string(out, no_transmit);
   }
   out += ",\"rx_mhz\":";
-  const WrittenDecimal rx_text = append_frequency(out, inputs.rx_mhz, channel.receive);
+  const WrittenDecimal rx_text = append_receive_frequency(out, channel, tx_text);
   if (channel.board) {
     // A board's own IF and step, as the board worked them.
     out += ",\"if_mhz\":";

@@ -3,6 +3,7 @@
 // front: "450.0125", "10.69999980926514", "-5", "1D+16".
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,18 @@ struct WrittenDecimal {
 // has few decimals and no zero before its point, and `decimal` is its shortest decimal.
 [[nodiscard]] WrittenDecimal append_number_text_of(std::string& out, double value,
                                                    const ExactDecimal& decimal);
+// Whether two values are the same double, whose texts are then the same (0 and -0
+// apart, though both are "0").
+[[nodiscard]] inline bool same_number(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+// The text `written` shows once more at the end of `out`, still its decimal's: the same
+// number's text copied (a simplex channel's two frequencies), not written anew.
+inline WrittenDecimal append_written(std::string& out, const WrittenDecimal& written) {
+  const std::size_t at = out.size();
+  out.append(out, written.at, written.size);
+  return {written.decimal, at, written.size};
+}
 // The decimal's text at the end of `out`: a copy of `written` where that is the same
 // decimal's text, else written.
 inline void append_decimal(std::string& out, const ExactDecimal& decimal,

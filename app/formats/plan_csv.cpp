@@ -85,6 +85,18 @@ WrittenDecimal add_frequency(std::string& out, double mhz, const ChannelSide& si
   return append_number_text_of(out, mhz, side.asked_mhz);
 }
 
+// The receive frequency after its comma: a simplex channel's is its transmit
+// frequency's text (at `tx_text`) once more.
+WrittenDecimal add_receive_frequency(std::string& out, const Channel& channel,
+                                     const WrittenDecimal& tx_text) {
+  const PassInputs& inputs = channel.pass.inputs;
+  if (!channel.transmits || !same_number(inputs.rx_mhz, inputs.tx_mhz)) {
+    return add_frequency(out, inputs.rx_mhz, channel.receive);
+  }
+  out += ',';
+  return append_written(out, tx_text);
+}
+
 // `codes` and `texts` are room for the two fields, kept from row to row.
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings, std::string& codes,
                   std::string& texts) {
@@ -129,7 +141,7 @@ class CsvWriter : public PlanWriter {
     } else {
       add_field(out_, no_transmit);
     }
-    const WrittenDecimal rx_text = add_frequency(out_, inputs.rx_mhz, channel.receive);
+    const WrittenDecimal rx_text = add_receive_frequency(out_, channel, tx_text);
     if (channel.board) {
       const BoardWorking& working = *channel.board;
       add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
