@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +110,114 @@ TEST(PlanSheet, MarksFollowTheOpenDigitOfTheLinks) {
   const std::string& tx = lines.at(6);
   EXPECT_EQ(marks_as_bits(tx, n_column, 10), "0111001101") << tx;
   EXPECT_EQ(marks_as_bits(tx, a_column, 6), "011110") << tx;
+}
+
+// Links of a board with 20 N links and no A field: two lines of marks a side.
+struct WideLinks {
+  std::vector<std::string> names;
+  WideLinks() {
+    for (int i = 19; i >= 0; --i) names.push_back("N" + std::to_string(i));
+  }
+  [[nodiscard]] SideLinks links(const std::string& digits) const {
+    return SideLinks(LinkField{BitString(digits), names}, LinkField{}, '1');
+  }
+};
+
+std::string random_digits(std::mt19937_64& random, std::size_t count) {
+  std::string digits;
+  for (std::size_t i = 0; i < count; ++i) digits += random() % 2 == 0 ? '0' : '1';
+  return digits;
+}
+
+// A line whose texts are all printable ASCII that fits is set in place; any other is
+// made cell by cell, a control character blanked. Texts with control characters
+// where their twins have blanks must give the same sheet: random channels, with
+// texts too long for their cells, sides that do not transmit, sides of two lines.
+TEST(PlanSheet, TextsWithControlCharactersGiveTheLinesOfTheirBlankedTwins) {
+  std::mt19937_64 random(66);
+  const auto pick = [&](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  const auto text = [&](std::size_t length, const char* letters) {
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i) out += letters[pick(std::strlen(letters))];
+    return out;
+  };
+  const WideLinks wide;
+  const char* const notes[] = {"", "band", "off-raster step", "receive-only band duplicate"};
+  std::string plain_out;
+  std::string control_out;
+  PlanSheet plain_sheet(head("t"), plain_out);
+  PlanSheet control_sheet(head("t"), control_out);
+  for (int i = 0; i < 400; ++i) {
+    const bool is_wide = pick(8) == 0;
+    const auto side_of = [&](std::string_view name) {
+      SheetSide side{name, text(1 + pick(13), "0123456789."),
+                     is_wide ? wide.links(random_digits(random, 20))
+                             : SideLinks::of_dialogue(BitString(random_digits(random, 10)),
+                                                      BitString(random_digits(random, 6))),
+                     notes[pick(std::size(notes))]};
+      return side;
+    };
+    SheetSide transmit = side_of("TX");
+    transmit.exists = pick(6) != 0;
+    const SheetSide receive = side_of("RX");
+    const std::int64_t location = pick(4) == 0 ? static_cast<std::int64_t>(pick(2'000'000)) : i;
+    const std::string name = text(pick(6), "abcXYZ- ") + " " + text(pick(5), "0123 ");
+    const std::string setting = text(pick(8), "IF21.4 ") + " " + text(pick(9), "5k ");
+    std::string control_name = name;
+    std::string control_setting = setting;
+    std::replace(control_name.begin(), control_name.end(), ' ', '\t');
+    std::replace(control_setting.begin(), control_setting.end(), ' ', '\x01');
+    plain_sheet.add_channel(location, name, transmit, receive, setting);
+    control_sheet.add_channel(location, control_name, transmit, receive, control_setting);
+  }
+  plain_sheet.finish();
+  control_sheet.finish();
+  EXPECT_TRUE(plain_out == control_out);
+  EXPECT_GT(lines_of(plain_out).size(), 800U);
+}
+
+// Each page heads its columns with the links of its channels, whose heading is made
+// once for them: channels of two boards taking turns over many pages.
+TEST(PlanSheet, EveryPageHeadsTheLinksOfItsChannels) {
+  const WideLinks wide;
+  const SideLinks dialogue = SideLinks::of_dialogue(BitString("1000110010"), BitString("100001"));
+  const SideLinks board = wide.links("10000000000000000001");
+  // The heading over a sheet's first channel: the lines from the setting's to it.
+  const auto heading_of = [](const std::vector<std::string>& lines, std::size_t from) {
+    std::vector<std::string> rows;
+    for (std::size_t i = from; lines.at(i).find(" TX ") == std::string::npos; ++i) {
+      rows.push_back(lines.at(i));
+    }
+    return rows;
+  };
+  const auto alone = [&](const SideLinks& links) {
+    std::string out;
+    PlanSheet sheet(head("t"), out);
+    sheet.add_channel(1, "x", {"TX", "146.52", links, ""}, {"RX", "146.52", links, ""});
+    sheet.finish();
+    return heading_of(lines_of(out), 3);
+  };
+  const std::vector<std::string> dialogue_heading = alone(dialogue);
+  const std::vector<std::string> board_heading = alone(board);
+  ASSERT_NE(dialogue_heading, board_heading);
+
+  std::string out;
+  PlanSheet sheet(head("t"), out);
+  for (int i = 0; i < 200; ++i) {
+    const SideLinks& links = (i / 45) % 2 == 0 ? dialogue : board;
+    sheet.add_channel(i, "x", {"TX", "146.52", links, ""}, {"RX", "146.52", links, ""});
+  }
+  sheet.finish();
+  const std::vector<std::string> lines = lines_of(out);
+  for (std::size_t page = 0; page * PlanSheet::page_lines < lines.size(); ++page) {
+    const std::size_t first = page * PlanSheet::page_lines;
+    const std::vector<std::string> heading = heading_of(lines, first + 3);
+    // The first channel's marks tell its links: the board's has no A field.
+    const bool on_board = lines.at(first + 3 + heading.size()).find("[ ]") < 60;
+    EXPECT_EQ(heading, on_board ? board_heading : dialogue_heading) << "page " << page + 1;
+  }
 }
 
 TEST(PlanSheet, AnEmptyPlanIsOneHeadedPage) {

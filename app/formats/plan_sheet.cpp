@@ -8,6 +8,7 @@
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/printable_text.hpp"
 #include "app/formats/setting_cells.hpp"
 #include "app/formats/sheet_grid.hpp"
 #include "app/formats/text_cell.hpp"
@@ -31,13 +32,17 @@ constexpr std::size_t last_line = PlanSheet::page_lines - bottom_margin;
 
 // The notes column: the codes that fit, and "+" where some had to be left out (the
 // warnings in full follow the channels).
-std::string notes_cell(std::string_view notes) {
-  if (notes.size() <= notes_width) return std::string(notes);
+void append_notes_cell(std::string& out, std::string_view notes) {
+  if (notes.size() <= notes_width) {
+    out += notes;
+    return;
+  }
   std::string_view kept = notes.substr(0, notes_width - 1);
   const std::size_t blank = kept.rfind(' ');
   if (blank != std::string_view::npos && notes[notes_width - 1] != ' ')
     kept = kept.substr(0, blank);
-  return std::string(kept) + "+";
+  out += kept;
+  out += '+';
 }
 
 // The lines a side takes: one for each line of its links, one without them.
@@ -52,6 +57,64 @@ std::size_t side_line_count(const SheetSide& side, const LinkGrid& grid) {
 // links lead with blanks; the box and the notes stand on the first.
 void PlanSheet::side_lines(std::string_view location, std::string_view name,
                            const SheetSide& side) {
+  if (!plain_side_line(location, name, side)) general_side_line(location, name, side);
+  const std::vector<GridLine>& lines = grid_.lines();
+  if (!side.exists) return;
+  for (std::size_t j = 1; j < lines.size(); ++j) {
+    const std::size_t next = out_.size();
+    out_.append(lead_width, ' ');
+    append_grid_marks(out_, side.links, lines[j]);
+    end_line(next);
+  }
+}
+
+namespace {
+
+// A text that is set into its cell byte for byte: printable ASCII, a column a byte.
+bool is_plain(std::string_view text, std::size_t width) {
+  return text.size() <= width && is_printable_text(text);
+}
+
+void set_left(char* cell, std::string_view text) { std::copy(text.begin(), text.end(), cell); }
+void set_right(char* cell, std::string_view text, std::size_t width) {
+  std::copy(text.begin(), text.end(), cell + width - text.size());
+}
+
+}  // namespace
+
+// The first line of a side whose texts all fit their cells as printable ASCII (nearly
+// every one): a line of blanks to the end of the grid, each text copied to its place.
+// False, with nothing written, for any other.
+bool PlanSheet::plain_side_line(std::string_view location, std::string_view name,
+                                const SheetSide& side) {
+  const bool lead_setting = location.empty() && !name.empty();
+  if (!side.exists || !is_plain(location, location_width) ||
+      !is_plain(name, lead_setting ? PlanSheet::setting_width : name_width) ||
+      !is_plain(side.side, 2) || !is_plain(side.mhz, mhz_width)) {
+    return false;
+  }
+  const std::size_t start = out_.size();
+  out_.append(lead_width + grid_.width(), ' ');
+  char* const line = out_.data() + start;
+  if (lead_setting) {
+    set_left(line + 2, name);
+  } else {
+    set_right(line, location, location_width);
+    set_left(line + location_width + 1, name);
+  }
+  char* const side_cell = line + location_width + 1 + name_width + 1;
+  set_left(side_cell, side.side);
+  set_right(side_cell + 3, side.mhz, mhz_width);
+  if (!grid_.lines().empty()) set_grid_marks(line + lead_width, side.links, grid_.lines().front());
+  out_ += " [ ] ";
+  append_notes_cell(out_, side.notes);
+  end_line(start);
+  return true;
+}
+
+// The first line of a side, each text cut or blanked as its cell needs.
+void PlanSheet::general_side_line(std::string_view location, std::string_view name,
+                                  const SheetSide& side) {
   const std::size_t start = out_.size();
   if (location.empty() && !name.empty()) {
     out_ += "  ";
@@ -78,14 +141,8 @@ void PlanSheet::side_lines(std::string_view location, std::string_view name,
   if (!lines.empty()) append_grid_marks(out_, side.links, lines.front());
   out_.append(grid_.width() - (out_.size() - marks), ' ');
   out_ += " [ ] ";
-  out_ += notes_cell(side.notes);
+  append_notes_cell(out_, side.notes);
   end_line(start);
-  for (std::size_t j = 1; j < lines.size(); ++j) {
-    const std::size_t next = out_.size();
-    out_.append(lead_width, ' ');
-    append_grid_marks(out_, side.links, lines[j]);
-    end_line(next);
-  }
 }
 
 namespace {
@@ -138,9 +195,23 @@ void PlanSheet::start_page(bool channel_columns) {
   }
 }
 
+// Every page repeats the heading of the columns' links: it is made once for them.
+void PlanSheet::column_heading() {
+  if (!heading_.empty()) {
+    out_ += heading_;
+    line_on_page_ += heading_lines_;
+    return;
+  }
+  const std::size_t start = out_.size();
+  const std::size_t first_line = line_on_page_;
+  write_column_heading();
+  heading_.assign(out_, start);
+  heading_lines_ = line_on_page_ - first_line;
+}
+
 // The titles of the columns and the links' headings, each line of links' own (the
 // second's and after marked LINE 2 ...), then a rule.
-void PlanSheet::column_heading() {
+void PlanSheet::write_column_heading() {
   // The same cells as a channel line, so that every title stands over its column.
   const std::string lead =
       right_cell("LOC", location_width) + ' ' + left_cell("NAME", name_width) + ' ' + "  " + ' ';
@@ -164,7 +235,10 @@ void PlanSheet::column_heading() {
 void PlanSheet::add_channel(std::int64_t location, std::string_view name, const SheetSide& transmit,
                             const SheetSide& receive, std::string_view setting) {
   const bool new_columns = !grid_.fits(receive.links);
-  if (new_columns) grid_ = LinkGrid(receive.links);
+  if (new_columns) {
+    grid_ = LinkGrid(receive.links);
+    heading_.clear();
+  }
   const std::size_t lines = side_line_count(transmit, grid_) + side_line_count(receive, grid_);
   const std::size_t heading = new_columns ? grid_.heading_rows() + 1 : 0;
   if (page_ == 0 || !channel_columns_ || line_on_page_ + heading + lines > last_line) {

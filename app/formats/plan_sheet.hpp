@@ -63,14 +63,20 @@ class PlanSheet {
  private:
   void start_page(bool channel_columns);
   void column_heading();
+  void write_column_heading();
   void side_lines(std::string_view location, std::string_view name, const SheetSide& side);
+  [[nodiscard]] bool plain_side_line(std::string_view location, std::string_view name,
+                                     const SheetSide& side);
+  void general_side_line(std::string_view location, std::string_view name, const SheetSide& side);
   void line(std::string_view text);
   // The line that begins at `start` of the output ends there: cut at the width, without
   // its trailing blanks.
   void end_line(std::size_t start);
 
   SheetHead head_;
-  LinkGrid grid_;  // the links the columns were last headed with
+  LinkGrid grid_;        // the links the columns were last headed with
+  std::string heading_;  // the lines of their heading, once written
+  std::size_t heading_lines_ = 0;
   std::string& out_;
   NameCells names_;
   std::size_t page_ = 0;

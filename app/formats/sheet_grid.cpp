@@ -48,6 +48,10 @@ std::string grid_marks(const SideLinks& links, const GridLine& line) {
 void append_grid_marks(std::string& out, const SideLinks& links, const GridLine& line) {
   const std::size_t at = out.size();
   out.append(line.width(), ' ');
+  set_grid_marks(out.data() + at, links, line);
+}
+
+void set_grid_marks(char* to, const SideLinks& links, const GridLine& line) {
   // Straight from the fields' digits, a link open where its digit is the open one (as
   // SideLinks says): a line of a sheet per side and row of a plan. The N field's links
   // on the line stand every other column from the first; the A field's after them, one
@@ -58,7 +62,6 @@ void append_grid_marks(std::string& out, const SideLinks& links, const GridLine&
   const std::size_t first = line.first;
   const std::size_t end = first + line.count;
   const std::size_t n_end = std::min(end, n.size());
-  char* const to = out.data() + at;
   for (std::size_t i = first; i < n_end; ++i) to[2 * (i - first)] = n[i] == open ? 'X' : '.';
   const std::size_t gap = line.a_from > 0 ? 1 : 0;
   for (std::size_t i = std::max(first, n.size()); i < end; ++i) {

@@ -23,6 +23,8 @@ namespace varn {
 [[nodiscard]] std::string grid_marks(const SideLinks& links, const GridLine& line);
 // The same marks at the end of `out`.
 void append_grid_marks(std::string& out, const SideLinks& links, const GridLine& line);
+// The same over the line's width of blanks at `to`.
+void set_grid_marks(char* to, const SideLinks& links, const GridLine& line);
 // A letter per link: O where it is to be opened, C where closed again, else blank.
 [[nodiscard]] std::string change_letters(const SideLinks& links,
                                          const std::vector<std::string_view>& to_open,
