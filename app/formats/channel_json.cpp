@@ -320,7 +320,12 @@ void append_channel_members(std::string& out, const Channel& channel,
     out += ',';
   }
   out += "\"mode\":";
-  append_json_string(out, mode_name(channel));
+  // A board's mode is named by its file; the program's own modes need no escape.
+  if (channel.board) {
+    append_json_string(out, channel.board->mode);
+  } else {
+    append_word(out, mode_name(mode));
+  }
   out += ",\"tx_mhz\":";
   WrittenDecimal tx_text;
   if (channel.transmits) {

@@ -134,7 +134,12 @@ class CsvWriter : public PlanWriter {
     append_integer(out_, row.location);
     add_field(out_, row.name);
     if (channel.board) add_field(out_, channel.board->board);
-    add_field(out_, mode_name(channel));
+    // A board's mode is named by its file; the program's own modes need no quotes.
+    if (channel.board) {
+      add_field(out_, channel.board->mode);
+    } else {
+      add_plain(out_, mode_name(channel.pass.mode));
+    }
     WrittenDecimal tx_text;
     if (channel.transmits) {
       tx_text = add_frequency(out_, inputs.tx_mhz, channel.transmit);
