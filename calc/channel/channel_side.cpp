@@ -30,11 +30,11 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   out.a = a;
   // The chart's A digits are its count converted with its mode's table: where the report
   // takes that table too, they are its digits, not converted again.
-  out.report_a_bits =
-      report_converts_as_chart(inputs, mode) ? links.a_bits : report_a_bits(inputs, mode, links);
+  const bool report_as_chart = report_converts_as_chart(inputs, mode);
+  out.report_a_bits = report_as_chart ? links.a_bits : report_a_bits(inputs, mode, links);
   name_open_links(links.n_bits, n, links.a_bits, a, out.open);
   // The report shows the screen's A links but in rare cases: then the same names.
-  if (out.report_a_bits == links.a_bits) {
+  if (report_as_chart || out.report_a_bits == links.a_bits) {
     out.report_open = out.open;
   } else {
     name_open_links(links.n_bits, n, out.report_a_bits, count_of(out.report_a_bits),

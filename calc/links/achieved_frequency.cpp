@@ -48,6 +48,8 @@ ExactDecimal a_unit_khz(Mode mode, const ExactDecimal& step_khz) {
 
 ChannelTerms channel_terms(const PassInputs& inputs) {
   ChannelTerms terms;
+  // A HighBand pass has neither: both zero, as they are made.
+  if (inputs.if_mhz == 0 && inputs.step_khz == 0) return terms;
   terms.if_mhz = inputs.if_mhz == default_if_mhz ? default_if_as_typed_mhz
                                                  : ExactDecimal::from_shortest(inputs.if_mhz);
   terms.step_khz = ExactDecimal::from_shortest(inputs.step_khz);
