@@ -1,7 +1,7 @@
 #include "app/formats/name_cells.hpp"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <vector>
 
 #include "app/formats/text_cell.hpp"
@@ -41,11 +41,7 @@ std::size_t first_tail(const NameCharacters& chars, std::size_t width) {
 std::size_t parting_tail(const NameCharacters& chars, std::string_view other,
                          NameCharacters& others) {
   others.split(other);
-  std::size_t common = 0;
-  while (common < chars.size() && common < others.size() &&
-         chars[chars.size() - 1 - common] == others[others.size() - 1 - common]) {
-    ++common;
-  }
+  const std::size_t common = chars.common_end(others);
   std::size_t tail = std::min(common + 1, chars.size());
   while (tail < chars.size() && !chars.is_blank(chars.size() - 1 - tail)) ++tail;
   return tail;
@@ -58,6 +54,24 @@ void NameCharacters::split(std::string_view text) {
   ascii_ = std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii_) text_characters(text, chars_);
+}
+
+std::size_t NameCharacters::common_end(const NameCharacters& other) const {
+  const std::size_t most = std::min(size(), other.size());
+  std::size_t common = 0;
+  if (ascii_ && other.ascii_) {
+    const char* const end = text_.data() + text_.size();
+    const char* const other_end = other.text_.data() + other.text_.size();
+    while (common < most && end[-1 - static_cast<std::ptrdiff_t>(common)] ==
+                                other_end[-1 - static_cast<std::ptrdiff_t>(common)]) {
+      ++common;
+    }
+    return common;
+  }
+  while (common < most && (*this)[size() - 1 - common] == other[other.size() - 1 - common]) {
+    ++common;
+  }
+  return common;
 }
 
 std::string_view NameCharacters::span(std::size_t from, std::size_t to) const {
@@ -79,8 +93,29 @@ std::string cut_name(std::string_view name, std::size_t width) {
 NameCells::NameCells(std::size_t width)
     : width_(width), by_name_(slot_count), by_cut_(slot_count) {}
 
+// The keys are short texts, names and their cuts: eight bytes at a time, each word
+// mixed in by a multiplication and its high half folded down, the last bytes as one
+// more word, then a final mix so that every byte reaches the slot's low bits (names
+// of one family differ in a byte or two anywhere).
 std::size_t NameCells::home(std::string_view key) {
-  return std::hash<std::string_view>{}(key) & (slot_count - 1);
+  constexpr std::uint64_t mixer = 0x9E3779B97F4A7C15ULL;  // 2^64 over the golden ratio
+  std::uint64_t hash = key.size();
+  std::size_t at = 0;
+  for (; at + 8 <= key.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + at, sizeof word);
+    hash = (hash ^ word) * mixer;
+    hash ^= hash >> 32;
+  }
+  std::uint64_t rest = 0;
+  for (std::size_t k = at; k < key.size(); ++k) {
+    rest = (rest << 8) | static_cast<unsigned char>(key[k]);
+  }
+  hash = (hash ^ rest) * mixer;
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDULL;  // the last mix of MurmurHash3's 64-bit hash
+  hash ^= hash >> 33;
+  return static_cast<std::size_t>(hash) & (slot_count - 1);
 }
 
 const NameCells::Cut* NameCells::find(const std::vector<Slot>& slots, Member member,

@@ -27,6 +27,8 @@ class NameCharacters {
   [[nodiscard]] bool is_blank(std::size_t i) const {
     return ascii_ ? text_[i] == ' ' : chars_[i] == " ";
   }
+  // How many characters this and the other text end with alike.
+  [[nodiscard]] std::size_t common_end(const NameCharacters& other) const;
   // Characters [from, to), as the bytes they stand on in the text.
   [[nodiscard]] std::string_view span(std::size_t from, std::size_t to) const;
 

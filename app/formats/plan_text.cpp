@@ -42,11 +42,12 @@ std::string trimmed(std::string line) {
 
 // A decimal as right_cell sets it, after the `width` blanks of its cell that the text
 // already ends in: its text is printable ASCII, a column a byte, so it is written after
-// them and moved left over those it does not leave.
-WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value,
-                                    std::size_t width) {
+// them (copied from `written` where that is the same decimal's) and moved left over
+// those it does not leave.
+WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value, std::size_t width,
+                                    const WrittenDecimal& written) {
   const std::size_t cell_end = out.size();
-  value.append_to(out);
+  append_decimal(out, value, written);
   const std::size_t size = out.size() - cell_end;
   char* const text = out.data() + cell_end;
   if (size <= width) {
@@ -72,13 +73,16 @@ constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_w
 // plan's text is written at the speed of its pieces. The line's lead is in place from
 // `start` on.
 // The answer tells where the asked frequency's text stands.
-WrittenDecimal add_side_line(std::string& out, std::size_t start, const ChannelSide& side) {
+// `before` is where the other side's asked frequency stands, if it does: the same
+// decimal on both sides (a simplex channel) is copied.
+WrittenDecimal add_side_line(std::string& out, std::size_t start, const ChannelSide& side,
+                             const WrittenDecimal& before = {}) {
   if (side.side == Side::Transmit) {
     out += transmit_head;
   } else {
     out += receive_head;
   }
-  const WrittenDecimal asked = append_right_decimal(out, side.asked_mhz, mhz_width);
+  const WrittenDecimal asked = append_right_decimal(out, side.asked_mhz, mhz_width, before);
   out += "  ";
   out += side.links.n().digits.view();
   out += ' ';
@@ -265,7 +269,8 @@ class TextWriter : public PlanWriter {
     out_.append(location_width + 1, ' ');
     append_left_cell(out_, per_channel_ && has_setting ? settings_.cell(channel) : "",
                      side_column - location_width - 1);
-    const WrittenDecimal receive_asked = add_side_line(out_, receive_start, channel.receive);
+    const WrittenDecimal receive_asked =
+        add_side_line(out_, receive_start, channel.receive, transmit_asked);
     if (channel.transmits) add_links_lines(out_, text_, channel.transmit, transmit_asked);
     add_links_lines(out_, text_, channel.receive, receive_asked);
     add_step_line(out_, channel);
