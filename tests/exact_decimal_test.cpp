@@ -325,6 +325,16 @@ TEST(ExactDecimal, ArithmeticAgreesWithSumsOnPaperAcrossSixtyFourBits) {
 // The text of a 64-bit coefficient is written straight into the line that holds it: every
 // count of digits, with the point before, inside and after them, against the paper.
 TEST(ExactDecimal, WritesEveryPlaceOfThePointAfterWhatTheLineHolds) {
+  // Each side of 2^32, where the digits are written in 32-bit steps below and 64 above.
+  for (const char* digits : {"4294967294", "4294967295", "4294967296", "4294967297", "9999999999",
+                             "10000000001", "18446744073709551615"}) {
+    for (int exponent = -21; exponent <= 2; ++exponent) {
+      const std::string text = text_of(PaperValue{false, digits, exponent});
+      std::string line = "at ";
+      number(text.c_str()).append_to(line);
+      ASSERT_EQ(line, "at " + text);
+    }
+  }
   std::mt19937_64 random(20261226);
   for (int round = 0; round < 20000; ++round) {
     PaperValue v;

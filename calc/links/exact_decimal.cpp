@@ -50,7 +50,8 @@ constexpr std::array<char, 200> digit_pairs = [] {
 // The low `count` digits of `value`, zeros in front where it has fewer, written so that
 // they end at `end`; the value without them (value / 10^count) comes back. Two at a time,
 // by the constant 100: no division by a power of ten chosen at run time.
-std::uint64_t put_digits_back(char* end, std::uint64_t value, int count) {
+template <class Whole>
+Whole put_digits_back_as(char* end, Whole value, int count) {
   for (; count >= 2; count -= 2) {
     const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
     value /= 100;
@@ -62,6 +63,14 @@ std::uint64_t put_digits_back(char* end, std::uint64_t value, int count) {
     value /= 10;
   }
   return value;
+}
+
+// The same, in 32-bit steps for a value that fits them (every frequency's), which divide
+// with a shorter product than 64-bit ones.
+std::uint64_t put_digits_back(char* end, std::uint64_t value, int count) {
+  if (value <= std::numeric_limits<std::uint32_t>::max())
+    return put_digits_back_as(end, static_cast<std::uint32_t>(value), count);
+  return put_digits_back_as(end, value, count);
 }
 
 // The digit at decimal position `position` (10^position) of coefficient x 10^exponent.
