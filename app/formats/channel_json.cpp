@@ -173,28 +173,6 @@ void append_names(std::string& out, std::span<const std::string_view> names) {
   out += ']';
 }
 
-// A side's frequency as a JSON string; the answer is where its text stands.
-WrittenDecimal append_frequency(std::string& out, double mhz, const ChannelSide& side) {
-  out += '"';
-  const WrittenDecimal text = append_number_text_of(out, mhz, side.asked_mhz);
-  out += '"';
-  return text;
-}
-
-// The receive frequency as a JSON string: a simplex channel's is its transmit
-// frequency's text (at `tx_text`) once more.
-WrittenDecimal append_receive_frequency(std::string& out, const Channel& channel,
-                                        const WrittenDecimal& tx_text) {
-  const PassInputs& inputs = channel.pass.inputs;
-  if (!channel.transmits || !same_number(inputs.rx_mhz, inputs.tx_mhz)) {
-    return append_frequency(out, inputs.rx_mhz, channel.receive);
-  }
-  out += '"';
-  const WrittenDecimal text = append_written(out, tx_text);
-  out += '"';
-  return text;
-}
-
 void append_entry(std::string& out, Mode mode, double value, NumberTexts* texts) {
   if (mode == Mode::HighBand) {
     out += "null";
@@ -329,12 +307,15 @@ void append_channel_members(std::string& out, const Channel& channel,
   out += ",\"tx_mhz\":";
   WrittenDecimal tx_text;
   if (channel.transmits) {
-    tx_text = append_frequency(out, inputs.tx_mhz, channel.transmit);
+    out += '"';
+    tx_text = append_transmit_frequency_text(out, channel);
+    out += '"';
   } else {
     append_json_string(out, no_transmit);
   }
-  out += ",\"rx_mhz\":";
-  const WrittenDecimal rx_text = append_receive_frequency(out, channel, tx_text);
+  out += ",\"rx_mhz\":\"";
+  const WrittenDecimal rx_text = append_receive_frequency_text(out, channel, tx_text);
+  out += '"';
   if (channel.board) {
     // A board's own IF and step, as the board worked them.
     out += ",\"if_mhz\":";

@@ -124,4 +124,17 @@ std::string warning_lines(const std::vector<ChannelWarning>& warnings) {
   return out;
 }
 
+WrittenDecimal append_transmit_frequency_text(std::string& out, const Channel& channel) {
+  return append_number_text_of(out, channel.pass.inputs.tx_mhz, channel.transmit.asked_mhz);
+}
+
+WrittenDecimal append_receive_frequency_text(std::string& out, const Channel& channel,
+                                             const WrittenDecimal& transmit_text) {
+  const PassInputs& inputs = channel.pass.inputs;
+  if (channel.transmits && same_number(inputs.rx_mhz, inputs.tx_mhz)) {
+    return append_written(out, transmit_text);
+  }
+  return append_number_text_of(out, inputs.rx_mhz, channel.receive.asked_mhz);
+}
+
 }  // namespace varn

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/formats/number_text.hpp"
 #include "calc/channel/channel.hpp"
 
 namespace varn {
@@ -36,5 +37,13 @@ inline constexpr std::string_view no_transmit = "no transmit";
 void append_warning_text(std::string& out, const ChannelWarning& warning);
 // "N9 N5 A0", or "none".
 [[nodiscard]] std::string names_text(std::span<const std::string_view> names);
+
+// A channel's transmit frequency's text at the end of `out`, and where it stands.
+[[nodiscard]] WrittenDecimal append_transmit_frequency_text(std::string& out,
+                                                            const Channel& channel);
+// Its receive frequency's text, the same: a simplex channel's is its transmit frequency's
+// text (at `transmit_text`) once more.
+[[nodiscard]] WrittenDecimal append_receive_frequency_text(std::string& out, const Channel& channel,
+                                                           const WrittenDecimal& transmit_text);
 
 }  // namespace varn

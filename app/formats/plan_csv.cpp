@@ -79,24 +79,6 @@ void add_side(std::string& row, const ChannelSide& side, const WrittenDecimal& a
   append_decimal(out, side.achieved_mhz, asked);
 }
 
-// A side's frequency, whose text never needs quotes, after its comma.
-WrittenDecimal add_frequency(std::string& out, double mhz, const ChannelSide& side) {
-  out += ',';
-  return append_number_text_of(out, mhz, side.asked_mhz);
-}
-
-// The receive frequency after its comma: a simplex channel's is its transmit
-// frequency's text (at `tx_text`) once more.
-WrittenDecimal add_receive_frequency(std::string& out, const Channel& channel,
-                                     const WrittenDecimal& tx_text) {
-  const PassInputs& inputs = channel.pass.inputs;
-  if (!channel.transmits || !same_number(inputs.rx_mhz, inputs.tx_mhz)) {
-    return add_frequency(out, inputs.rx_mhz, channel.receive);
-  }
-  out += ',';
-  return append_written(out, tx_text);
-}
-
 // `codes` and `texts` are room for the two fields, kept from row to row.
 void add_warnings(std::string& out, const std::vector<ChannelWarning>& warnings, std::string& codes,
                   std::string& texts) {
@@ -140,13 +122,16 @@ class CsvWriter : public PlanWriter {
     } else {
       add_plain(out_, mode_name(channel.pass.mode));
     }
+    // The frequencies' texts never need quotes.
     WrittenDecimal tx_text;
     if (channel.transmits) {
-      tx_text = add_frequency(out_, inputs.tx_mhz, channel.transmit);
+      out_ += ',';
+      tx_text = append_transmit_frequency_text(out_, channel);
     } else {
       add_field(out_, no_transmit);
     }
-    const WrittenDecimal rx_text = add_receive_frequency(out_, channel, tx_text);
+    out_ += ',';
+    const WrittenDecimal rx_text = append_receive_frequency_text(out_, channel, tx_text);
     if (channel.board) {
       const BoardWorking& working = *channel.board;
       add_field(out_, working.if_mhz ? working.if_mhz->to_string() : "");
