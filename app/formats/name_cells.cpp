@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/formats/printable_text.hpp"
 #include "app/formats/text_cell.hpp"
 
 namespace varn {
@@ -51,8 +52,7 @@ std::size_t parting_tail(const NameCharacters& chars, std::string_view other,
 
 void NameCharacters::split(std::string_view text) {
   text_ = text;
-  ascii_ = std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  ascii_ = is_ascii_text(text);
   if (!ascii_) text_characters(text, chars_);
 }
 
