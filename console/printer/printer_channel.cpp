@@ -211,14 +211,7 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   open_device(where);
   begin_device_report(where);
   if (in_report_ && device_->takes_whole_reports()) {
-    // A long report (a plan's sheet) in pieces, so that its memory stays bounded: one
-    // buffer, taken once at its full size and used again for every piece.
-    if (report_bytes_.size() + bytes.size() > gathered_report_bytes && !report_bytes_.empty()) {
-      send(report_bytes_, where);
-      report_bytes_.clear();
-    }
-    if (report_bytes_.capacity() < gathered_report_bytes)
-      report_bytes_.reserve(gathered_report_bytes);
+    make_room_in_report(bytes.size(), where);
     report_bytes_ += bytes;
   } else {
     send(bytes, where);
@@ -226,6 +219,17 @@ void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite w
   column_ = column;
   report_lines_ = lines;
   page_break_due_ = feed_due;
+}
+
+// A long report (a plan's sheet) is sent in pieces, so that its memory stays bounded: one
+// buffer, taken once at its full size and used again for every piece.
+void PrinterChannel::make_room_in_report(std::size_t size, CallSite where) {
+  if (report_bytes_.size() + size > gathered_report_bytes && !report_bytes_.empty()) {
+    send(report_bytes_, where);
+    report_bytes_.clear();
+  }
+  if (report_bytes_.capacity() < gathered_report_bytes)
+    report_bytes_.reserve(gathered_report_bytes);
 }
 
 void PrinterChannel::printer_lines(std::string_view lines, CallSite where) {
@@ -245,13 +249,7 @@ void PrinterChannel::printer_lines(std::string_view lines, CallSite where) {
     }
     open_device(where);
     begin_device_report(where);
-    const std::size_t size = (page_break_due_ ? 1 : 0) + line.size() + line_end.size();
-    if (report_bytes_.size() + size > gathered_report_bytes && !report_bytes_.empty()) {
-      send(report_bytes_, where);
-      report_bytes_.clear();
-    }
-    if (report_bytes_.capacity() < gathered_report_bytes)
-      report_bytes_.reserve(gathered_report_bytes);
+    make_room_in_report((page_break_due_ ? 1 : 0) + line.size() + line_end.size(), where);
     if (page_break_due_) report_bytes_ += form_feed;
     report_bytes_ += line;
     report_bytes_ += line_end;

@@ -96,6 +96,9 @@ class PrinterChannel {
   void begin_device_report(CallSite where);
   void open_device(CallSite where);
   void send(std::string_view bytes, CallSite where);
+  // Room for `size` more bytes in the report gathered for a device that takes it whole,
+  // what is gathered sent first where it would pass its bound.
+  void make_room_in_report(std::size_t size, CallSite where);
   [[noreturn]] void raise_device_error(int error, PrinterDevice::Step step, CallSite where) const;
   [[noreturn]] void raise_timeout(CallSite where) const;
 
