@@ -8,6 +8,7 @@
 #include "app/formats/plan_input.hpp"
 #include "console/number/number_syntax.hpp"
 #include "tests/support/memory_file.hpp"
+#include "tests/support/plan_row_members.hpp"
 
 namespace varn {
 namespace {
@@ -326,18 +327,6 @@ TEST(ChannelPlanInput, RowsOfRepeatedCellsAreReadAsEachAlone) {
                          "," + offsets[i % offsets.size()] + ",,88.5,88.5,023,NN,FM," +
                          tsteps[i % tsteps.size()] + ",,,,,,\r\n");
   }
-  const auto same = [](const PlanRow& together, const PlanRow& alone) {
-    EXPECT_EQ(together.kind, alone.kind);
-    EXPECT_EQ(together.tx_mhz, alone.tx_mhz);
-    EXPECT_EQ(together.rx_mhz, alone.rx_mhz);
-    EXPECT_EQ(together.if_mhz, alone.if_mhz);
-    EXPECT_EQ(together.step_khz, alone.step_khz);
-    EXPECT_EQ(together.tstep_khz, alone.tstep_khz);
-    EXPECT_EQ(together.if_given, alone.if_given);
-    EXPECT_EQ(together.step_given, alone.step_given);
-    EXPECT_EQ(together.tx_source.text, alone.tx_source.text);
-    EXPECT_EQ(together.problems, alone.problems);
-  };
   for (const auto& [header, lines] :
        {std::pair{plain_header, plain_rows}, std::pair{chirp_header, chirp_rows}}) {
     std::string whole = header;
@@ -347,9 +336,12 @@ TEST(ChannelPlanInput, RowsOfRepeatedCellsAreReadAsEachAlone) {
     std::size_t bad = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       SCOPED_TRACE(lines[i]);
-      const std::vector<PlanRow> alone = read_plan(header + lines[i]);
+      std::vector<PlanRow> alone = read_plan(header + lines[i]);
       ASSERT_EQ(alone.size(), 1U);
-      same(together[i], alone[0]);
+      // Counted in the file read alone from its first line.
+      alone[0].line = together[i].line;
+      if (!alone[0].location_given) alone[0].location = together[i].location;
+      EXPECT_TRUE(plan_row_members(together[i]) == plan_row_members(alone[0]));
       bad += together[i].problems.empty() ? 0U : 1U;
     }
     EXPECT_GT(bad, 0U);  // the bad cells among them are named on every row of theirs
@@ -407,13 +399,6 @@ TEST(ChannelPlanInput, LocationsOfPlainDigitsAndOfAnyOtherText) {
 // buffers of the row before, on every way through its reading: each row read after rows
 // of every other kind must be the row read alone, every member of it.
 TEST(ChannelPlanInput, EachRowAfterRowsOfEveryKindIsTheRowAlone) {
-  const auto members = [](const PlanRow& row) {
-    return std::tie(row.kind, row.line, row.location, row.location_given, row.name,
-                    row.receive_only, row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz,
-                    row.if_given, row.step_given, row.tx_source.column, row.tx_source.text,
-                    row.rx_source.column, row.rx_source.text, row.tstep_khz, row.chirp_fields,
-                    row.comment_fields, row.note, row.problems);
-  };
   const std::vector<std::string> chirp_lines = {
       "1,a long name of a repeater,146.940000,-,0.600000" + chirp_tail,
       "2,b,146.520000,,0.600000" + chirp_tail,
@@ -463,7 +448,7 @@ TEST(ChannelPlanInput, EachRowAfterRowsOfEveryKindIsTheRowAlone) {
         // Counted in the file read alone from its first line (a comment has no number).
         alone[0].line = together[i].line;
         if (!alone[0].location_given) alone[0].location = together[i].location;
-        EXPECT_TRUE(members(together[i]) == members(alone[0]));
+        EXPECT_TRUE(plan_row_members(together[i]) == plan_row_members(alone[0]));
       }
     }
   }

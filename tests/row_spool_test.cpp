@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "calc/plan/plan_row_record.hpp"
+#include "tests/support/plan_row_members.hpp"
 
 namespace varn {
 namespace {
-
-// Every member of the row, so that two rows compare equal only when all of them do.
-auto members(const PlanRow& row) {
-  return std::tie(row.kind, row.line, row.location, row.location_given, row.name, row.receive_only,
-                  row.tx_mhz, row.rx_mhz, row.if_mhz, row.step_khz, row.if_given, row.step_given,
-                  row.tx_source.column, row.tx_source.text, row.rx_source.column,
-                  row.rx_source.text, row.tstep_khz, row.chirp_fields, row.comment_fields, row.note,
-                  row.problems);
-}
 
 // Rows of each kind with each member set apart from the others' values, some long.
 std::vector<PlanRow> sample_rows(std::size_t count) {
@@ -66,7 +57,8 @@ TEST(RowSpool, RowsComeBackWholeAndInOrderForEveryPass) {
     std::size_t count = 0;
     while (back.next(row)) {
       ASSERT_LT(count, rows.size());
-      EXPECT_TRUE(members(row) == members(rows[count])) << "row " << count << ", pass " << pass;
+      EXPECT_TRUE(plan_row_members(row) == plan_row_members(rows[count]))
+          << "row " << count << ", pass " << pass;
       ++count;
     }
     EXPECT_EQ(count, rows.size()) << "pass " << pass;
@@ -118,7 +110,7 @@ TEST(RowSpool, WhatASpoolLeavesOutComesBackEmptyAndNothingElse) {
         PlanRow expected = rows[count++];
         if (!chirp_fields) expected.chirp_fields.clear();
         if (!sources) expected.tx_source = expected.rx_source = {};
-        EXPECT_TRUE(members(row) == members(expected))
+        EXPECT_TRUE(plan_row_members(row) == plan_row_members(expected))
             << "row " << count - 1 << ", CHIRP fields " << chirp_fields << ", sources " << sources;
       }
       EXPECT_EQ(count, rows.size());
@@ -133,14 +125,14 @@ TEST(RowSpool, SpoolingRowsHandEachRowOnAndKeepIt) {
   SpoolingRows passing(source, spool, true);
   PlanRow row;
   std::size_t count = 0;
-  while (passing.next(row)) EXPECT_TRUE(members(row) == members(rows[count++]));
+  while (passing.next(row)) EXPECT_TRUE(plan_row_members(row) == plan_row_members(rows[count++]));
   EXPECT_EQ(count, rows.size());
   EXPECT_EQ(passing.read_error(), 0);
   ASSERT_EQ(passing.notes().size(), 1U);
   EXPECT_EQ(passing.notes()[0].text, "a note");
   RowSpool::Rows back(spool);
   count = 0;
-  while (back.next(row)) EXPECT_TRUE(members(row) == members(rows[count++]));
+  while (back.next(row)) EXPECT_TRUE(plan_row_members(row) == plan_row_members(rows[count++]));
   EXPECT_EQ(count, rows.size());
 }
 
