@@ -3,7 +3,8 @@
 # in every output format, written to standard output (a file here), with -o (a new file;
 # text also over the last output), and with --print to a printer file. Each run is made
 # several times and the best time kept (a busy machine only ever slows a run down); the
-# peak memory is the largest of them.
+# peak memory is the largest of them. The processor time comes from perf's task clock
+# where perf is installed (a second run of each repeat), else from time(1).
 # Two sizes side by side show whether memory grows with the row count.
 # The goals: 0.15 s of processor time per 100,000 rows in each text format (text, csv,
 # sheet), 0.2 s in JSON, and a peak that stays put while the rows grow tenfold.
@@ -16,6 +17,8 @@ varn=$(realpath "$build/varn")
 dir=$(mktemp -d /tmp/varn-plan-bench-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 export SOURCE_DATE_EPOCH=0
+use_perf=no
+if command -v perf > /dev/null && perf stat -x, -e task-clock true > /dev/null 2>&1; then use_perf=yes; fi
 
 source "$(dirname "$0")/plan_files.sh"
 
@@ -40,6 +43,15 @@ run() {
     secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0;
            for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$log")
     cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$log")
+    if [ "$use_perf" = yes ]; then
+      # time(1) gives the processor time only to the hundredth, a fifteenth of the goal;
+      # the same run again under perf counts the task's clock in nanoseconds.
+      rm -f "$dir/printer"
+      [ "$destination" = -o-over ] || rm -f "$out"
+      VARN_PRINTER="$dir/printer" perf stat -x, -e task-clock "$varn" "${args[@]}" \
+        > "$dir/stdout" 2> "$dir/perf.log" || true
+      cpu=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$dir/perf.log")
+    fi
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$log")
     if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
       best_cpu=$cpu
@@ -54,7 +66,7 @@ run() {
     goal = format == "json" ? 0.2 : 0.15
     per = cpu * 100000 / n
     mark = format == "pdf" ? "" : (per <= goal ? "ok" : "over " goal)
-    printf "%-5s %7d rows  %-5s %-7s %5.2f s (cpu %5.2f s, %5.3f s per 100k %-8s)  peak %6d KiB  out %6d KiB%s\n",
+    printf "%-5s %7d rows  %-5s %-7s %5.2f s (cpu %6.3f s, %5.3f s per 100k %-8s)  peak %6d KiB  out %6d KiB%s\n",
       label, n, format, dest, secs, cpu, per, mark, peak, written / 1024, status ? "  exit " status : ""
   }'
 }
