@@ -52,7 +52,7 @@ TEST(NameCells, NoTwoNamesPrintAlikeOnAPage) {
     NameCells cells(10);
     std::set<std::string> seen;
     for (const std::string& name : names) {
-      const std::string cell = cells.cell(name);
+      const std::string cell(cells.cell(name));
       EXPECT_TRUE(seen.insert(cell).second) << name << " prints as another: " << cell;
       EXPECT_LE(cell.size(), 10U) << cell;
       if (name.size() > 10) {
@@ -80,7 +80,7 @@ TEST(NameCells, SoManyCutsAreKeptApartThenStartAfresh) {
   NameCells cells(10);
   std::set<std::string> seen;
   for (std::size_t i = 0; i < NameCells::kept_cuts; ++i) {
-    const std::string cell = cells.cell(name(i));
+    const std::string cell(cells.cell(name(i)));
     EXPECT_TRUE(seen.insert(cell).second) << name(i) << " prints as another: " << cell;
   }
   EXPECT_EQ(cells.cell(name(1)), "x~yyyyyyyy") << "a kept name keeps its cut";
@@ -149,7 +149,7 @@ TEST(NameCells, ANameOfLettersOfTwoBytesIsCutAsItsAsciiTwin) {
       const std::string name = std::string(heads[pick(std::size(heads))]) +
                                std::to_string(pick(3) == 0 ? pick(12) : pick(30000)) +
                                ends[pick(std::size(ends))];
-      const std::string cell = ascii.cell(name);
+      const std::string cell(ascii.cell(name));
       if (other.cell(two_bytes(name)) != two_bytes(cell)) ++differing;
     }
     EXPECT_EQ(differing, 0U) << "width " << width;

@@ -42,11 +42,12 @@ class NameCells {
  public:
   explicit NameCells(std::size_t width);
 
-  // The name in at most `width` characters of UTF-8 (not padded). The cuts of so many
-  // names are kept apart, then those before them no longer count (as on a new
-  // page), so that a text of any length is cut in a bounded memory.
+  // The name in at most `width` characters of UTF-8 (not padded), valid until the
+  // next call (a name that fits is the name itself). The cuts of so many names are
+  // kept apart, then those before them no longer count (as on a new page), so that a
+  // text of any length is cut in a bounded memory.
   static constexpr std::size_t kept_cuts = 1024;
-  [[nodiscard]] std::string cell(std::string_view name);
+  [[nodiscard]] std::string_view cell(std::string_view name);
   // A new page: the cuts before it no longer count.
   void new_page();
 
@@ -80,6 +81,7 @@ class NameCells {
   std::vector<Slot> by_cut_;
   NameCharacters chars_;  // the name's characters, and another's
   NameCharacters others_;
+  std::string fitted_;  // a cut into a column too narrow for the mark and more
   // The head of the names numbered last, and the number after theirs.
   std::string numbered_family_;
   std::size_t next_number_ = 2;
