@@ -46,10 +46,12 @@ TEST(TypedSum, ASumBeyondTheDoubleRangeOverflows) {
   EXPECT_EQ(sum.message, "Overflow");
 }
 
-// Decimals of at most 18 digits on their smaller exponent are added as whole numbers:
-// the same results as the sum of digit strings, bit for bit. Both over frequencies and
-// offsets as typed, over doubles of every magnitude (most of them too long for the
-// quick sum), and over the signs, zeros and extremes.
+// Decimals of at most 18 digits on their smaller exponent are added as whole numbers,
+// and a double of at most six decimals below a million is taken as its decimal without
+// the library's text: the same results as the sum of digit strings, bit for bit. Both
+// over frequencies and offsets as typed, over doubles of seven decimals and about a
+// million (where the quick decimal must step aside), over doubles of every magnitude
+// (most of them too long for the quick sum), and over the signs, zeros and extremes.
 TEST(TypedSum, TheQuickSumIsTheSumOfDigits) {
   const auto same = [](double a, double b) {
     const ParsedEntry quick = typed_sum(a, b);
@@ -61,7 +63,10 @@ TEST(TypedSum, TheQuickSumIsTheSumOfDigits) {
   const double edges[] = {0.0, -0.0, 5.0, -5.0, 0.6, 1E17, 9.99999999999999E17, 1E18, 1E-300, 1E300,
                           1.7E308, -1.7E308, 4.9E-324, 0.1, 0.2, 146.94, -146.94, 1.0 / 3.0,
                           // Their sum has 19 digits on its exponent: one more than count.
-                          9.9999999999999987E17, 201.0, -201.0};
+                          9.9999999999999987E17, 201.0, -201.0,
+                          // About the quick decimal's bounds.
+                          999999.999999, -999999.999999, 1E6, 999999.9999995, 0.000001, -0.000001,
+                          0.0000005, 0.0000015, 123.4567891, 440.0125, 0.00625};
   for (const double a : edges) {
     for (const double b : edges) same(a, b);
   }
@@ -71,6 +76,12 @@ TEST(TypedSum, TheQuickSumIsTheSumOfDigits) {
     const auto frequency = static_cast<double>(random() % 2000000000) / 1E6;
     const auto offset = static_cast<double>(random() % 100000) / 1E3;
     same(i % 2 == 0 ? frequency : -frequency, i % 3 == 0 ? offset : -offset);
+    // Seven decimals, and six or seven about a million.
+    const auto seven = static_cast<double>(random() % 20000000000) / 1E7;
+    const auto steps = static_cast<double>(static_cast<std::int64_t>(random() % 2001) - 1000);
+    const double million = 1E6 + steps / (i % 2 == 0 ? 1E6 : 1E7);
+    same(seven, offset);
+    same(million, i % 2 == 0 ? -seven : frequency);
     // Any two finite doubles.
     double x = 0;
     double y = 0;

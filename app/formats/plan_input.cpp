@@ -469,7 +469,9 @@ bool ChannelPlanInput::read_chirp_transmit(PlanRow& row, bool have_frequency) {
       set_source(row.tx_source, frequency_.title);
       return true;
     case Duplex::Split: {
-      if (read_repeated_number(offset_, offset_cells_, row, row.tx_mhz) && row.tx_mhz == 0) {
+      // The Offset is then the transmit frequency itself, a new text on nearly every
+      // row: read alone, so that it neither looks through the kept offsets nor drops one.
+      if (read_number(offset_, row, row.tx_mhz) && row.tx_mhz == 0) {
         row.problems.push_back(column_problem(offset_.title, "empty transmit frequency"));
       }
       // A short row has no Offset field (its problem is said): no text to name either.

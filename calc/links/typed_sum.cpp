@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,7 +31,8 @@ struct WholeDecimal {
   int exponent = 0;
 };
 
-WholeDecimal whole_decimal(double value) {
+// The general reading, through the library's shortest text.
+WholeDecimal shortest_whole_decimal(double value) {
   std::array<char, 64> text{};
   const char* const end =
       std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
@@ -55,9 +57,48 @@ WholeDecimal whole_decimal(double value) {
   return out;
 }
 
+// A double of at most six decimals below a million in magnitude (every frequency and
+// offset as typed) is a whole number of millionths that divides back into it exactly:
+// below a million a millionth is far wider than a double's spacing, so only the nearest
+// whole number of them can be it, and a decimal of at most 15 digits that gives the
+// double back is its shortest one (no two such decimals give one double).
+constexpr int few_decimals = 6;
+constexpr double few_decimals_below = 1e6;
+
+std::optional<WholeDecimal> few_decimals_whole_decimal(double value) {
+  const auto per_unit = static_cast<double>(whole_powers_of_ten[few_decimals]);
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < few_decimals_below)) return std::nullopt;
+  // The product lies within a ten-thousandth of the multiple, if there is one; its
+  // whole part is exact.
+  const double product = magnitude * per_unit;
+  auto units = static_cast<std::uint64_t>(product);
+  if (product - static_cast<double>(units) >= 0.5) ++units;
+  if (static_cast<double>(units) / per_unit != magnitude) return std::nullopt;
+  WholeDecimal out;
+  out.negative = std::signbit(value);
+  out.count = 1;
+  if (units == 0) return out;  // "0e+00", as the library writes a zero
+  // The shortest text has no low zero digit.
+  int exponent = -few_decimals;
+  while (units % 10U == 0) {
+    units /= 10U;
+    ++exponent;
+  }
+  out.digits = units;
+  out.exponent = exponent;
+  while (units >= whole_powers_of_ten[out.count]) ++out.count;  // below 10^12
+  return out;
+}
+
+WholeDecimal whole_decimal(double value) {
+  if (const std::optional<WholeDecimal> few = few_decimals_whole_decimal(value)) return *few;
+  return shortest_whole_decimal(value);
+}
+
 // The same decimal with its digits as text, for the sum of digit strings.
 Decimal shortest_decimal(double value) {
-  const WholeDecimal whole = whole_decimal(value);
+  const WholeDecimal whole = shortest_whole_decimal(value);
   return {whole.negative, std::to_string(whole.digits), whole.exponent};
 }
 

@@ -10,7 +10,8 @@
 namespace varn {
 
 [[nodiscard]] ParsedEntry typed_sum(double a, double b);
-// The same sum through digit strings of any length, without the quick sum in whole
+// The same sum through the library's shortest texts and digit strings of any length,
+// without the quick decimal of a double of few decimals and the quick sum in whole
 // numbers that typed_sum() takes for decimals of at most 18 digits; for the test that
 // holds the two to the same results.
 [[nodiscard]] ParsedEntry typed_sum_in_digits(double a, double b);
