@@ -92,7 +92,8 @@ class TextList {
   void assign(std::string_view bytes, std::string_view ends) {
     bytes_.assign(bytes);
     ends_.resize(ends.size() / sizeof(std::uint32_t));
-    std::memcpy(ends_.data(), ends.data(), ends_.size() * sizeof(std::uint32_t));
+    if (!ends_.empty())
+      std::memcpy(ends_.data(), ends.data(), ends_.size() * sizeof(std::uint32_t));
     std::uint32_t before = 0;
     for (std::uint32_t& end : ends_) {
       end = std::clamp(end, before, static_cast<std::uint32_t>(bytes_.size()));
