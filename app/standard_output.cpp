@@ -1,5 +1,6 @@
 #include "app/standard_output.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,16 @@ std::string failure_line(int error) {
   return std::string(program_name) + ": standard output: " + std::strerror(error) + "\n";
 }
 
+// A regular file, and not the one standard error writes into (2>&1), nor one it cannot
+// be told apart from.
+bool is_own_file(int out_fd, int err_fd) {
+  struct stat out {};
+  if (fstat(out_fd, &out) != 0 || !S_ISREG(out.st_mode)) return false;
+  struct stat err {};
+  if (fstat(err_fd, &err) != 0) return false;
+  return out.st_dev != err.st_dev || out.st_ino != err.st_ino;
+}
+
 }  // namespace
 
 std::string shown_controls(std::string_view text) {
@@ -102,7 +113,10 @@ int write_answer(std::string_view out, std::string_view err, int status) {
 }
 
 DescriptorStreams::DescriptorStreams(int out_fd, int err_fd)
-    : out_fd_(out_fd), err_fd_(err_fd), out_is_terminal_(isatty(out_fd) == 1) {}
+    : out_fd_(out_fd),
+      err_fd_(err_fd),
+      out_is_terminal_(isatty(out_fd) == 1),
+      out_is_own_file_(is_own_file(out_fd, err_fd)) {}
 
 void DescriptorStreams::out(std::string_view text) {
   const int error =

@@ -35,11 +35,13 @@ class DescriptorStreams final : public CommandStreams {
   DescriptorStreams(int out_fd, int err_fd);
   void out(std::string_view text) override;
   void err(std::string_view text) override;
+  [[nodiscard]] bool out_is_own_file() const override { return out_is_own_file_; }
 
  private:
   int out_fd_;
   int err_fd_;
   bool out_is_terminal_;
+  bool out_is_own_file_;
 };
 
 }  // namespace varn

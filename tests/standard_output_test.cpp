@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/pipe.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 
 namespace varn {
@@ -67,6 +68,39 @@ TEST(StandardOutput, AStreamedAnswerShowsControlsAtATerminalOnly) {
   std::string written(64, '\0');
   written.resize(std::fread(written.data(), 1, written.size(), file));
   EXPECT_EQ(written, text);
+  std::fclose(file);
+}
+
+// Only a regular file that standard error does not also write into may take the
+// output in pieces that cut a row: a terminal, a pipe or the shared file of 2>&1 may not.
+TEST(StandardOutput, ItsOwnFileIsARegularFileApartFromStandardError) {
+  Pty terminal;
+  ASSERT_TRUE(terminal.ok());
+  Pipe pipe;
+  std::FILE* file = std::tmpfile();
+  std::FILE* other = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_NE(other, nullptr);
+  const int shared = dup(fileno(file));  // 2>&1: the same file through another descriptor
+  struct Case {
+    const char* what;
+    int out;
+    int err;
+    bool own;
+  };
+  const Case cases[] = {
+      {"a file, standard error another file", fileno(file), fileno(other), true},
+      {"a file, standard error at a terminal", fileno(file), terminal.slave(), true},
+      {"a file that standard error writes into too", fileno(file), shared, false},
+      {"the very same descriptor", fileno(file), fileno(file), false},
+      {"a terminal", terminal.slave(), fileno(other), false},
+      {"a pipe", pipe.write_end(), fileno(other), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescriptorStreams(c.out, c.err).out_is_own_file(), c.own) << c.what;
+  }
+  close(shared);
+  std::fclose(other);
   std::fclose(file);
 }
 

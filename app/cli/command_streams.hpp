@@ -19,6 +19,9 @@ class CommandStreams {
   virtual void out(std::string_view text) = 0;
   // Standard error; nothing is left to tell when it fails.
   virtual void err(std::string_view text) = 0;
+  // Whether standard output is a regular file that standard error does not write
+  // into: its text may then go in any pieces, nothing shows between them.
+  [[nodiscard]] virtual bool out_is_own_file() const { return false; }
 };
 
 }  // namespace varn

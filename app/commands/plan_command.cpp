@@ -357,6 +357,7 @@ CommandResult run_plan(const PlanArguments& args, CommandStreams& streams) {
             streams.out(text);
           }
         });
+    if (output_file || streams.out_is_own_file()) writer->hand_on_whole_blocks();
     PlanWriter* const writers[] = {writer.get()};
     if (auto end = passes.write(settings, writers, summary)) return std::move(*end);
   }

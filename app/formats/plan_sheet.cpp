@@ -284,12 +284,19 @@ void add_notes(std::string& out, const std::vector<ChannelWarning>& warnings, Si
   }
 }
 
-// A side into `out`, whose texts keep their room from row to row.
+// A side into `out`, whose texts keep their room from row to row. `same_mhz`, where
+// given, is the side whose text of the same frequency asked is copied (a simplex
+// channel's receive side takes its transmit side's).
 void fill_sheet_side(SheetSide& out, const ChannelSide& side,
-                     const std::vector<ChannelWarning>& warnings) {
+                     const std::vector<ChannelWarning>& warnings,
+                     const SheetSide* same_mhz = nullptr) {
   out.side = side.side == Side::Transmit ? "TX" : "RX";
-  out.mhz.clear();
-  side.asked_mhz.append_to(out.mhz);
+  if (same_mhz != nullptr) {
+    out.mhz = same_mhz->mhz;
+  } else {
+    out.mhz.clear();
+    side.asked_mhz.append_to(out.mhz);
+  }
   out.links = side.links;
   out.notes.clear();
   add_notes(out.notes, warnings, side.side);
@@ -314,9 +321,16 @@ class SheetWriter : public PlanWriter {
 
   void channel(const PlanRow& row, const Channel& channel,
                const std::vector<ChannelWarning>& warnings) override {
-    fill_sheet_side(transmit_, channel.transmit, warnings);
-    transmit_.exists = channel.transmits;
-    fill_sheet_side(receive_, channel.receive, warnings);
+    // A side that does not transmit shows none of its texts: only its name is set.
+    if (channel.transmits) {
+      fill_sheet_side(transmit_, channel.transmit, warnings);
+    } else {
+      transmit_.side = "TX";
+      transmit_.exists = false;
+    }
+    const bool simplex =
+        channel.transmits && channel.receive.asked_mhz == channel.transmit.asked_mhz;
+    fill_sheet_side(receive_, channel.receive, warnings, simplex ? &transmit_ : nullptr);
     sheet_.add_channel(row.location, row.name, transmit_, receive_,
                        per_channel_ ? settings_.cell(channel) : std::string_view());
     note(row, warnings);

@@ -11,9 +11,6 @@ namespace varn {
 
 namespace {
 
-// Text held back before a writer hands it on.
-constexpr std::size_t drain_from_bytes = 1 << 16;
-
 constexpr std::uint32_t step_5k_khz = 5;
 constexpr std::uint32_t step_6k25_hundredths_khz = 625;
 
@@ -149,9 +146,15 @@ std::vector<ChannelWarning> plan_warnings(const Channel& channel, const PlanSett
 }
 
 void PlanWriter::drain(bool all) {
-  if (out_.empty() || (!all && out_.size() < drain_from_bytes)) return;
-  sink_(out_);
-  out_.clear();
+  if (out_.empty() || (!all && out_.size() < plan_drain_block_bytes)) return;
+  if (all || !whole_blocks_) {
+    sink_(out_);
+    out_.clear();
+    return;
+  }
+  const std::size_t blocks = out_.size() - out_.size() % plan_drain_block_bytes;
+  sink_(std::string_view(out_).substr(0, blocks));
+  out_.erase(0, blocks);
 }
 
 namespace {

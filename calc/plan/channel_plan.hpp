@@ -55,6 +55,14 @@ void add_reach_problems(PlanRow& row, const ChannelRequest& request, const Settl
 [[nodiscard]] std::vector<ChannelWarning> plan_warnings(const Channel& channel,
                                                         const PlanSettings& settings);
 
+// A writer hands its text on once it holds this much. Into a file of its own it hands
+// on whole blocks of this size (hand_on_whole_blocks), the rest at the end: a file
+// written in whole blocks from its start has every write begin and end on a block of
+// its pages, which the file system takes in with less work than writes that part pages
+// (a fifth of the kernel's time for a large plan). Elsewhere it hands on whole rows, so
+// that what standard error shows between them, or a terminal's character, is never cut.
+inline constexpr std::size_t plan_drain_block_bytes = std::size_t{1} << 16;
+
 // One output of the plan. Text goes into a buffer that the run drains into the sink
 // from time to time, so that the writer never holds much more than one row's text.
 class PlanWriter {
@@ -75,14 +83,17 @@ class PlanWriter {
                        const std::vector<ChannelWarning>& warnings) = 0;
   virtual void finish(const PlanSummary& summary) = 0;
 
-  // Hands the buffered text to the sink: all of it, or only once there is plenty.
+  // Hands the buffered text to the sink: all of it, or once there is plenty.
   void drain(bool all);
+  // From now on drain(false) hands on whole blocks, not whole rows.
+  void hand_on_whole_blocks() { whole_blocks_ = true; }
 
  protected:
   std::string out_;
 
  private:
   Sink sink_;
+  bool whole_blocks_ = false;
 };
 
 struct PlanProblem {

@@ -247,12 +247,20 @@ void PrinterChannel::printer_lines(std::string_view lines, CallSite where) {
       write_item(line, line.size() < width_, where);
       continue;
     }
-    open_device(where);
-    begin_device_report(where);
-    make_room_in_report((page_break_due_ ? 1 : 0) + line.size() + line_end.size(), where);
+    // Opened and begun once; the room asked for only where it is short (a line a call
+    // else).
+    if (!open_ || !report_begun_) {
+      open_device(where);
+      begin_device_report(where);
+    }
+    const std::size_t size = (page_break_due_ ? 1 : 0) + line.size() + line_end.size();
+    if (report_bytes_.size() + size > gathered_report_bytes ||
+        report_bytes_.capacity() < gathered_report_bytes) {
+      make_room_in_report(size, where);
+    }
     if (page_break_due_) report_bytes_ += form_feed;
     report_bytes_ += line;
-    report_bytes_ += line_end;
+    for (const char c : line_end) report_bytes_ += c;  // no call for two bytes
     page_break_due_ = page_breaks && ++report_lines_ % sheet_page_lines == 0;
   }
 }

@@ -483,6 +483,7 @@ TEST_F(PlanRun, SheetPagesAndMarksFollowTheChart) {
   const std::vector<std::string> lines = lines_of(sheet.out);
   ASSERT_EQ(lines.size() % 66, 0U);
   std::size_t tx_lines = 0;
+  std::vector<std::string> sheet_mhz;  // each side's frequency asked, as its cell shows it
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), 80U) << "line " << i + 1;
     EXPECT_EQ(lines[i].starts_with("VARN CHANNEL PLAN"), i % 66 == 0) << "line " << i + 1;
@@ -490,6 +491,9 @@ TEST_F(PlanRun, SheetPagesAndMarksFollowTheChart) {
       continue;
     const bool transmit = lines[i].substr(17, 2) == "TX";
     const json& channel = charts.at(transmit ? tx_lines++ : tx_lines - 1);
+    std::string mhz = lines[i].substr(20, 11);
+    mhz.erase(0, mhz.find_first_not_of(' '));
+    sheet_mhz.push_back(mhz);
     std::vector<std::string> marked;
     for (std::size_t k = 0; k < 10; ++k) {
       if (lines[i][32 + 2 * k] == 'X') marked.push_back("N" + std::to_string(9 - k));
@@ -500,6 +504,14 @@ TEST_F(PlanRun, SheetPagesAndMarksFollowTheChart) {
     EXPECT_EQ(json(marked), channel[transmit ? "transmit" : "receive"]["open"]) << lines[i];
   }
   EXPECT_EQ(tx_lines, channels.size());
+  // The same as the text's side lines, a simplex channel's receive side too.
+  std::vector<std::string> text_mhz;
+  for (const std::string& line : lines_of(run_program({"plan", plan, "--format", "text"}).out)) {
+    if (line.size() < 40 || (line.substr(32, 3) != "TX " && line.substr(32, 3) != "RX ")) continue;
+    std::istringstream words(line.substr(35));
+    words >> text_mhz.emplace_back();
+  }
+  EXPECT_EQ(sheet_mhz, text_mhz);
 }
 
 TEST_F(PlanRun, TextFitsEightyColumns) {
