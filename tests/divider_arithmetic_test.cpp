@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/number/extended.hpp"
 #include "console/run_failure.hpp"
@@ -287,15 +289,34 @@ bool names_the_arithmetic(const RunFailure& failure) {
 TEST(DividerArithmetic, CountsAreThoseOfTheDigits) {
   const double steps[] = {5, 6.25, 7, 2.5, 0.5, 12.5};
   const Mode modes[] = {Mode::HighBand, Mode::Step5k, Mode::Step6k25};
+  // Each chart is also worked out in the record of the one before, of another mode, step
+  // or frequency, as a plan does: every member is set anew.
+  LinkChart reused;
+  reused.transmit = reused.receive =
+      LinkSide{BitString("1111"), BitString("10"), 99, true, true, 12345, 678};
   for (std::int64_t hz = 0; hz <= 900'000'000; hz += 1'234'567) {
     const double tx = typed_mhz_from_hz(hz);
     const double rx = typed_mhz_from_hz(hz / 3 * 2);
     for (const Mode mode : modes) {
       for (const double step : steps) {
-        const LinkChart chart = compute_link_chart(PassInputs{tx, rx, typed("21.4"), step}, mode);
+        const PassInputs inputs{tx, rx, typed("21.4"), step};
+        const LinkChart chart = compute_link_chart(inputs, mode);
         for (const LinkSide* side : {&chart.transmit, &chart.receive}) {
           ASSERT_EQ(side->n_count, count_of(side->n_bits)) << hz << " Hz, step " << step;
           ASSERT_EQ(side->a_count, count_of(side->a_bits)) << hz << " Hz, step " << step;
+        }
+        compute_link_chart(inputs, mode, reused);
+        for (const auto& [made, in_place] : {std::pair{&chart.transmit, &reused.transmit},
+                                             std::pair{&chart.receive, &reused.receive}}) {
+          ASSERT_EQ(in_place->n_bits, made->n_bits) << hz << " Hz, step " << step;
+          ASSERT_EQ(in_place->a_bits, made->a_bits) << hz << " Hz, step " << step;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(in_place->a_value),
+                    std::bit_cast<std::uint64_t>(made->a_value))
+              << hz << " Hz, step " << step;
+          ASSERT_EQ(in_place->n_saturated, made->n_saturated) << hz << " Hz, step " << step;
+          ASSERT_EQ(in_place->a_saturated, made->a_saturated) << hz << " Hz, step " << step;
+          ASSERT_EQ(in_place->n_count, made->n_count) << hz << " Hz, step " << step;
+          ASSERT_EQ(in_place->a_count, made->a_count) << hz << " Hz, step " << step;
         }
       }
     }

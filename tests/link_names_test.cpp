@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +18,19 @@ TEST(LinkNames, OpenLinksAreTheDigitsThatAreOne) {
   EXPECT_EQ(open_links(BitString("1111111111"), BitString("111111")).size(), 16U);
   EXPECT_EQ(count_of(BitString("1000110010")), 562U);
   EXPECT_EQ(count_of(BitString("111111")), 63U);
+}
+
+// The parallel count of one bits is the library's, for every 16-bit count and counts of
+// all 32 bits (each bit alone, every bit, and a walk through them).
+TEST(LinkNames, OnesCountedInParallelAreTheLibrarys) {
+  std::vector<std::uint32_t> counts{0xFFFFFFFFU, 0x80000000U, 0xFFFF0000U, 0xAAAAAAAAU};
+  for (std::uint32_t value = 0; value <= 0xFFFFU; ++value) counts.push_back(value);
+  for (std::uint32_t bit = 0; bit < 32; ++bit) counts.push_back(std::uint32_t{1} << bit);
+  for (std::uint64_t value = 0; value <= 0xFFFFFFFFU; value += 0x10001U * 977)
+    counts.push_back(static_cast<std::uint32_t>(value));
+  for (const std::uint32_t value : counts)
+    ASSERT_EQ(LinkNameList::count_ones(value), static_cast<std::size_t>(std::popcount(value)))
+        << value;
 }
 
 // The names found from the counts are those of the digit texts, for every count of the

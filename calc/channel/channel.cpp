@@ -20,7 +20,7 @@ void make_channel(const ChannelRequest& request, Channel& channel) {
   channel.step_from = request.step_from;
   const PassInputs& inputs = channel.pass.inputs;
   const Mode mode = channel.pass.mode;
-  channel.chart = compute_link_chart(inputs, mode);
+  compute_link_chart(inputs, mode, channel.chart);
   const ChannelTerms terms = channel_terms(inputs);
   // A simplex channel, and a receive-only one worked on its receive frequency, asks one
   // frequency on both sides: read once.

@@ -70,14 +70,12 @@ LinkSide high_band_side(double count) {
                   a};
 }
 
-LinkChart high_band(const PassInputs& in) {
-  LinkChart chart;
+void high_band(const PassInputs& in, LinkChart& chart) {
   const double rx_count = store((ext(in.rx_mhz) * ext(khz_per_mhz) + ext(high_band_rx_offset_khz)) /
                                 ext(high_band_step_khz));
   chart.receive = high_band_side(rx_count);
   const double tx_count = store(ext(in.tx_mhz) * ext(khz_per_mhz) / ext(high_band_step_khz));
   chart.transmit = high_band_side(tx_count);
-  return chart;
 }
 
 // The low-band A digits of one side, from its A count.
@@ -90,9 +88,7 @@ void convert_a_count(LinkSide& side, const WeightTable& table) {
 
 // Step5k: N counts whole 200 kHz units and A the rest in channel steps, both taken from
 // one whole-kHz value of f so that they always describe the same channel.
-LinkChart step_5k(const PassInputs& in) {
-  LinkChart chart;
-
+void step_5k(const PassInputs& in, LinkChart& chart) {
   const double rx_f_khz = store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(khz_per_mhz));
   const std::int32_t rx_whole_khz = whole_khz(ext(rx_f_khz));
   // Integer division and remainder truncate toward zero: -150 kHz leaves -150.
@@ -116,14 +112,11 @@ LinkChart step_5k(const PassInputs& in) {
 
   convert_a_count(chart.receive, chart_a_table(Mode::Step5k));
   convert_a_count(chart.transmit, chart_a_table(Mode::Step5k));
-  return chart;
 }
 
 // Step6k25: N counts whole 250 kHz units of f and A the rest in 6.25 kHz units; the
 // N conversion's remainder is the A count. The channel step plays no part.
-LinkChart step_6k25(const PassInputs& in) {
-  LinkChart chart;
-
+void step_6k25(const PassInputs& in, LinkChart& chart) {
   const double rx_f_khz =
       to_nearest_hertz(store((ext(in.rx_mhz) - ext(in.if_mhz)) * ext(khz_per_mhz)));
   const WeightBits rx_n = to_weight_bits(rx_f_khz, N6k25);
@@ -141,21 +134,28 @@ LinkChart step_6k25(const PassInputs& in) {
 
   convert_a_count(chart.receive, chart_a_table(Mode::Step6k25));
   convert_a_count(chart.transmit, chart_a_table(Mode::Step6k25));
-  return chart;
 }
 
 }  // namespace
 
 LinkChart compute_link_chart(const PassInputs& inputs, Mode mode) {
+  LinkChart chart;
+  compute_link_chart(inputs, mode, chart);
+  return chart;
+}
+
+void compute_link_chart(const PassInputs& inputs, Mode mode, LinkChart& chart) {
   switch (mode) {
     case Mode::HighBand:
-      return high_band(inputs);
+      high_band(inputs, chart);
+      return;
     case Mode::Step5k:
-      return step_5k(inputs);
+      step_5k(inputs, chart);
+      return;
     case Mode::Step6k25:
       break;
   }
-  return step_6k25(inputs);
+  step_6k25(inputs, chart);
 }
 
 }  // namespace varn

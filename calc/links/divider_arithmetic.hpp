@@ -20,5 +20,8 @@ namespace varn {
 // range or not a number, or a whole-kHz rounding outside the signed 32-bit range. The
 // failure names the store or rounding in the arithmetic that trapped.
 [[nodiscard]] LinkChart compute_link_chart(const PassInputs& inputs, Mode mode);
+// The same into `chart`, every member of it set anew: a plan works every row's chart out
+// in the channel's own record, where a chart made and copied there would cost.
+void compute_link_chart(const PassInputs& inputs, Mode mode, LinkChart& chart);
 
 }  // namespace varn

@@ -66,8 +66,10 @@ Whole put_digits_back_as(char* end, Whole value, int count) {
 }
 
 // The same, in 32-bit steps for a value that fits them (every frequency's), which divide
-// with a shorter product than 64-bit ones.
-std::uint64_t put_digits_back(char* end, std::uint64_t value, int count) {
+// with a shorter product than 64-bit ones. Inlined where a decimal is written: a call for
+// each of its two parts cost about as much as the digits.
+[[gnu::always_inline]] inline std::uint64_t put_digits_back(char* end, std::uint64_t value,
+                                                            int count) {
   if (value <= std::numeric_limits<std::uint32_t>::max())
     return put_digits_back_as(end, static_cast<std::uint32_t>(value), count);
   return put_digits_back_as(end, value, count);
@@ -548,13 +550,9 @@ std::string ExactDecimal::to_string() const {
   return out;
 }
 
-void ExactDecimal::append_to(std::string& out) const {
+void ExactDecimal::append_other_to(std::string& out) const {
   if (is_zero()) {
     out += '0';
-    return;
-  }
-  if (!big_) {
-    append_small_to(out);
     return;
   }
   std::string digits(big_->size(), '0');
@@ -577,26 +575,37 @@ void ExactDecimal::append_to(std::string& out) const {
 }
 
 void ExactDecimal::append_small_to(std::string& out) const {
-  // The whole text is sized first, then written from its last digit back: one growth
-  // of `out` where pieces appended one by one would each check its room.
-  const std::size_t at = out.size() + (negative_ ? 1 : 0);
-  if (exponent_ >= 0) {
-    const int count = decimal_digits(small_);
-    out.resize(at + static_cast<std::size_t>(count + exponent_));
-    std::fill_n(out.data() + at + count, exponent_, '0');
-    put_digits_back(out.data() + at + count, small_, count);
+  // The whole text is sized first, then written from its last digit back. A text that
+  // fits the room of a frequency's (nearly every one) is given that room at once: a
+  // growth by a constant, some stores, where growth by the text's own length fills it
+  // through a call; the room past the text is then cut off.
+  constexpr std::size_t short_text_room = 24;
+  const std::size_t sign = negative_ ? 1 : 0;
+  const int count = decimal_digits(small_);
+  const int fraction = exponent_ < 0 ? -exponent_ : 0;
+  // The whole part's digits: the coefficient's and the zeros after it, or those left
+  // over by the fraction's ("0" when there are none).
+  const int whole_count = exponent_ >= 0 ? count + exponent_ : std::max(count - fraction, 1);
+  const std::size_t length = sign + static_cast<std::size_t>(whole_count) + (fraction > 0 ? 1 : 0) +
+                             static_cast<std::size_t>(fraction);
+  const std::size_t at = out.size();
+  if (length <= short_text_room) {
+    out.append(short_text_room, '0');
   } else {
-    // The fraction's digits with the zeros before them, the point, then the whole part
-    // ("0" when there is none), which the fraction's digits leave over.
-    const int fraction = -exponent_;
-    const int whole_count = std::max(decimal_digits(small_) - fraction, 1);
-    out.resize(at + static_cast<std::size_t>(whole_count + 1 + fraction));
-    char* const point = out.data() + at + whole_count;
-    const std::uint64_t whole = put_digits_back(point + 1 + fraction, small_, fraction);
-    *point = '.';
-    put_digits_back(point, whole, whole_count);
+    out.append(length, '0');
   }
-  if (negative_) out[at - 1] = '-';
+  char* const text = out.data() + at;
+  if (negative_) text[0] = '-';
+  char* const whole_end = text + sign + whole_count;
+  if (fraction == 0) {
+    // The zeros after the digits are in place already.
+    put_digits_back(whole_end - exponent_, small_, count);
+  } else {
+    const std::uint64_t whole = put_digits_back(whole_end + 1 + fraction, small_, fraction);
+    *whole_end = '.';
+    put_digits_back(whole_end, whole, whole_count);
+  }
+  out.resize(at + length);
 }
 
 }  // namespace varn

@@ -91,8 +91,15 @@ class ExactDecimal {
   // A plain decimal without exponent and without trailing zeros: "450.0125", "148.01",
   // "0.5", "-5", "0".
   [[nodiscard]] std::string to_string() const;
-  // The same text at the end of `out`.
-  void append_to(std::string& out) const;
+  // The same text at the end of `out`: inline to the writing of a 64-bit coefficient, as
+  // every frequency's is, each writer's lines take a few.
+  void append_to(std::string& out) const {
+    if (!big_ && small_ != 0) {
+      append_small_to(out);
+    } else {
+      append_other_to(out);
+    }
+  }
 
  private:
   using Digits = std::vector<std::uint8_t>;
@@ -110,8 +117,9 @@ class ExactDecimal {
   // a + b with b's sign taken as `b_negative` (b's own, or the other for a - b).
   [[nodiscard]] static ExactDecimal sum(const ExactDecimal& a, const ExactDecimal& b,
                                         bool b_negative);
-  // append_to for a coefficient in 64 bits, other than zero.
+  // append_to for a coefficient in 64 bits, other than zero; and for zero or digits.
   void append_small_to(std::string& out) const;
+  void append_other_to(std::string& out) const;
 
   // The coefficient is held in 64 bits whenever it fits, which frequencies, steps and
   // counts always do, and as its decimal digits beyond; without low zero digits either

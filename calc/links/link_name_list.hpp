@@ -59,13 +59,22 @@ class LinkNameList {
     static_assert(Width < 32);  // the mask of the field's bits fits a count
     static_assert(Width <= capacity);
     const std::uint32_t ones = count & ((std::uint32_t{1} << Width) - 1);
-    std::size_t at = static_cast<std::size_t>(std::popcount(ones));
+    std::size_t at = count_ones(ones);
     size_ = at;
     for (std::uint32_t rest = ones; rest != 0; rest &= rest - 1)
       names_[--at] = names_by_bit[static_cast<std::size_t>(std::countr_zero(rest))];
   }
 
   void clear() { size_ = 0; }
+
+  // The one bits of a count, added in parallel: std::popcount is a call of the support
+  // library on machines without an instruction for it, as the program is built for.
+  [[nodiscard]] static constexpr std::size_t count_ones(std::uint32_t bits) {
+    bits -= (bits >> 1) & 0x55555555U;                          // each pair's count
+    bits = (bits & 0x33333333U) + ((bits >> 2) & 0x33333333U);  // each nibble's
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0FU;                  // each byte's
+    return (bits * 0x01010101U) >> 24;  // the four bytes' sum, in the top byte
+  }
 
   [[nodiscard]] const std::string_view* begin() const { return names_.data(); }
   [[nodiscard]] const std::string_view* end() const { return names_.data() + size_; }

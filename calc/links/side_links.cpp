@@ -14,10 +14,13 @@ SideLinks SideLinks::of_dialogue(const BitString& n_bits, const BitString& a_bit
 }
 
 void SideLinks::set_dialogue(const BitString& n_bits, const BitString& a_bits) {
+  // Looked up once: every side of a plan's channels is set here.
+  static const std::span<const std::string> n_names = dialogue_n_names();
+  static const std::span<const std::string> a_names = dialogue_a_names();
   n_.digits = n_bits;
-  n_.names = dialogue_n_names();
+  n_.names = n_names;
   a_.digits = a_bits;
-  a_.names = dialogue_a_names();
+  a_.names = a_names;
   open_digit_ = '1';
 }
 
