@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/formats/printable_text.hpp"
 #include "app/formats/text_decoding.hpp"
 
 struct csv_parser;
@@ -119,13 +120,10 @@ class CsvReader {
 };
 
 // Writing: whether a field holds what only quotes keep in a field, the separator, a
-// quote or a line end. (A loop of its own, cheaper than a search for any of four
-// bytes: it runs for every field written.)
+// quote or a line end. (Looked for eight bytes at a time, cheaper than a search for any
+// of four bytes: it runs for every field written.)
 [[nodiscard]] inline bool needs_csv_quotes(std::string_view field) {
-  for (const char c : field) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
+  return holds_any_of(field, ',', '"', '\r', '\n');
 }
 // The field between quotes, each quote in it doubled (by the CSV library), at the end
 // of `out`.
