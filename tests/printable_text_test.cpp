@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/csv_records.hpp"
+
 namespace varn {
 namespace {
 
@@ -29,13 +31,19 @@ bool plain_json_by_bytes(std::string_view text) {
   }
   return printable_by_bytes(text);
 }
+bool csv_special_by_bytes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
 
 // Texts of printable bytes, with one odd byte at every place of up to three words and
-// the bytes after them: the bytes on either side of each limit, and a quote or a
-// backslash; then random texts of such bytes, several odd ones in a word.
+// the bytes after them: the bytes on either side of each limit, a quote or a backslash,
+// a comma or a line end; then random texts of such bytes, several odd ones in a word.
 TEST(PrintableText, WordsAtATimeAgreeWithBytesOneByOne) {
-  const std::vector<char> odd = {'\0', '\x1f', ' ', '~', '\x7f', '\x80', '\xc3', '\xff',
-                                 '"',  '\\',   '!', '#', '[',    ']',    '\t',   '\n'};
+  const std::vector<char> odd = {'\0', '\x1f', ' ', '~', '\x7f', '\x80', '\xc3', '\xff', '"', '\\',
+                                 '!',  '#',    '[', ']', '\t',   '\n',   ',',    '\r',   '+', '-'};
   std::vector<std::string> texts = {"", "a", "Rptr 4, north", "abcdefgh", "abcdefghi"};
   for (std::size_t size = 1; size <= 27; ++size) {
     for (std::size_t at = 0; at < size; ++at) {
@@ -61,6 +69,7 @@ TEST(PrintableText, WordsAtATimeAgreeWithBytesOneByOne) {
     EXPECT_EQ(is_printable_text(text), printable_by_bytes(text)) << testing::PrintToString(text);
     EXPECT_EQ(is_plain_json_text(text), plain_json_by_bytes(text)) << testing::PrintToString(text);
     EXPECT_EQ(is_ascii_text(text), ascii_by_bytes(text)) << testing::PrintToString(text);
+    EXPECT_EQ(needs_csv_quotes(text), csv_special_by_bytes(text)) << testing::PrintToString(text);
   }
 }
 

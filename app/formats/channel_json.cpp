@@ -1,6 +1,7 @@
 #include "app/formats/channel_json.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
@@ -154,11 +155,18 @@ std::string json_text(const Json& object) { return object.dump(2) + "\n"; }
 
 namespace {
 
-// Printable ASCII without a quote or a backslash stands in JSON as it is.
+// Printable ASCII without a quote or a backslash stands in JSON as it is: a byte's
+// answer looked up, one load for each character of every link name.
+constexpr std::array<bool, 256> json_escaped_bytes = [] {
+  std::array<bool, 256> escaped{};
+  for (std::size_t code = 0; code < escaped.size(); ++code) {
+    escaped[code] = code < 0x20 || code >= 0x7F || code == '"' || code == '\\';
+  }
+  return escaped;
+}();
 // (A lambda, not a function: a pointer to a function would be called for each character.)
 constexpr auto needs_json_escape = [](char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code < 0x20 || code >= 0x7F || c == '"' || c == '\\';
+  return json_escaped_bytes[static_cast<unsigned char>(c)];
 };
 
 void append_names(std::string& out, std::span<const std::string_view> names) {

@@ -6,9 +6,12 @@
 // "N9","N5" for JSON. Whether a name needs quoting or escaping instead is the caller's to
 // see first.
 
+#include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace varn {
 
@@ -64,9 +67,19 @@ void append_joined(std::string& out, const Names& names, char between, char quot
 
 // Whether two lists name the same links: mostly views of the same names of the board,
 // told alike by where they point before their characters are compared.
+// Two lists of the views side by side in memory (a side's lists) are first compared as
+// their bytes, one call for the whole list.
 template <class Names, class OtherNames>
 [[nodiscard]] bool same_names(const Names& a, const OtherNames& b) {
   if (a.size() != b.size()) return false;
+  if constexpr (requires {
+                  { a.data() } -> std::same_as<const std::string_view*>;
+                  { b.data() } -> std::same_as<const std::string_view*>;
+                }) {
+    static_assert(std::has_unique_object_representations_v<std::string_view>);
+    if (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(std::string_view)) == 0)
+      return true;
+  }
   auto other = b.begin();
   for (const std::string_view name : a) {
     const std::string_view that = *other++;

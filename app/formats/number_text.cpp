@@ -25,13 +25,15 @@ bool sixteen_digits_are_shortest(double value) {
       std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) + 1) - magnitude;
   // The power of ten at or below it, from a table where the value has few decimals
   // (it is then a power of ten itself or far from one: the same as the logarithm's).
-  constexpr std::array<double, 12> powers = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
-                                             1e0,  1e1,  1e2,  1e3,  1e4,  1e5};
-  constexpr std::array<double, 12> units = {1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16,
-                                            1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10};
+  // Static, so that no call fills them anew; looked up from the top, where a plan's
+  // frequencies stand (hundreds of MHz), rather than from the bottom.
+  static constexpr std::array<double, 12> powers = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+                                                    1e0,  1e1,  1e2,  1e3,  1e4,  1e5};
+  static constexpr std::array<double, 12> units = {1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16,
+                                                   1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10};
   if (magnitude >= powers.front() && magnitude < 1e6) {
-    std::size_t k = 0;
-    while (k + 1 < powers.size() && magnitude >= powers[k + 1]) ++k;
+    std::size_t k = powers.size() - 1;
+    while (magnitude < powers[k]) --k;  // powers.front() ends it
     return spacing <= 0.9 * units[k];
   }
   const double leading = std::floor(std::log10(magnitude));

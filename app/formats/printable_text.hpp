@@ -57,6 +57,29 @@ template <class... Excluded>
 
 }  // namespace printable_detail
 
+// Whether the text holds a byte of `wanted`: a short text byte by byte, a longer one a
+// word at a time, its last word the one that ends with it (over bytes already seen).
+template <class... Wanted>
+[[nodiscard]] inline bool holds_any_of(std::string_view text, Wanted... wanted) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  if (text.size() < 8) {
+    for (; at != end; ++at) {
+      if (((*at == wanted) || ...)) return true;
+    }
+    return false;
+  }
+  const auto word_holds = [&](const char* from) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    return (0 | ... | printable_detail::bytes_equal(word, wanted)) != 0;
+  };
+  for (; end - at > 8; at += 8) {
+    if (word_holds(at)) return true;
+  }
+  return word_holds(end - 8);
+}
+
 // Whether every byte of the text is ASCII (below 0x80): in UTF-8, a character a byte.
 [[nodiscard]] inline bool is_ascii_text(std::string_view text) {
   const char* at = text.data();
