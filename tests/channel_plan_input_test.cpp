@@ -148,9 +148,9 @@ TEST(ChannelPlanInput, AChirpRowCarriesItsColumnsInChirpsOrder) {
       "Rptr,7,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,NFM,6.25,S,a note,,,,\r\n";
   const std::vector<PlanRow> rows = read_plan(text);
   ASSERT_EQ(rows.size(), 1U);
-  const std::vector<std::string> expected{
-      "7", "Rptr", "146.940000", "-", "0.600000", "Tone",   "100.0", "88.5", "023", "NN", "",
-      "",  "NFM",  "6.25",       "S", "",         "a note", "",      "",     "",    ""};
+  const TextList expected{"7",    "Rptr", "146.940000", "-", "0.600000", "Tone", "100.0",
+                          "88.5", "023",  "NN",         "",  "",         "NFM",  "6.25",
+                          "S",    "",     "a note",     "",  "",         "",     ""};
   EXPECT_EQ(rows[0].chirp_fields, expected);
   EXPECT_EQ(rows[0].tstep_khz, 6.25);
   EXPECT_EQ(rows[0].location, 7);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/text_decoding.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace varn {
@@ -114,6 +115,62 @@ TEST(CsvRecords, LineEndsOverManyBlocks) {
     expected.push_back({i + 1, {field, "y"}, ""});
   }
   EXPECT_EQ(read_all(text), expected);
+}
+
+// Files over many blocks of reading: most blocks plain ASCII (taken where they were
+// read), some with UTF-8 characters, one cut by a block's end, a byte of Windows-1252
+// amid a block after blocks taken in place, and the first byte of a character at a
+// block's end that the next block, plain ASCII, shows to be Windows-1252; and UTF-16,
+// whose blocks of bytes below 0x80 are no ASCII text. Each gives the records of the file
+// decoded in one piece, and the first foreign byte's line.
+TEST(CsvRecords, BlocksReadInPlaceOrDecodedGiveTheTextDecodedWhole) {
+  constexpr std::size_t block = 64 * 1024;  // as the reader reads
+  std::string raw = "\xEF\xBB\xBFLocation,Name\n";
+  std::size_t foreign_line = 0;
+  std::size_t line = 1;
+  // The bytes of a name placed so that the first of them is the last byte of a block.
+  struct AtBlockEnd {
+    std::size_t block;
+    std::string bytes;
+    bool placed = false;
+  };
+  AtBlockEnd cut_euro{2, "\xE2\x82\xAC"};
+  AtBlockEnd foreign_at_end{10, "\xE9tail"};
+  std::string plain;  // the same lines, ASCII only
+  for (std::size_t i = 0; raw.size() < 12 * block; ++i) {
+    const std::string number = std::to_string(i) + ",";
+    std::string name = "n" + std::string(i % 23, 'x');
+    plain += number + name + "\n";
+    if (i < 200 || (i > 40000 && i < 40100)) name = "Caf\xC3\xA9 \xE2\x82\xAC";  // UTF-8
+    if (foreign_line == 0 && raw.size() > 8 * block + block / 2) {
+      name = "Gr\xFC";  // Windows-1252
+      foreign_line = line + 1;
+    }
+    for (AtBlockEnd* at : {&cut_euro, &foreign_at_end}) {
+      if (at->placed || raw.size() + 100 <= at->block * block) continue;
+      name = std::string(at->block * block - 1 - raw.size() - number.size(), 'p') + at->bytes;
+      at->placed = true;
+    }
+    raw += number + name + "\n";
+    ++line;
+  }
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : plain.substr(0, 8 * block)) utf16 += std::string{c, '\0'};
+  for (const auto& [file, foreign] :
+       {std::pair{raw, foreign_line}, std::pair{utf16, std::size_t{0}}}) {
+    TextDecoder whole;
+    std::string text;
+    whole.decode(file, true, text);
+    const std::vector<Read> expected = read_all(text);
+    MemoryFile memory(file);
+    CsvReader reader(memory.get());
+    std::vector<Read> got;
+    CsvRecord record;
+    while (reader.next(record)) got.push_back({record.line, record.fields, record.fault});
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    EXPECT_EQ(reader.foreign_line(), foreign);
+  }
 }
 
 // A field goes into the buffer its column's field of the record before used, on a short

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/formats/sheet_grid.hpp"
+
 namespace varn {
 namespace {
 
@@ -217,6 +219,23 @@ TEST(PlanSheet, EveryPageHeadsTheLinksOfItsChannels) {
     // The first channel's marks tell its links: the board's has no A field.
     const bool on_board = lines.at(first + 3 + heading.size()).find("[ ]") < 60;
     EXPECT_EQ(heading, on_board ? board_heading : dialogue_heading) << "page " << page + 1;
+  }
+}
+
+// Each page's first line is the title line of its number, made once for every number of
+// so many digits: over pages 1 to 105, a title that fits and one cut to the line.
+TEST(PlanSheet, EveryPageIsTitledWithItsNumber) {
+  for (const std::string& source : {std::string("radio.csv"), std::string(90, 'r')}) {
+    std::string out;
+    PlanSheet sheet(head(source), out);
+    for (int i = 0; i < 105 * 56; ++i) sheet.add_text("summary line");
+    sheet.finish();
+    const std::vector<std::string> lines = lines_of(out);
+    ASSERT_EQ(lines.size(), 105 * PlanSheet::page_lines);
+    for (std::size_t page = 1; page <= 105; ++page) {
+      EXPECT_EQ(lines[(page - 1) * PlanSheet::page_lines],
+                page_title_line("VARN CHANNEL PLAN  " + source, "2024-05-01", page, 80));
+    }
   }
 }
 

@@ -552,6 +552,27 @@ TEST(PrinterChannel, LinesTogetherSendWhatTheLinesOneByOneSend) {
   }
 }
 
+// The check for control characters, taken in blocks, against the bytes one by one:
+// texts of every length about one to four blocks, each byte value at each place among
+// printable bytes and bytes from 128 up.
+TEST(PrinterChannel, AControlCharacterIsFoundAtAnyPlaceOfATextOfAnyLength) {
+  std::size_t checked = 0;
+  for (std::size_t length = 0; length <= 66; ++length) {
+    std::string text(length, 'x');
+    for (std::size_t i = 0; i < length; ++i) text[i] = i % 5 == 3 ? '\xc3' : 'x';
+    EXPECT_TRUE(holds_no_control(text)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int value = 0; value < 256; value += value < 40 ? 1 : 17) {
+        std::string with = text;
+        with[at] = static_cast<char>(value);
+        EXPECT_EQ(holds_no_control(with), value >= 32) << length << " " << at << " " << value;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 50000U);
+}
+
 TEST_F(PrinterChannelTest, AReportWithoutAByteLeavesTheDeviceAlone) {
   channel.begin_report();
   channel.printer_text("", false);

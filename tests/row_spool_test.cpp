@@ -67,13 +67,23 @@ TEST(RowSpool, RowsComeBackWholeAndInOrderForEveryPass) {
 }
 
 TEST(RowSpool, ARecordCutShortComesBackAsWhatItsBytesHold) {
-  PlanRow row = sample_rows(1)[0];
-  std::string record;
-  PlanRowCodec::encode(row, record);
-  for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, record.size() / 2}) {
+  // A row of each kind, one with CHIRP fields, cut everywhere: no text comes back longer
+  // than the bytes there were.
+  for (const PlanRow& row : {sample_rows(1)[0], sample_rows(4)[3]}) {
+    std::string record;
+    PlanRowCodec::encode(row, record);
+    for (std::size_t cut = 0; cut < record.size(); ++cut) {
+      PlanRow back;
+      PlanRowCodec::decode(std::string_view(record).substr(0, cut), back);
+      EXPECT_LE(back.name.size(), cut) << cut;
+      EXPECT_LE(back.chirp_fields.bytes().size(), cut) << cut;
+      for (std::size_t i = 0; i < back.chirp_fields.size(); ++i) {
+        EXPECT_LE(back.chirp_fields[i].size(), back.chirp_fields.bytes().size()) << cut;
+      }
+    }
     PlanRow back;
-    PlanRowCodec::decode(std::string_view(record).substr(0, cut), back);
-    EXPECT_LE(back.name.size(), cut) << cut;
+    PlanRowCodec::decode(record, back);
+    EXPECT_TRUE(plan_row_members(back) == plan_row_members(row));
   }
 }
 

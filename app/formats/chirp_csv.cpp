@@ -136,7 +136,7 @@ void set_hz(ChirpRow& row, chirp::Column column, std::string& text, std::int64_t
 }
 
 // CHIRP's own values, then what the input row said, where it said anything.
-void fill_carried_over(ChirpRow& row, const std::vector<std::string>& row_fields) {
+void fill_carried_over(ChirpRow& row, const TextList& row_fields) {
   for (std::size_t c = 0; c < row.fields.size(); ++c) {
     const bool given = c < row_fields.size() && !row_fields[c].empty();
     row.fields[c] = given ? std::string_view(row_fields[c]) : chirp::defaults[c];

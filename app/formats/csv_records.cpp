@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "app/formats/csv_separator.hpp"
@@ -137,23 +138,37 @@ bool CsvReader::next(CsvRecord& record) {
 bool CsvReader::fill() {
   if (input_ended_) return false;
   dropped_ += pos_;
-  buffer_.erase(0, pos_);
+  std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  end_ -= pos_;
   next_cr_ = next_lf_ = unknown_position;
   pos_ = 0;
-  const std::size_t kept = buffer_.size();
-  raw_.resize(block_bytes);
+  const std::size_t kept = end_;
   // A block may give no text yet (the half of a character, the start of a mark).
   for (;;) {
-    const std::size_t got = std::fread(raw_.data(), 1, block_bytes, in_);
+    // Read where its text goes: a block of plain ASCII, as nearly every one is, is its
+    // own text and stays there. The buffer keeps its size, so that no read clears bytes.
+    if (buffer_.size() < end_ + block_bytes) buffer_.resize(end_ + block_bytes);
+    const std::size_t got = std::fread(buffer_.data() + end_, 1, block_bytes, in_);
     if (got == 0) {
       input_ended_ = true;
       if (std::ferror(in_) != 0) error_ = errno != 0 ? errno : EIO;
-      decoder_.decode({}, true, buffer_);
-      return buffer_.size() > kept;
+      decode(false, true);
+      return end_ > kept;
     }
-    decoder_.decode(std::string_view(raw_).substr(0, got), false, buffer_);
-    if (buffer_.size() > kept) return true;
+    if (decoder_.take_as_is(std::string_view(buffer_).substr(end_, got))) {
+      end_ += got;
+      return true;
+    }
+    raw_.assign(buffer_, end_, got);
+    decode(true, false);
+    if (end_ > kept) return true;
   }
+}
+
+void CsvReader::decode(bool read, bool last) {
+  buffer_.resize(end_);
+  decoder_.decode(read ? std::string_view(raw_) : std::string_view(), last, buffer_);
+  end_ = buffer_.size();
 }
 
 std::size_t CsvReader::line_end_from(std::size_t from) {
@@ -161,7 +176,7 @@ std::size_t CsvReader::line_end_from(std::size_t from) {
   // only one of them is not searched for the other again on every line.
   const auto next = [&](char c, std::size_t& at) {
     if (at == unknown_position || at < from) {
-      at = std::min(std::string_view(buffer_).find(c, from), buffer_.size());
+      at = std::min(held().find(c, from), end_);
     }
     return at;
   };
@@ -174,8 +189,8 @@ CsvReader::Line CsvReader::read_line() {
   std::size_t end = pos_;
   for (;;) {
     end = line_end_from(end);
-    const bool cr_at_end = end + 1 == buffer_.size() && buffer_[end] == '\r';
-    if (end < buffer_.size() && !cr_at_end) break;
+    const bool cr_at_end = end + 1 == end_ && buffer_[end] == '\r';
+    if (end < end_ && !cr_at_end) break;
     if (end - pos_ > csv_record_bytes) break;
     const std::size_t scanned = end - pos_;
     const bool more = fill();  // moves the unused bytes to the buffer's start
@@ -187,10 +202,10 @@ CsvReader::Line CsvReader::read_line() {
     ++line_number_;
     return Line::TooLong;
   }
-  if (end == pos_ && end == buffer_.size()) return Line::End;
-  if (end < buffer_.size()) ++end;
-  if (end < buffer_.size() && buffer_[end - 1] == '\r' && buffer_[end] == '\n') ++end;
-  line_ = std::string_view(buffer_).substr(pos_, end - pos_);
+  if (end == pos_ && end == end_) return Line::End;
+  if (end < end_) ++end;
+  if (end < end_ && buffer_[end - 1] == '\r' && buffer_[end] == '\n') ++end;
+  line_ = held().substr(pos_, end - pos_);
   pos_ = end;
   ++line_number_;
   if (foreign_line_ == 0 && decoder_.first_foreign() &&

@@ -76,6 +76,10 @@ class CsvReader {
   // The first CR or LF in buffer_ from `from` on, else buffer_'s size.
   std::size_t line_end_from(std::size_t from);
   bool fill();
+  // The block read into raw_ when `read`, else nothing, through the decoder onto the
+  // text held; `last` at the end of the input.
+  void decode(bool read, bool last);
+  [[nodiscard]] std::string_view held() const noexcept { return {buffer_.data(), end_}; }
   void feed(const char* data, std::size_t size);
   void restart_parser();
   void finish_input();
@@ -84,7 +88,7 @@ class CsvReader {
   std::FILE* in_;
   std::unique_ptr<csv_parser> parser_;
   TextDecoder decoder_;
-  std::string raw_;  // a block as read, before decoding
+  std::string raw_;  // a block as read that is not its own text, before decoding
   // Decoded bytes before buffer_'s start, to find the line of the first foreign byte.
   std::uint64_t dropped_ = 0;
   std::size_t foreign_line_ = 0;
@@ -93,10 +97,12 @@ class CsvReader {
   bool comment_line_ = false;  // the open record began on a line that begins with '#'
   bool quoting_failed_ = false;
 
-  // What has been read and not yet used, from buffer_[pos_] to the end; a line stays
-  // whole in it until it has been fed, so it holds at most one line and a block more.
+  // What has been read and not yet used, from buffer_[pos_] to buffer_[end_]; a line
+  // stays whole in it until it has been fed, so it holds at most one line and a block
+  // more. Beyond end_, room for the next block.
   std::string buffer_;
   std::size_t pos_ = 0;
+  std::size_t end_ = 0;
   bool input_ended_ = false;
   std::string_view line_;  // the current line in buffer_, with its line end
   // Where the next CR and LF stand in buffer_ (its size: none there), as last found.

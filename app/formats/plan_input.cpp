@@ -439,13 +439,13 @@ void ChannelPlanInput::read_chirp_row(PlanRow& row) {
     if (entry.accepted && in_range(entry.value, Quantity::StepKhz)) row.tstep_khz = entry.value;
   }
   if (chirp_fields_) {
-    row.chirp_fields.resize(chirp::columns.size());
-    for (std::size_t c = 0; c < chirp::columns.size(); ++c) {
+    std::array<std::string_view, chirp::columns.size()> texts;
+    for (std::size_t c = 0; c < texts.size(); ++c) {
       const std::size_t index = chirp_index_[c];
-      refill(row.chirp_fields[c], index < record_.fields.size()
-                                      ? std::string_view(record_.fields[index])
-                                      : std::string_view());
+      texts[c] = index < record_.fields.size() ? std::string_view(record_.fields[index])
+                                               : std::string_view();
     }
+    row.chirp_fields.assign(texts);
   } else {
     row.chirp_fields.clear();
   }

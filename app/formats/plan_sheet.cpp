@@ -157,7 +157,11 @@ std::string path_line(std::string_view path) {
 }  // namespace
 
 PlanSheet::PlanSheet(SheetHead head, std::string& out)
-    : head_(std::move(head)), grid_(head_.columns), out_(out), names_(name_width) {}
+    : head_(std::move(head)),
+      grid_(head_.columns),
+      out_(out),
+      names_(name_width),
+      path_line_(head_.paper.source_path.empty() ? "" : path_line(head_.paper.source_path)) {}
 
 void PlanSheet::line(std::string_view text) {
   const std::size_t start = out_.size();
@@ -183,8 +187,21 @@ void PlanSheet::start_page(bool channel_columns) {
   line_on_page_ = 0;
   channel_columns_ = channel_columns;
   names_.new_page();
-  line(page_title_line("VARN CHANNEL PLAN  " + head_.paper.source, head_.paper.date, page_, width));
-  line(head_.paper.source_path.empty() ? "" : path_line(head_.paper.source_path));
+  std::array<char, 24> digits{};
+  const char* const digits_end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), page_).ptr;
+  const std::string_view number(digits.data(),
+                                static_cast<std::size_t>(digits_end - digits.data()));
+  if (number.size() != title_digits_) {
+    title_head_ = page_title_head("VARN CHANNEL PLAN  " + head_.paper.source, head_.paper.date,
+                                  number.size(), width);
+    title_digits_ = number.size();
+  }
+  const std::size_t title_start = out_.size();
+  out_ += title_head_;
+  out_ += number;
+  end_line(title_start);
+  line(path_line_);
   line(head_.setting);
   if (channel_columns) {
     column_heading();

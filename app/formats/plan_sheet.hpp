@@ -79,6 +79,11 @@ class PlanSheet {
   std::size_t heading_lines_ = 0;
   std::string& out_;
   NameCells names_;
+  // A page's first line up to its number, for numbers of title_digits_ digits; the
+  // second line; both the same on every page.
+  std::string title_head_;
+  std::size_t title_digits_ = 0;
+  std::string path_line_;
   std::size_t page_ = 0;
   std::size_t line_on_page_ = 0;  // lines of the current page written so far
   bool channel_columns_ = true;

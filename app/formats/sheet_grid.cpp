@@ -85,8 +85,14 @@ std::string grid_changes(std::string_view letters, const GridLine& line) {
 
 std::string page_title_line(std::string_view title, std::string_view date, std::size_t page,
                             std::size_t width) {
-  const std::string right = std::string(date) + "  PAGE " + std::to_string(page);
-  return left_cell(title, width - right.size() - 1) + ' ' + right;
+  const std::string number = std::to_string(page);
+  return page_title_head(title, date, number.size(), width) + number;
+}
+
+std::string page_title_head(std::string_view title, std::string_view date, std::size_t page_digits,
+                            std::size_t width) {
+  const std::string right = std::string(date) + "  PAGE ";
+  return left_cell(title, width - right.size() - page_digits - 1) + ' ' + right;
 }
 
 }  // namespace varn

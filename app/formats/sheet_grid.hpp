@@ -35,5 +35,9 @@ void set_grid_marks(char* to, const SideLinks& links, const GridLine& line);
 // A page's first line: the title at the left, the date and the page at the right.
 [[nodiscard]] std::string page_title_line(std::string_view title, std::string_view date,
                                           std::size_t page, std::size_t width);
+// The same line up to the page's number, for every page whose number has so many
+// digits: the line is this and the number.
+[[nodiscard]] std::string page_title_head(std::string_view title, std::string_view date,
+                                          std::size_t page_digits, std::size_t width);
 
 }  // namespace varn

@@ -113,6 +113,12 @@ void TextDecoder::decode(std::string_view raw, bool last, std::string& out) {
   given_ += out.size() - start;
 }
 
+bool TextDecoder::take_as_is(std::string_view raw) {
+  if (encoding_ != Encoding::Utf8 || !pending_.empty() || !is_ascii(raw)) return false;
+  given_ += raw.size();
+  return true;
+}
+
 void TextDecoder::take_foreign_byte(char byte, std::string& out) {
   if (!first_foreign_) first_foreign_ = given_ + (out.size() - output_start_);
   if (convert(windows_1252_, std::string_view(&byte, 1), out).error != 0) out += replacement;

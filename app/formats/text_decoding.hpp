@@ -33,6 +33,10 @@ class TextDecoder {
   // character cut by the end of `raw` waits for the next bytes; `last` says there are
   // none, and what waits is then decoded as it is.
   void decode(std::string_view raw, bool last, std::string& out);
+  // Whether `raw`, the next bytes of the input, is the text decode() would give for it,
+  // byte for byte (plain ASCII in a UTF-8 input, no character cut before it): it is then
+  // taken as it stands, where it was read, as though decode() had copied it.
+  bool take_as_is(std::string_view raw);
 
   // Known once the first bytes have been seen (Utf8 when there is no byte-order mark).
   [[nodiscard]] Encoding encoding() const noexcept { return encoding_; }

@@ -38,30 +38,31 @@ enum Flag : std::uint16_t {
   has_problems = 256,
 };
 
-// The count, then each text's length and bytes, as record::put and record::put_text
-// write them; sized once and copied into place, for a CHIRP row's fields pass here.
+// The count, then each text's length and bytes (a comment's fields, a row's problems).
 void put_texts(std::string& out, const std::vector<std::string>& texts) {
-  std::size_t size = sizeof(std::uint32_t);
-  for (const std::string& text : texts) size += sizeof(std::uint32_t) + text.size();
-  const std::size_t at = out.size();
-  out.resize(at + size);
-  char* to = out.data() + at;
-  const auto put_length = [&](std::size_t length) {
-    const auto value = static_cast<std::uint32_t>(length);
-    std::memcpy(to, &value, sizeof value);
-    to += sizeof value;
-  };
-  put_length(texts.size());
-  for (const std::string& text : texts) {
-    put_length(text.size());
-    // Most of a CHIRP row's fields are short: copied without a call.
-    if (text.size() <= short_text_bytes) {
-      copy_short_text(to, text.data(), text.size());
-    } else {
-      text.copy(to, text.size());
-    }
-    to += text.size();
-  }
+  record::put(out, static_cast<std::uint32_t>(texts.size()));
+  for (const std::string& text : texts) record::put_text(out, text);
+}
+
+// The count, the ends and the bytes of a list, each copied in one piece.
+void put_text_list(std::string& out, const TextList& list) {
+  record::put(out, static_cast<std::uint32_t>(list.size()));
+  out.append(list.ends());
+  out.append(list.bytes());
+}
+
+void take_text_list(std::string_view& in, TextList& list) {
+  constexpr std::size_t end_bytes = sizeof(std::uint32_t);
+  const std::size_t count =
+      std::min<std::size_t>(record::take<std::uint32_t>(in), in.size() / end_bytes);
+  const std::string_view ends = in.substr(0, count * end_bytes);
+  in.remove_prefix(ends.size());
+  // The bytes run to the last text's end; held to the record (assign() holds the ends).
+  std::uint32_t last = 0;
+  if (count > 0) std::memcpy(&last, ends.data() + ends.size() - end_bytes, end_bytes);
+  const std::string_view bytes = in.substr(0, std::min<std::size_t>(last, in.size()));
+  in.remove_prefix(bytes.size());
+  list.assign(bytes, ends);
 }
 
 // A text of the record into a buffer of the row.
@@ -125,7 +126,7 @@ void PlanRowCodec::encode(const PlanRow& row, std::string& out, bool chirp_field
     put_source(out, row.tx_source);
     put_source(out, row.rx_source);
   }
-  if (with_chirp_fields) put_texts(out, row.chirp_fields);
+  if (with_chirp_fields) put_text_list(out, row.chirp_fields);
   if (!row.comment_fields.empty()) put_texts(out, row.comment_fields);
   if (!row.note.empty()) record::put_text(out, row.note);
   if (!row.problems.empty()) put_texts(out, row.problems);
@@ -154,7 +155,11 @@ void PlanRowCodec::decode(std::string_view record, PlanRow& row) {
     take_text_if(has(has_sources), record, source->column);
     take_text_if(has(has_sources), record, source->text);
   }
-  take_texts_if(has(has_chirp_fields), record, row.chirp_fields);
+  if (has(has_chirp_fields)) {
+    take_text_list(record, row.chirp_fields);
+  } else {
+    row.chirp_fields.clear();
+  }
   take_texts_if(has(has_comment_fields), record, row.comment_fields);
   take_text_if(has(has_note), record, row.note);
   take_texts_if(has(has_problems), record, row.problems);

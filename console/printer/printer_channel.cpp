@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -134,30 +135,30 @@ void PrinterChannel::end_report(CallSite where) {
     raise_device_error(error, PrinterDevice::Step::Write, where);
 }
 
-namespace {
-
-// Whether no byte of the text is a control character. A sheet's every line asks: the
-// bytes are taken in blocks of a fixed size, whose lowest byte the compiler finds
-// with vector instructions, the last block ending with the text (over bytes already
-// seen); a text shorter than a block byte by byte.
+// A sheet's every line asks: the bytes are taken in blocks of 16, each compared with 32
+// all at once as a vector of the compiler's (a few instructions where the machine has
+// them) and found clear by its two halves as words, the last block ending with the
+// text (over bytes already seen); a text shorter than a block byte by byte.
 bool holds_no_control(std::string_view text) {
-  constexpr std::size_t block = 16;
+  using Block = unsigned char __attribute__((vector_size(16)));
+  constexpr std::size_t block = sizeof(Block);
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const auto lowest_of_block = [&](std::size_t from) {
-    unsigned char lowest = 0xFF;
-    for (std::size_t k = 0; k < block; ++k) lowest = std::min(lowest, bytes[from + k]);
-    return lowest;
+  const auto block_holds_control = [&](std::size_t from) {
+    Block values;
+    std::memcpy(&values, bytes + from, block);
+    const auto below = values < 32;  // every bit of a byte below 32 set
+    std::uint64_t halves[2];
+    std::memcpy(halves, &below, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
   };
   if (text.size() < block) {
     return std::all_of(bytes, bytes + text.size(), [](unsigned char c) { return c >= 32; });
   }
   for (std::size_t at = 0; at + block < text.size(); at += block) {
-    if (lowest_of_block(at) < 32) return false;
+    if (block_holds_control(at)) return false;
   }
-  return lowest_of_block(text.size() - block) >= 32;
+  return !block_holds_control(text.size() - block);
 }
-
-}  // namespace
 
 void PrinterChannel::write_item(std::string_view item, bool end_line, CallSite where) {
   // The item with every line end it brings about, sent in one go; the automatic line

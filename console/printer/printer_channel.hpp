@@ -44,6 +44,10 @@ inline constexpr std::string_view printer_timeout_variable = "VARN_PRINTER_TIMEO
 // The waiter without a keyboard: poll(2) on the descriptor alone.
 [[nodiscard]] PrinterWait wait_writable(int fd, std::chrono::milliseconds timeout);
 
+// Whether no byte of the text is a control character (below 32): a text that a line
+// takes as it stands, a column a byte but for the bytes of letters beyond ASCII.
+[[nodiscard]] bool holds_no_control(std::string_view text);
+
 class PrinterChannel {
  public:
   static constexpr std::uint8_t line_width = 80;
