@@ -273,6 +273,36 @@ const Board& default_board() {
 // A plan works every row out into one record: what a channel before it left there,
 // on a board (one whose links are open for 0 among them), in another mode or with more
 // warnings and links, is all set anew.
+// The quick look a plan takes before it looks for a side's warnings never passes over
+// one: every side with a warning of its own is one that may have some. In every mode,
+// with odd steps, on and off the raster, below zero and beyond what the links hold.
+TEST(Channel, ASideWithWarningsIsOneThatMayHaveSome) {
+  const double steps[] = {0, 5, 6.25, 10, 1, 12.5};
+  std::size_t warned = 0;
+  for (std::int64_t hz = 1'000'000; hz <= 900'000'000; hz += 3'456'789) {
+    for (const double step : steps) {
+      // Off every raster, and on one of 10 kHz (where a step of 10 leaves the report's
+      // digits the only warning).
+      for (const std::int64_t tx_hz : {hz, hz / 10'000 * 10'000}) {
+        const double tx = typed(mhz_text(tx_hz));
+        for (const double rx :
+             {0.0, typed(mhz_text(tx_hz / 2)), typed(mhz_text(tx_hz + 2'300'000))}) {
+          const Channel channel = make_channel(request(tx, rx, 21.4, step));
+          for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
+            std::vector<ChannelWarning> found;
+            add_side_warnings(found, *side, channel.pass.mode);
+            if (found.empty()) continue;
+            ++warned;
+            ASSERT_TRUE(side_may_warn(*side))
+                << tx_hz << " Hz, step " << step << ", " << found[0].text;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(warned, 100U);  // the sweep reaches sides with warnings
+}
+
 TEST(Channel, AChannelWorkedIntoARecordInUseIsTheChannelMadeNew) {
   const ChannelRequest quiet = request(typed("440.0125"), typed("445.0125"));
   const Channel fresh = make_channel(quiet);

@@ -411,6 +411,19 @@ TEST(ExactDecimal, WholeNumbersInSixtyFourBits) {
   EXPECT_EQ(number(".5").to_int64(), std::nullopt);
   EXPECT_TRUE(number("12.000").is_integer());
   EXPECT_FALSE(number("12.5").is_integer());
+  // Of the value times a power of ten: kHz as whole hertz, as the plan's summary takes them.
+  EXPECT_EQ(number("440012.5").to_int64_shifted(3), 440012500);
+  EXPECT_EQ(number("-21400").to_int64_shifted(3), -21400000);
+  EXPECT_EQ(number("0").to_int64_shifted(3), 0);
+  EXPECT_EQ(number("0").to_int64_shifted(-3), 0);
+  EXPECT_EQ(number("1000").to_int64_shifted(-3), 1);
+  EXPECT_EQ(number("1500").to_int64_shifted(-3), std::nullopt);
+  EXPECT_EQ(number("0.0005").to_int64_shifted(3), std::nullopt);
+  EXPECT_EQ(number("9223372036854775.807").to_int64_shifted(3), INT64_MAX);
+  EXPECT_EQ(number("-9223372036854775.808").to_int64_shifted(3), INT64_MIN);
+  EXPECT_EQ(number("9223372036854775.808").to_int64_shifted(3), std::nullopt);
+  EXPECT_EQ(number("1D+30").to_int64_shifted(3), std::nullopt);
+  EXPECT_EQ(number("1D+30").to_int64_shifted(-30), 1);
 }
 
 }  // namespace

@@ -20,6 +20,33 @@ TEST(LinkNames, OpenLinksAreTheDigitsThatAreOne) {
   EXPECT_EQ(count_of(BitString("111111")), 63U);
 }
 
+// Digit texts made any way (from a count, a text, digit by digit, cut from a longer one)
+// are alike where their digits are, and only there: a digit or a size apart differs.
+TEST(LinkNames, DigitTextsAreAlikeWhereTheirDigitsAre) {
+  for (std::size_t width = 0; width <= BitString::capacity; ++width) {
+    for (const std::uint32_t value : {0U, 1U, 0x2AAAAAAAU, 0xFFFFFFFFU, 36001U, 0x80000001U}) {
+      const BitString counted = BitString::of_low_bits(value, width);
+      BitString pushed;
+      for (const char digit : counted.view()) pushed.push_back(digit);
+      const BitString cut = BitString::of_low_bits(value, BitString::capacity)
+                                .slice(BitString::capacity - width, width);
+      ASSERT_EQ(counted.view().size(), width);
+      ASSERT_EQ(counted, BitString(counted.view())) << width << " " << value;
+      ASSERT_EQ(counted, pushed) << width << " " << value;
+      ASSERT_EQ(counted, cut) << width << " " << value;
+      for (std::size_t at = 0; at < width; ++at) {
+        std::string other(counted.view());
+        other[at] = other[at] == '1' ? '0' : '1';
+        ASSERT_NE(counted, BitString(other)) << width << " " << value << " at " << at;
+      }
+      if (width > 0) {
+        ASSERT_NE(counted, BitString(counted.view().substr(1))) << width << " " << value;
+        ASSERT_NE(counted, BitString(counted.view().substr(0, width - 1))) << width << " " << value;
+      }
+    }
+  }
+}
+
 // The parallel count of one bits is the library's, for every 16-bit count and counts of
 // all 32 bits (each bit alone, every bit, and a walk through them).
 TEST(LinkNames, OnesCountedInParallelAreTheLibrarys) {

@@ -36,7 +36,7 @@ void make_channel(const ChannelRequest& request, Channel& channel) {
   add_entry_warnings(channel.warnings, inputs, mode, request.if_given, request.step_given);
   for (const ChannelSide* side : {&channel.transmit, &channel.receive}) {
     if (side == &channel.transmit && !channel.transmits) continue;
-    add_side_warnings(channel.warnings, *side, mode);
+    if (side_may_warn(*side)) add_side_warnings(channel.warnings, *side, mode);
   }
 }
 

@@ -51,6 +51,12 @@ void add_entry_warnings(std::vector<ChannelWarning>& out, const PassInputs& inpu
 // `negative`, `saturated`, `off-raster` and `report-differs` of one side, at the end of
 // `out`.
 void add_side_warnings(std::vector<ChannelWarning>& out, const ChannelSide& side, Mode mode);
+// Whether add_side_warnings may find any for the side: nearly every side has none, and a
+// plan asks of every side (a side off its frequency may still be within half a hertz).
+[[nodiscard]] inline bool side_may_warn(const ChannelSide& side) {
+  return side.synth_khz.is_negative() || side.n_saturated || side.a_saturated ||
+         !(side.achieved_mhz == side.asked_mhz) || side.report_a_bits != side.links.a().digits;
+}
 
 // `off-raster` of one side: the links give `achieved_mhz`, more than half a hertz from
 // `asked_mhz`; else nothing.

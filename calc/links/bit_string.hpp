@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace varn {
 
@@ -19,11 +21,18 @@ inline constexpr auto byte_digits = [] {
   }
   return out;
 }();
+// The room of a text, "0" throughout.
+inline constexpr auto zeros = [] {
+  std::array<char, 32> out{};
+  out.fill('0');
+  return out;
+}();
 }  // namespace bit_string_detail
 
 class BitString {
  public:
   static constexpr std::size_t capacity = 32;
+  static_assert(bit_string_detail::zeros.size() == capacity);
 
   constexpr BitString() = default;
   // At most `capacity` digits of the text, copied in one go.
@@ -63,13 +72,26 @@ class BitString {
     return first < size_ ? BitString(view().substr(first, count)) : BitString();
   }
 
+  // The room past the digits always holds "0" (every way of making one leaves it so):
+  // two texts are then alike where their sizes and whole rooms are, the rooms compared
+  // eight bytes at a time rather than through a call for their lengths.
   friend constexpr bool operator==(const BitString& a, const BitString& b) {
-    return a.view() == b.view();
+    if (a.size_ != b.size_) return false;
+    if (std::is_constant_evaluated()) return a.digits_ == b.digits_;
+    std::uint64_t difference = 0;
+    for (std::size_t at = 0; at < capacity; at += sizeof difference) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.digits_.data() + at, sizeof x);
+      std::memcpy(&y, b.digits_.data() + at, sizeof y);
+      difference |= x ^ y;
+    }
+    return difference == 0;
   }
   friend constexpr bool operator==(const BitString& a, std::string_view b) { return a.view() == b; }
 
  private:
-  std::array<char, capacity> digits_{};
+  std::array<char, capacity> digits_ = bit_string_detail::zeros;
   std::size_t size_ = 0;
 };
 

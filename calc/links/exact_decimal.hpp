@@ -59,6 +59,8 @@ class ExactDecimal {
   [[nodiscard]] bool equals_scaled(std::uint64_t coefficient, int exponent) const;
   // The value when it is a whole number within the 64-bit range.
   [[nodiscard]] std::optional<std::int64_t> to_int64() const;
+  // The same of the value times 10^power, without making that value.
+  [[nodiscard]] std::optional<std::int64_t> to_int64_shifted(int power) const;
 
   // The whole number floor(a / b), rounded toward minus infinity: 7 / 2 is 3, -7 / 2
   // is -4. `b` must not be zero (zero then).

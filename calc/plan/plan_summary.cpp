@@ -11,19 +11,39 @@ namespace varn {
 namespace {
 
 // Keeps the extreme on the side `better` prefers (from the order of the new frequency
-// to the extreme's), with every channel that ties it.
+// to the extreme's), with every channel that ties it; true where the extreme is a new
+// frequency.
 template <class Better>
-void note(std::optional<SynthExtreme>& extreme, const SpillMaker& spill,
+bool note(std::optional<SynthExtreme>& extreme, const SpillMaker& spill,
           const ExactDecimal& synth_khz, const PlanChannelName& name, Better better) {
+  bool moved = true;
   if (!extreme) {
     extreme.emplace(SynthExtreme{synth_khz, ChannelNames(spill)});
   } else if (const std::strong_ordering order = synth_khz <=> extreme->synth_khz; better(order)) {
     extreme->synth_khz = synth_khz;
     extreme->channels.clear();
   } else if (std::is_neq(order)) {
-    return;
+    return false;
+  } else {
+    moved = false;
   }
   extreme->channels.push_back(name);
+  return moved;
+}
+
+// A synthesizer frequency in kHz as whole hertz, where it is such and 64 bits hold it.
+std::optional<std::int64_t> whole_hertz(const ExactDecimal& khz) {
+  constexpr int hz_per_khz_power = 3;
+  return khz.to_int64_shifted(hz_per_khz_power);
+}
+
+// Whether a side lies strictly between the extremes, as most do, told by whole hertz
+// (false where the side or an extreme is not such: note_side then looks again).
+bool between_extremes(const std::optional<std::int64_t>& lowest,
+                      const std::optional<std::int64_t>& highest, const ExactDecimal& synth_khz) {
+  if (!lowest || !highest) return false;
+  const std::optional<std::int64_t> at = whole_hertz(synth_khz);
+  return at && *at > *lowest && *at < *highest;
 }
 
 // The code of a warning read back: the same text, kept for the run.
@@ -43,16 +63,21 @@ bool links_give_synth(Side side, const std::vector<ChannelWarning>& warnings) {
 
 }  // namespace
 
-void PlanSummary::note_side(SideExtremes& side, const ExactDecimal& synth_khz,
+void PlanSummary::note_side(SideExtremes& side, ExtremeHertz& hertz, const ExactDecimal& synth_khz,
                             const PlanChannelName& name) {
-  // Most sides lie strictly between the extremes: then there is nothing to keep.
-  if (side.lowest && side.highest && std::is_gt(synth_khz <=> side.lowest->synth_khz) &&
+  // A side strictly between the extremes has nothing to keep: told by the decimals where
+  // between_extremes could not tell by whole hertz.
+  const std::optional<std::int64_t> at = whole_hertz(synth_khz);
+  if (!(at && hertz.lowest && hertz.highest) && side.lowest && side.highest &&
+      std::is_gt(synth_khz <=> side.lowest->synth_khz) &&
       std::is_lt(synth_khz <=> side.highest->synth_khz))
     return;
-  note(side.lowest, spill_, synth_khz, name,
-       [](std::strong_ordering order) { return std::is_lt(order); });
-  note(side.highest, spill_, synth_khz, name,
-       [](std::strong_ordering order) { return std::is_gt(order); });
+  if (note(side.lowest, spill_, synth_khz, name,
+           [](std::strong_ordering order) { return std::is_lt(order); }))
+    hertz.lowest = at;
+  if (note(side.highest, spill_, synth_khz, name,
+           [](std::strong_ordering order) { return std::is_gt(order); }))
+    hertz.highest = at;
 }
 
 void ChannelNameCodec::encode(const PlanChannelName& name, std::string& out) {
@@ -139,10 +164,13 @@ void PlanSummary::add_channel(const PlanChannelName& name, const Channel& channe
     receive_only_item_.warnings = warnings;
     receive_only_.push_back(receive_only_item_);
   } else if (links_give_synth(Side::Transmit, warnings)) {
-    note_side(transmit_, channel.transmit.synth_khz, name);
+    if (!between_extremes(transmit_hertz_.lowest, transmit_hertz_.highest,
+                          channel.transmit.synth_khz))
+      note_side(transmit_, transmit_hertz_, channel.transmit.synth_khz, name);
   }
-  if (links_give_synth(Side::Receive, warnings)) {
-    note_side(receive_, channel.receive.synth_khz, name);
+  if (links_give_synth(Side::Receive, warnings) &&
+      !between_extremes(receive_hertz_.lowest, receive_hertz_.highest, channel.receive.synth_khz)) {
+    note_side(receive_, receive_hertz_, channel.receive.synth_khz, name);
   }
   for (const ChannelWarning& warning : warnings) count(warning.code);
 }

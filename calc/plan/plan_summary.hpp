@@ -134,12 +134,21 @@ class PlanSummary {
 
  private:
   void count(std::string_view code);
-  void note_side(SideExtremes& side, const ExactDecimal& synth_khz, const PlanChannelName& name);
+  // A side's extremes as whole hertz, where 64 bits hold both (every plan's do): most
+  // sides lie between them, which two comparisons of whole numbers then tell.
+  struct ExtremeHertz {
+    std::optional<std::int64_t> lowest;
+    std::optional<std::int64_t> highest;
+  };
+  void note_side(SideExtremes& side, ExtremeHertz& hertz, const ExactDecimal& synth_khz,
+                 const PlanChannelName& name);
 
   SpillMaker spill_;
   PlanSetting setting_;
   SideExtremes transmit_;
   SideExtremes receive_;
+  ExtremeHertz transmit_hertz_;
+  ExtremeHertz receive_hertz_;
   ReceiveOnlyChannels receive_only_;
   ReceiveOnlyChannel receive_only_item_;  // the one being added, made once
   UnchartedChannels no_mode_;
