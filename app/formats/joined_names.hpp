@@ -15,48 +15,60 @@
 
 namespace varn {
 
-// append_joined, unless a character of a name is one that `needs_care` picks (a blank, a
-// quote): then nothing is written and the answer is false, for the caller to write the
-// names its own way. The text is sized from the names' lengths and each character
-// checked as it is copied: a name needing care is rare, and its text is then taken back.
-template <class Names, class NeedsCare>
-[[nodiscard]] bool append_joined_unless(std::string& out, const Names& names, char between,
-                                        char quote, NeedsCare needs_care) {
-  if (names.empty()) return true;
+// The bytes the names take joined, between `quote`s where `quote` is not '\0'.
+template <class Names>
+[[nodiscard, gnu::always_inline]] inline std::size_t joined_size(const Names& names, char quote) {
+  if (names.empty()) return 0;
   const std::size_t quotes = quote == '\0' ? 0 : 2;
   std::size_t size = (names.size() - 1) + names.size() * quotes;
   for (const std::string_view name : names) size += name.size();
-  const std::size_t at = out.size();
-  out.resize(at + size);
-  char* to = out.data() + at;
+  return size;
+}
+
+// The names joined, written from `to` on (joined_size() bytes), unless a character of a
+// name is one that `needs_care` picks (a blank, a quote): then the answer is false and
+// what was written is the caller's to take back. Each character is checked as it is
+// copied: a name needing care is rare.
+template <class Names, class NeedsCare>
+[[nodiscard, gnu::always_inline]] inline bool write_joined_unless(char* to, const Names& names,
+                                                                  char between, char quote,
+                                                                  NeedsCare needs_care) {
   bool first = true;
   for (const std::string_view name : names) {
     if (!first) *to++ = between;
     first = false;
-    if (quotes != 0) *to++ = quote;
+    if (quote != '\0') *to++ = quote;
     if (name.size() == 2) {
       // "N9": the dialogue's names and most boards', without a loop's cost per name.
       const char first_char = name[0];
       const char second_char = name[1];
-      if (needs_care(first_char) || needs_care(second_char)) {
-        out.resize(at);
-        return false;
-      }
+      if (needs_care(first_char) || needs_care(second_char)) return false;
       to[0] = first_char;
       to[1] = second_char;
       to += 2;
     } else {
       for (const char c : name) {
-        if (needs_care(c)) {
-          out.resize(at);
-          return false;
-        }
+        if (needs_care(c)) return false;
         *to++ = c;
       }
     }
-    if (quotes != 0) *to++ = quote;
+    if (quote != '\0') *to++ = quote;
   }
   return true;
+}
+
+// append_joined, unless a character of a name is one that `needs_care` picks: then
+// nothing is written and the answer is false, for the caller to write the names its own
+// way. The text is sized from the names' lengths, then written in place.
+template <class Names, class NeedsCare>
+[[nodiscard]] bool append_joined_unless(std::string& out, const Names& names, char between,
+                                        char quote, NeedsCare needs_care) {
+  if (names.empty()) return true;
+  const std::size_t at = out.size();
+  out.resize(at + joined_size(names, quote));
+  if (write_joined_unless(out.data() + at, names, between, quote, needs_care)) return true;
+  out.resize(at);
+  return false;
 }
 
 // `Names` is any list of string_views: range-for, size(), empty().

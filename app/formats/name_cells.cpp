@@ -53,9 +53,9 @@ std::size_t first_tail(const NameCharacters& chars, std::size_t width) {
 
 // How much of the end to keep so that the name shows where it differs from `other`:
 // from the start of the word where their ends part.
-std::size_t parting_tail(const NameCharacters& chars, std::string_view other,
+std::size_t parting_tail(const NameCharacters& chars, std::string_view other, bool other_ascii,
                          NameCharacters& others) {
-  others.split(other);
+  others.split(other, other_ascii);
   const std::size_t common = chars.common_end(others);
   std::size_t tail = std::min(common + 1, chars.size());
   while (tail < chars.size() && !chars.is_blank(chars.size() - 1 - tail)) ++tail;
@@ -64,9 +64,11 @@ std::size_t parting_tail(const NameCharacters& chars, std::string_view other,
 
 }  // namespace
 
-void NameCharacters::split(std::string_view text) {
+void NameCharacters::split(std::string_view text) { split(text, is_ascii_text(text)); }
+
+void NameCharacters::split(std::string_view text, bool ascii) {
   text_ = text;
-  ascii_ = is_ascii_text(text);
+  ascii_ = ascii;
   if (!ascii_) text_characters(text, chars_);
 }
 
@@ -102,9 +104,7 @@ std::size_t NameCharacters::common_end(const NameCharacters& other) const {
   return common;
 }
 
-std::string_view NameCharacters::span(std::size_t from, std::size_t to) const {
-  if (from >= to) return {};
-  if (ascii_) return text_.substr(from, to - from);
+std::string_view NameCharacters::split_span(std::size_t from, std::size_t to) const {
   const char* const first = chars_[from].data();
   return {first, static_cast<std::size_t>(chars_[to - 1].data() + chars_[to - 1].size() - first)};
 }
@@ -186,7 +186,8 @@ std::string_view NameCells::cell(std::string_view name) {
       found = true;
       break;
     }
-    tail = std::max(tail + 1, std::min(parting_tail(chars_, taken->name, others_), width_ - 2));
+    tail = std::max(tail + 1,
+                    std::min(parting_tail(chars_, taken->name, taken->ascii, others_), width_ - 2));
   }
   // Names alike to the end (they differ only in the middle): numbered after the mark,
   // with the first number free. A family of such names comes one after another, and
@@ -219,6 +220,7 @@ std::string_view NameCells::cell(std::string_view name) {
     }
   }
   kept.name = name;
+  kept.ascii = chars_.ascii();
   by_name_[name_slot] = Slot{page_, used_};
   if (cut_is_new) by_cut_[cut_slot] = Slot{page_, used_};
   ++used_;

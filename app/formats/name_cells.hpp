@@ -20,6 +20,9 @@ class NameCharacters {
  public:
   // The text must outlive the characters' use.
   void split(std::string_view text);
+  // The same for a text already known to be all ASCII or not.
+  void split(std::string_view text, bool ascii);
+  [[nodiscard]] bool ascii() const { return ascii_; }
   [[nodiscard]] std::size_t size() const { return ascii_ ? text_.size() : chars_.size(); }
   [[nodiscard]] std::string_view operator[](std::size_t i) const {
     return ascii_ ? text_.substr(i, 1) : chars_[i];
@@ -30,9 +33,15 @@ class NameCharacters {
   // How many characters this and the other text end with alike.
   [[nodiscard]] std::size_t common_end(const NameCharacters& other) const;
   // Characters [from, to), as the bytes they stand on in the text.
-  [[nodiscard]] std::string_view span(std::size_t from, std::size_t to) const;
+  [[nodiscard]] std::string_view span(std::size_t from, std::size_t to) const {
+    if (from >= to) return {};
+    if (ascii_) return {text_.data() + from, to - from};
+    return split_span(from, to);
+  }
 
  private:
+  [[nodiscard]] std::string_view split_span(std::size_t from, std::size_t to) const;
+
   std::string_view text_;
   bool ascii_ = true;
   std::vector<std::string_view> chars_;  // when not all ASCII
@@ -56,6 +65,7 @@ class NameCells {
   struct Cut {
     std::string name;
     std::string cut;
+    bool ascii = true;  // the name's bytes all ASCII
   };
   // The cuts are found by name and by cut through two open-addressed tables of twice
   // as many slots. A slot names its page, so a new page empties every slot at once,

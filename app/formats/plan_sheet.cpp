@@ -88,7 +88,8 @@ void set_right(char* cell, std::string_view text, std::size_t width) {
 bool PlanSheet::plain_side_line(std::string_view location, std::string_view name,
                                 const SheetSide& side) {
   const bool lead_setting = location.empty() && !name.empty();
-  if (!side.exists || !is_plain(location, location_width) ||
+  // The location is a number's digits (or none), printable as it stands.
+  if (!side.exists || location.size() > location_width ||
       !is_plain(name, lead_setting ? PlanSheet::setting_width : name_width) ||
       !is_plain(side.side, 2) || !is_plain(side.mhz, mhz_width)) {
     return false;
@@ -106,8 +107,12 @@ bool PlanSheet::plain_side_line(std::string_view location, std::string_view name
   set_left(side_cell, side.side);
   set_right(side_cell + 3, side.mhz, mhz_width);
   if (!grid_.lines().empty()) set_grid_marks(line + lead_width, side.links, grid_.lines().front());
-  out_ += " [ ] ";
-  append_notes_cell(out_, side.notes);
+  // The blank before the notes only where there are notes: the line ends without blanks.
+  out_ += " [ ]";
+  if (!side.notes.empty()) {
+    out_ += ' ';
+    append_notes_cell(out_, side.notes);
+  }
   end_line(start);
   return true;
 }
@@ -381,7 +386,13 @@ class SheetWriter : public PlanWriter {
 
 void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
   if (warnings.empty()) return;
-  const std::string head = "  " + std::to_string(row.location) + " ";
+  std::array<char, 24> digits{};
+  const char* const digits_end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), row.location).ptr;
+  lead_.assign("  ");
+  lead_.append(digits.data(), static_cast<std::size_t>(digits_end - digits.data()));
+  lead_ += ' ';
+  const std::string_view head = lead_;
   for (const ChannelWarning& warning : warnings) {
     text_.clear();
     append_warning_text(text_, warning);

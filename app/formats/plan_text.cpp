@@ -1,13 +1,12 @@
 // The text format of `varn plan` and the summary lines it shares with the sheet.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
-#include "app/formats/joined_names.hpp"
 #include "app/formats/name_cells.hpp"
 #include "app/formats/number_text.hpp"
 #include "app/formats/plan_formats.hpp"
+#include "app/formats/plan_text_lines.hpp"
 #include "app/formats/setting_cells.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
@@ -17,16 +16,14 @@ namespace varn {
 
 namespace {
 
-constexpr std::size_t location_width = 5;
-constexpr std::size_t name_width = 16;
-constexpr std::size_t mode_width = 8;
-// The longest frequency a plan holds in the number format: "-999999.9999999999".
-constexpr std::size_t mhz_width = 18;
-constexpr std::size_t warning_indent = 6;
+using plan_text::location_width;
+using plan_text::mhz_width;
+using plan_text::mode_width;
+using plan_text::name_width;
+using plan_text::side_column;
+using plan_text::warning_indent;
+using plan_text::warning_lead;
 constexpr std::size_t synth_width = 12;
-// A warning's lead: the indent, then its mark.
-constexpr std::string_view warning_lead = "      ! ";
-static_assert(warning_lead.size() == warning_indent + 2);
 
 std::string right(std::string_view text, std::size_t width) {
   return text.size() >= width ? std::string(text)
@@ -38,86 +35,6 @@ std::string left(std::string_view text, std::size_t width) { return left_cell(te
 std::string trimmed(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
-}
-
-// A decimal as right_cell sets it, after the `width` blanks of its cell that the text
-// already ends in: its text is printable ASCII, a column a byte, so it is written after
-// them (copied from `written` where that is the same decimal's) and moved left over
-// those it does not leave.
-WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value, std::size_t width,
-                                    const WrittenDecimal& written) {
-  const std::size_t cell_end = out.size();
-  append_decimal(out, value, written);
-  const std::size_t size = out.size() - cell_end;
-  char* const text = out.data() + cell_end;
-  if (size <= width) {
-    std::memmove(text - size, text, size);
-    out.resize(cell_end);
-    return {&value, cell_end - size, size};
-  }
-  std::memmove(text - width, text, width - 1);
-  out.resize(cell_end);
-  out.back() = '~';
-  return {};
-}
-
-// A side line's word and the blanks of its frequency's cell, in one piece.
-constexpr std::string_view transmit_head = "TX                   ";
-constexpr std::string_view receive_head = "RX                   ";
-static_assert(transmit_head.size() == 3 + mhz_width && receive_head.size() == 3 + mhz_width);
-
-// Where the side columns start: after location, name and mode.
-constexpr std::size_t side_column = location_width + 1 + name_width + 1 + mode_width + 1;
-
-// Each line of a channel straight into the text, without its trailing blanks: a
-// plan's text is written at the speed of its pieces. The line's lead is in place from
-// `start` on.
-// The answer tells where the asked frequency's text stands.
-// `before` is where the other side's asked frequency stands, if it does: the same
-// decimal on both sides (a simplex channel) is copied.
-WrittenDecimal add_side_line(std::string& out, std::size_t start, const ChannelSide& side,
-                             const WrittenDecimal& before = {}) {
-  if (side.side == Side::Transmit) {
-    out += transmit_head;
-  } else {
-    out += receive_head;
-  }
-  const WrittenDecimal asked = append_right_decimal(out, side.asked_mhz, mhz_width, before);
-  out += "  ";
-  out += side.links.n().digits.view();
-  out += ' ';
-  out += side.links.a().digits.view();
-  while (out.size() > start && out.back() == ' ') out.pop_back();
-  out += '\n';
-  return asked;
-}
-
-// What the links give, and which they are. Nearly every side's line fits and has link
-// names without blanks: that line is made in place, as the wrapping would give it;
-// any other is made in `text` (room for the line) and wrapped.
-// A channel on its raster gives what was asked: the side line's text of it is copied.
-void add_links_lines(std::string& out, std::string& text, const ChannelSide& side,
-                     const WrittenDecimal& asked) {
-  const std::size_t start = out.size();
-  out.append(warning_indent, ' ');
-  out += side.side == Side::Transmit ? "TX gives " : "RX gives ";
-  append_decimal(out, side.achieved_mhz, asked);
-  out += " MHz, open ";
-  const bool no_empty_name = std::none_of(side.open.begin(), side.open.end(),
-                                          [](std::string_view name) { return name.empty(); });
-  const std::size_t names = out.size();
-  const bool single_blanks =
-      append_joined_unless(out, side.open, ' ', '\0', [](char c) { return c == ' '; });
-  if (!single_blanks) append_joined(out, side.open, ' ');
-  if (out.size() == names) out += "none";
-  if (single_blanks && no_empty_name && out.size() - start <= line_width) {
-    out += '\n';
-    return;
-  }
-  text.assign(out, start + warning_indent);
-  out.resize(start);
-  append_wrapped_text(out, std::string_view(warning_lead).substr(0, warning_indent), text,
-                      warning_indent + 3);
 }
 
 // Where the step came from, when the plan chose it by its rule: the row's TStep, or the
@@ -144,22 +61,9 @@ void add_step_line(std::string& out, const Channel& channel) {
   out += why;
 }
 
-// Location, name and mode: the lead of a channel's first line.
-void add_lead(std::string& out, const PlanRow& row, std::string_view name, std::string_view mode) {
-  const std::size_t at = out.size();
-  append_integer(out, row.location);
-  const std::size_t size = out.size() - at;
-  if (size < location_width) out.insert(at, location_width - size, ' ');
-  out += ' ';
-  append_left_cell(out, name, name_width);
-  out += ' ';
-  append_left_cell(out, mode, mode_width);
-  out += ' ';
-}
-
 std::string lead(const PlanRow& row, std::string_view name, std::string_view mode) {
   std::string out;
-  add_lead(out, row, name, mode);
+  plan_text::append_lead(out, row.location, name, mode);
   return out;
 }
 
@@ -251,13 +155,13 @@ class TextWriter : public PlanWriter {
     const std::size_t start = out_.size();
     // A name that fits is its own cell: no cut of it to look up.
     if (row.name.size() <= name_width) {
-      add_lead(out_, row, row.name, mode_name(channel));
+      plan_text::append_lead(out_, row.location, row.name, mode_name(channel));
     } else {
-      add_lead(out_, row, names_.cell(row.name), mode_name(channel));
+      plan_text::append_lead(out_, row.location, names_.cell(row.name), mode_name(channel));
     }
     WrittenDecimal transmit_asked;
     if (channel.transmits) {
-      transmit_asked = add_side_line(out_, start, channel.transmit);
+      transmit_asked = plan_text::append_side_line(out_, start, channel.transmit);
     } else {
       out_ += "TX ";
       append_right_cell(out_, no_transmit, mhz_width);
@@ -270,9 +174,11 @@ class TextWriter : public PlanWriter {
     append_left_cell(out_, per_channel_ && has_setting ? settings_.cell(channel) : "",
                      side_column - location_width - 1);
     const WrittenDecimal receive_asked =
-        add_side_line(out_, receive_start, channel.receive, transmit_asked);
-    if (channel.transmits) add_links_lines(out_, text_, channel.transmit, transmit_asked);
-    add_links_lines(out_, text_, channel.receive, receive_asked);
+        plan_text::append_side_line(out_, receive_start, channel.receive, transmit_asked);
+    if (channel.transmits) {
+      plan_text::append_links_lines(out_, text_, channel.transmit, transmit_asked);
+    }
+    plan_text::append_links_lines(out_, text_, channel.receive, receive_asked);
     add_step_line(out_, channel);
     add_warnings(out_, text_, warnings);
   }
