@@ -101,9 +101,8 @@ ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz) {
   return mode == Mode::HighBand ? high_band_offset_khz : if_mhz.shifted(khz_per_mhz_power);
 }
 
-ExactDecimal asked_synth_khz(Mode mode, Side side, const ExactDecimal& asked_mhz,
-                             const ChannelTerms& terms) {
-  if (side == Side::Transmit) return asked_mhz.shifted(khz_per_mhz_power);
+ExactDecimal asked_receive_synth_khz(Mode mode, const ExactDecimal& asked_mhz,
+                                     const ChannelTerms& terms) {
   // HighBand's offset is taken where it is kept, not copied.
   if (mode == Mode::HighBand) return asked_mhz.shifted(khz_per_mhz_power) - high_band_offset_khz;
   return asked_mhz.shifted(khz_per_mhz_power) - receive_offset_khz(mode, terms.if_mhz);

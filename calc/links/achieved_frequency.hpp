@@ -43,9 +43,17 @@ struct ChannelTerms {
 [[nodiscard]] ExactDecimal receive_offset_khz(Mode mode, const ExactDecimal& if_mhz);
 
 // The synthesizer frequency a side is asked for, in kHz: the transmit frequency, or the
-// receive frequency less the offset above.
-[[nodiscard]] ExactDecimal asked_synth_khz(Mode mode, Side side, const ExactDecimal& asked_mhz,
-                                           const ChannelTerms& terms);
+// receive frequency less the offset above (the receive side's apart). Inline for the
+// transmit side, a shift of the point that every channel of a plan takes.
+[[nodiscard]] ExactDecimal asked_receive_synth_khz(Mode mode, const ExactDecimal& asked_mhz,
+                                                   const ChannelTerms& terms);
+[[nodiscard]] inline ExactDecimal asked_synth_khz(Mode mode, Side side,
+                                                  const ExactDecimal& asked_mhz,
+                                                  const ChannelTerms& terms) {
+  constexpr int khz_per_mhz_power = 3;  // 1 MHz = 10^3 kHz
+  if (side == Side::Transmit) return asked_mhz.shifted(khz_per_mhz_power);
+  return asked_receive_synth_khz(mode, asked_mhz, terms);
+}
 
 // The frequency the counts give on that side, in MHz.
 [[nodiscard]] ExactDecimal achieved_mhz(Mode mode, Side side, std::uint32_t n, std::uint32_t a,
