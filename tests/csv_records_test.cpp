@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/formats/text_decoding.hpp"
+#include "calc/plan/plan_row.hpp"
 #include "tests/support/memory_file.hpp"
 
 namespace varn {
@@ -175,10 +176,10 @@ TEST(CsvRecords, BlocksReadInPlaceOrDecodedGiveTheTextDecodedWhole) {
 
 // A field goes into the buffer its column's field of the record before used, on a short
 // path when it is short and no longer than that one: each field comes whole, whatever
-// length came before it (every pair of lengths up to past the short path's 16 bytes),
+// length came before it (every pair of lengths up to past the short path's bytes),
 // each byte in its place.
 TEST(CsvRecords, AFieldIsWholeWhateverItsColumnHeldBefore) {
-  constexpr std::size_t longest = 20;
+  constexpr std::size_t longest = short_text_bytes + 4;
   std::vector<std::size_t> lengths;
   for (std::size_t before = 0; before <= longest; ++before) {
     for (std::size_t length = 0; length <= longest; ++length) {

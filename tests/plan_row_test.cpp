@@ -11,12 +11,13 @@
 namespace varn {
 namespace {
 
-// Texts of every length about the short copy's widths (1, 4, 8 and 16 bytes), each of
+// Texts of every length about the short copy's widths (1, 4, 8, 16 and 32 bytes), each of
 // bytes of its own so that a text moved or cut shows.
 std::vector<std::string> texts_of_every_length() {
   std::vector<std::string> texts;
   std::size_t letter = 0;
-  for (const std::size_t size : {0U, 1U, 2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 40U, 0U}) {
+  for (const std::size_t size :
+       {0U, 1U, 2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 33U, 40U, 0U}) {
     std::string text;
     for (std::size_t i = 0; i < size; ++i) text += static_cast<char>('a' + letter++ % 26);
     texts.push_back(text);

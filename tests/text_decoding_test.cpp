@@ -92,5 +92,21 @@ TEST(TextDecoding, EveryFileComesOutAsUtf8) {
   }
 }
 
+// A foreign byte at each place of a plain text of 70 bytes, whatever part of the ASCII
+// test's steps of 32 and 8 bytes holds it, and a text of plain ASCII: the byte is found
+// where it stands, the plain text passes as it is.
+TEST(TextDecoding, AForeignByteIsFoundAtEveryPlace) {
+  const std::string plain(70, 'a');
+  EXPECT_EQ(decode(plain, plain.size()).text, plain);
+  EXPECT_FALSE(decode(plain, plain.size()).first_foreign.has_value());
+  for (std::size_t at = 0; at < plain.size(); ++at) {
+    std::string raw = plain;
+    raw[at] = '\xE9';
+    const Decoded got = decode(raw, raw.size());
+    EXPECT_EQ(got.text, plain.substr(0, at) + "\xC3\xA9" + plain.substr(at + 1)) << at;
+    EXPECT_EQ(got.first_foreign, at) << at;
+  }
+}
+
 }  // namespace
 }  // namespace varn

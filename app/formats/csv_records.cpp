@@ -257,8 +257,22 @@ void CsvReader::finish_input() {
 }
 
 [[gnu::always_inline]] inline void CsvReader::take_field(const char* data, std::size_t size) {
-  // Nearly every field: within the bounds, into a buffer kept from the record before.
-  // The rest apart, so that this stays short.
+  // Nearly every field: short, within the bounds, and no longer than its column's field
+  // of the record before, whose buffer it is copied into in place. The rest apart, so
+  // that this stays short and calls nothing (no registers to save on every field).
+  if (size <= short_text_bytes && field_count_ < slot_count_) {
+    std::string& field = field_slots_[field_count_];
+    if (size <= field.size()) {
+      field.resize(size);
+      copy_short_text(field.data(), data, size);
+      ++field_count_;
+      return;
+    }
+  }
+  take_longer_field(data, size);
+}
+
+void CsvReader::take_longer_field(const char* data, std::size_t size) {
   if (size <= csv_field_bytes && field_count_ < slot_count_) {
     refill(field_slots_[field_count_], std::string_view(data, size));
     ++field_count_;

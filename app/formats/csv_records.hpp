@@ -68,8 +68,10 @@ class CsvReader {
   void end_record();
 
  private:
-  // take_field() for a field beyond a bound or beyond the fields kept from before: cold,
-  // kept out of take_field's own code.
+  // take_field() for a field longer than the short copy takes or than its column's field
+  // of the record before, kept out of take_field's own code.
+  [[gnu::noinline]] void take_longer_field(const char* data, std::size_t size);
+  // take_field() for a field beyond a bound or beyond the fields kept from before: cold.
   [[gnu::cold]] void take_other_field(const char* data, std::size_t size);
   enum class Line { Read, End, TooLong };
   Line read_line();

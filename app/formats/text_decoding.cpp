@@ -1,5 +1,6 @@
 #include "app/formats/text_decoding.hpp"
 
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +27,18 @@ iconv_t open_conversion(const char* from) {
   return descriptor;
 }
 
-// Eight bytes at a time: a block of the input is tested once, as it is read.
+// Thirty-two bytes at a time, then eight: a block of the input is tested once, as it is
+// read.
 bool is_ascii(std::string_view text) {
   constexpr std::uint64_t high_bits = 0x8080808080808080U;
   std::uint64_t seen = 0;
   std::size_t i = 0;
+  constexpr std::size_t words = 4;
+  for (; i + words * sizeof seen <= text.size(); i += words * sizeof seen) {
+    std::array<std::uint64_t, words> four{};
+    std::memcpy(four.data(), text.data() + i, sizeof four);
+    seen |= four[0] | four[1] | four[2] | four[3];
+  }
   for (; i + sizeof seen <= text.size(); i += sizeof seen) {
     std::uint64_t word = 0;
     std::memcpy(&word, text.data() + i, sizeof word);

@@ -79,9 +79,18 @@ std::optional<WholeDecimal> few_decimals_whole_decimal(double value) {
   out.negative = std::signbit(value);
   out.count = 1;
   if (units == 0) return out;  // "0e+00", as the library writes a zero
-  // The shortest text has no low zero digit.
+  // The shortest text has no low zero digit: four at a time, then two, then one (a
+  // frequency of few decimals has many).
   int exponent = -few_decimals;
-  while (units % 10U == 0) {
+  while (units % 10000U == 0) {
+    units /= 10000U;
+    exponent += 4;
+  }
+  if (units % 100U == 0) {
+    units /= 100U;
+    exponent += 2;
+  }
+  if (units % 10U == 0) {
     units /= 10U;
     ++exponent;
   }

@@ -15,12 +15,16 @@
 namespace varn {
 
 // The most bytes copy_short_text() takes.
-inline constexpr std::size_t short_text_bytes = 16;
+inline constexpr std::size_t short_text_bytes = 32;
 
-// `size` bytes, at most short_text_bytes, from `from` to `to` as two moves of 8, 4 or 1
-// bytes that overlap in the middle, each within the bytes given: a copy without the call
-// that a copy of any length makes.
-inline void copy_short_text(char* to, const char* from, std::size_t size) {
+// `size` bytes, at most short_text_bytes, from `from` to `to` as two moves of 16, 8, 4
+// or 1 bytes that overlap in the middle, each within the bytes given: a copy without the
+// call that a copy of any length makes.
+[[gnu::always_inline]] inline void copy_short_text(char* to, const char* from, std::size_t size) {
+  struct Sixteen {
+    std::uint64_t low;
+    std::uint64_t high;
+  };
   const auto move_two = [&]<class Word>(Word /*width*/) {
     Word first{};
     Word last{};
@@ -29,7 +33,9 @@ inline void copy_short_text(char* to, const char* from, std::size_t size) {
     std::memcpy(to, &first, sizeof(Word));
     std::memcpy(to + size - sizeof(Word), &last, sizeof(Word));
   };
-  if (size >= sizeof(std::uint64_t)) {
+  if (size >= sizeof(Sixteen)) {
+    move_two(Sixteen{});
+  } else if (size >= sizeof(std::uint64_t)) {
     move_two(std::uint64_t{});
   } else if (size >= sizeof(std::uint32_t)) {
     move_two(std::uint32_t{});
