@@ -386,7 +386,13 @@ class SheetWriter : public PlanWriter {
 
 void SheetTail::note(const PlanRow& row, const std::vector<ChannelWarning>& warnings) {
   if (warnings.empty()) return;
-  const std::string head = "  " + std::to_string(row.location) + " ";
+  std::array<char, 24> digits{};
+  const char* const digits_end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), row.location).ptr;
+  lead_.assign("  ");
+  lead_.append(digits.data(), static_cast<std::size_t>(digits_end - digits.data()));
+  lead_ += ' ';
+  const std::string_view head = lead_;
   for (const ChannelWarning& warning : warnings) {
     text_.clear();
     append_warning_text(text_, warning);

@@ -104,7 +104,9 @@ class SheetTail {
  private:
   std::size_t width_;
   SpilledList<std::string, TextCodec> notes_;
-  // Room for a warning's text, its lines and one of them, kept between notes.
+  // Room for a row's lead, a warning's text, its lines and one of them, kept between
+  // notes.
+  std::string lead_;
   std::string text_;
   std::string lines_;
   std::string line_;
