@@ -68,9 +68,16 @@ TEST(LinkNames, OpenLinksOfCountsAreThoseOfTheirDigits) {
       LinkNameList from_counts;
       from_counts.push_back("left over");
       open_links_of_counts(n, a, from_counts);
-      ASSERT_EQ(from_counts, open_links(BitString::of_low_bits(n, n_link_count),
-                                        BitString::of_low_bits(a, a_link_count)))
-          << "N " << n << ", A " << a;
+      const LinkNameList from_digits = open_links(BitString::of_low_bits(n, n_link_count),
+                                                  BitString::of_low_bits(a, a_link_count));
+      ASSERT_EQ(from_counts, from_digits) << "N " << n << ", A " << a;
+      // Into two lists at once, each holding other names before.
+      LinkNameList screen = open_links(BitString("1111111111"), BitString("111111"));
+      LinkNameList report;
+      report.push_back("left over");
+      open_links_of_counts(n, a, screen, report);
+      ASSERT_EQ(screen, from_digits) << "N " << n << ", A " << a;
+      ASSERT_EQ(report, from_digits) << "N " << n << ", A " << a;
     }
   }
 }

@@ -6,10 +6,14 @@
 namespace varn {
 namespace {
 
+bool has_chart_widths(const BitString& n_bits, const BitString& a_bits) {
+  return n_bits.size() == n_link_count && a_bits.size() == a_link_count;
+}
+
 // The names of the open links: from the counts where the fields have the chart's widths.
 void name_open_links(const BitString& n_bits, std::uint32_t n, const BitString& a_bits,
                      std::uint32_t a, LinkNameList& out) {
-  if (n_bits.size() == n_link_count && a_bits.size() == a_link_count) {
+  if (has_chart_widths(n_bits, a_bits)) {
     open_links_of_counts(n, a, out);
   } else {
     open_links(n_bits, a_bits, out);
@@ -32,11 +36,17 @@ void make_channel_side(Side side, const PassInputs& inputs, Mode mode, const Lin
   // takes that table too, they are its digits, not converted again.
   const bool report_as_chart = report_converts_as_chart(inputs, mode);
   out.report_a_bits = report_as_chart ? links.a_bits : report_a_bits(inputs, mode, links);
-  name_open_links(links.n_bits, n, links.a_bits, a, out.open);
-  // The report shows the screen's A links but in rare cases: then the same names.
+  // The report shows the screen's A links but in rare cases: then the same names, named
+  // into both lists at once.
   if (report_as_chart || out.report_a_bits == links.a_bits) {
-    out.report_open = out.open;
+    if (has_chart_widths(links.n_bits, links.a_bits)) {
+      open_links_of_counts(n, a, out.open, out.report_open);
+    } else {
+      open_links(links.n_bits, links.a_bits, out.open);
+      out.report_open = out.open;
+    }
   } else {
+    name_open_links(links.n_bits, n, links.a_bits, a, out.open);
     name_open_links(links.n_bits, n, out.report_a_bits, count_of(out.report_a_bits),
                     out.report_open);
   }

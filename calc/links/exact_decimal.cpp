@@ -410,20 +410,6 @@ bool ExactDecimal::equals_scaled(std::uint64_t coefficient, int exponent) const 
   return scaled(small_, exponent_ - exponent, value) && value == coefficient;
 }
 
-std::optional<std::int64_t> ExactDecimal::to_int64() const { return to_int64_shifted(0); }
-
-std::optional<std::int64_t> ExactDecimal::to_int64_shifted(int power) const {
-  // Canonical: a fraction has a last digit that is not 0, and a coefficient in digits
-  // is beyond 64 bits.
-  const int exponent = is_zero() ? 0 : exponent_ + power;
-  std::uint64_t value = 0;
-  if (exponent < 0 || big_ || !scaled(small_, exponent, value)) return std::nullopt;
-  // The most negative value has a magnitude one above the most positive.
-  const std::uint64_t limit = std::uint64_t{1} << 63;
-  if (value > limit || (value == limit && !negative_)) return std::nullopt;
-  return negative_ ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
-}
-
 ExactDecimal ExactDecimal::floor_quotient(const ExactDecimal& a, const ExactDecimal& b) {
   ExactDecimal out;
   if (a.is_zero() || b.is_zero()) return out;

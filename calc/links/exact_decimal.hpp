@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/number/powers_of_ten.hpp"
+
 namespace varn {
 
 class ExactDecimal {
@@ -58,9 +60,24 @@ class ExactDecimal {
   // Whether the value is coefficient x 10^exponent, found without making that value.
   [[nodiscard]] bool equals_scaled(std::uint64_t coefficient, int exponent) const;
   // The value when it is a whole number within the 64-bit range.
-  [[nodiscard]] std::optional<std::int64_t> to_int64() const;
-  // The same of the value times 10^power, without making that value.
-  [[nodiscard]] std::optional<std::int64_t> to_int64_shifted(int power) const;
+  [[nodiscard]] std::optional<std::int64_t> to_int64() const { return to_int64_shifted(0); }
+  // The same of the value times 10^power, without making that value. Inline: the plan's
+  // summary takes every side's frequency so.
+  [[nodiscard]] std::optional<std::int64_t> to_int64_shifted(int power) const {
+    if (is_zero()) return 0;
+    // Canonical: a fraction has a last digit that is not 0, and a coefficient in digits
+    // is beyond 64 bits.
+    const int exponent = exponent_ + power;
+    std::uint64_t value = 0;
+    if (big_ || exponent < 0 || exponent >= static_cast<int>(whole_powers_of_ten.size()) ||
+        __builtin_mul_overflow(small_, whole_powers_of_ten[static_cast<std::size_t>(exponent)],
+                               &value))
+      return std::nullopt;
+    // The most negative value has a magnitude one above the most positive.
+    const std::uint64_t limit = std::uint64_t{1} << 63;
+    if (value > limit || (value == limit && !negative_)) return std::nullopt;
+    return negative_ ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+  }
 
   // The whole number floor(a / b), rounded toward minus infinity: 7 / 2 is 3, -7 / 2
   // is -4. `b` must not be zero (zero then).

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,20 +50,26 @@ class LinkNameList {
   }
 
   // The names of the one bits of `count`, the highest first, in place of the names there
-  // were; `names_by_bit[k]` names bit k, and bits from Width up name none. Counted
-  // first, then written from the lowest one bit up into the last places, so that the
-  // only branch that depends on the digits is the loop's last (a branch on every digit
+  // were, in this list and in each of `also` (a side's screen and report lists, where they
+  // are the same); `names_by_bit[k]` names bit k, and bits from Width up name none.
+  // Counted first, then written from the lowest one bit up into the last places, so that
+  // the only branch that depends on the digits is the loop's last (a branch on every digit
   // is mispredicted about every other time). Width names always fit: no room to check.
-  template <std::size_t Width>
+  template <std::size_t Width, class... Also>
   void set_names_of_ones(std::uint32_t count,
-                         const std::array<std::string_view, Width>& names_by_bit) {
+                         const std::array<std::string_view, Width>& names_by_bit, Also&... also) {
     static_assert(Width < 32);  // the mask of the field's bits fits a count
     static_assert(Width <= capacity);
+    static_assert((std::is_same_v<Also, LinkNameList> && ...));
     const std::uint32_t ones = count & ((std::uint32_t{1} << Width) - 1);
     std::size_t at = count_ones(ones);
     size_ = at;
-    for (std::uint32_t rest = ones; rest != 0; rest &= rest - 1)
-      names_[--at] = names_by_bit[static_cast<std::size_t>(std::countr_zero(rest))];
+    ((also.size_ = at), ...);
+    for (std::uint32_t rest = ones; rest != 0; rest &= rest - 1) {
+      const std::string_view name = names_by_bit[static_cast<std::size_t>(std::countr_zero(rest))];
+      names_[--at] = name;
+      ((also.names_[at] = name), ...);
+    }
   }
 
   void clear() { size_ = 0; }

@@ -96,10 +96,23 @@ void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& 
     if (a_bits[i] == '1') out.push_back(a_names[i]);
 }
 
-void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out) {
-  // The N count above the A count, each cut to its field: one walk over one number.
+namespace {
+
+// The N count above the A count, each cut to its field: one walk over one number.
+std::uint32_t side_bits(std::uint32_t n_count, std::uint32_t a_count) {
   constexpr std::uint32_t a_mask = (std::uint32_t{1} << a_link_count) - 1;
-  out.set_names_of_ones(n_count << a_link_count | (a_count & a_mask), side_names_by_bit);
+  return n_count << a_link_count | (a_count & a_mask);
+}
+
+}  // namespace
+
+void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out) {
+  out.set_names_of_ones(side_bits(n_count, a_count), side_names_by_bit);
+}
+
+void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out,
+                          LinkNameList& also) {
+  out.set_names_of_ones(side_bits(n_count, a_count), side_names_by_bit, also);
 }
 
 std::string blank_separated(std::span<const std::string_view> names) {

@@ -37,6 +37,10 @@ void open_links(const BitString& n_bits, const BitString& a_bits, LinkNameList& 
 // of each), bit by bit from the highest one bit rather than digit by digit: a plan names
 // the links of every side. Bits above the fields' widths name no link.
 void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out);
+// The same into two lists at once (a side's screen and report names, where they are the
+// same): not named into one and copied to the other.
+void open_links_of_counts(std::uint32_t n_count, std::uint32_t a_count, LinkNameList& out,
+                          LinkNameList& also);
 
 // Names (of links, or warning codes) separated by one blank: "N9 N5 A0"; "" for none.
 [[nodiscard]] std::string blank_separated(std::span<const std::string_view> names);

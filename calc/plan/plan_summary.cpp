@@ -39,8 +39,9 @@ std::optional<std::int64_t> whole_hertz(const ExactDecimal& khz) {
 
 // Whether a side lies strictly between the extremes, as most do, told by whole hertz
 // (false where the side or an extreme is not such: note_side then looks again).
-bool between_extremes(const std::optional<std::int64_t>& lowest,
-                      const std::optional<std::int64_t>& highest, const ExactDecimal& synth_khz) {
+inline bool between_extremes(const std::optional<std::int64_t>& lowest,
+                             const std::optional<std::int64_t>& highest,
+                             const ExactDecimal& synth_khz) {
   if (!lowest || !highest) return false;
   const std::optional<std::int64_t> at = whole_hertz(synth_khz);
   return at && *at > *lowest && *at < *highest;
