@@ -95,6 +95,34 @@ TEST(ChannelJson, TheCompactTextOfABoardsChannelIsTheLibrarysTextOfTheTree) {
   }
 }
 
+// Link names that JSON must escape (a quote, a backslash) or that are not ASCII,
+// written by the library's rules like any other text of a board.
+TEST(ChannelJson, LinkNamesThatNeedEscapesAreTheLibrarysText) {
+  const std::string names[] = {"\\\"M8\\\"", "M\\\\4", "M2", "M1", "C\\u00e9", "C4"};
+  std::string links;
+  for (const std::string& name : names) links += (links.empty() ? "\"" : ", \"") + name + "\"";
+  for (const char* extra : {"C2", "C1", "X8", "X4", "X2", "X1", "U8", "U4", "U2", "U1"}) {
+    links += std::string(", \"") + extra + "\"";
+  }
+  const std::string file = R"({"board": "odd-names", "description": "escapes", "modes": [{
+      "name": "VHF", "when": { "tx_mhz": [140, 174] }, "reference_khz": 5,
+      "n": { "bits": 16, "code": "bcd", "links": [)" +
+                           links + R"(] },
+      "transmit": { "offset_mhz": -140 },
+      "receive": { "offset_mhz": -130, "if": "low", "if_mhz": 10.7 }}]})";
+  const BoardFileReading reading = read_board_file(file);
+  ASSERT_TRUE(reading.board) << reading.error;
+  for (const double tx : {146.52, 148.88, 150.00625, 173.995}) {
+    ChannelRequest request;
+    request.typed = PassInputs{tx, tx + 5, 0, 0};
+    const std::optional<Channel> channel = make_board_channel(*reading.board, request);
+    ASSERT_TRUE(channel) << tx;
+    std::string written;
+    append_channel_json(written, *channel, channel->warnings);
+    EXPECT_EQ(written, library_text(*channel, channel->warnings)) << tx;
+  }
+}
+
 // A plan summary's channel as its members and warnings written straight, against the
 // library's text of the same object: names and texts that JSON must escape, bytes that
 // are not UTF-8, warnings with and without a side, none at all.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "app/formats/channel_text.hpp"
 #include "app/formats/joined_names.hpp"
 #include "app/formats/number_text.hpp"
 #include "app/formats/printable_text.hpp"
+#include "app/formats/sized_text.hpp"
 #include "app/formats/text_pieces.hpp"
 
 namespace varn {
@@ -233,9 +235,91 @@ void append_warning_items(std::string& out, const std::vector<ChannelWarning>& w
 // they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
 // `asked` is where the object's text of the side's frequency stands. The counts and
 // link digits after the synthesizer's frequency are gathered as pieces, appended at once.
+// The rest of a side after its synthesizer frequency's digits, sized at once: where it
+// has no board's count, gives the asked frequency (whose text is copied) and its link
+// names need no escape, as nearly every side. False, with nothing written, otherwise.
+bool append_sized_side_rest(std::string& out, const ChannelSide& side,
+                            const WrittenDecimal& asked) {
+  if (side.count || asked.decimal == nullptr || !(*asked.decimal == side.achieved_mhz)) {
+    return false;
+  }
+  // A whole number's digits in `room`, as std::to_string writes them.
+  const auto digits_of = [](std::array<char, 20>& room, std::int64_t value) {
+    const char* const end = std::to_chars(room.data(), room.data() + room.size(), value).ptr;
+    return std::string_view(room.data(), static_cast<std::size_t>(end - room.data()));
+  };
+  std::array<char, 20> n_digits{};  // "-9223372036854775808" at most
+  std::array<char, 20> a_digits{};
+  const std::string_view n = digits_of(n_digits, side.n);
+  const bool has_a = side.links.has_a();
+  const std::string_view a = has_a ? digits_of(a_digits, side.a) : std::string_view();
+  const std::string_view n_bits = side.links.n().digits.view();
+  const std::string_view a_bits = side.links.a().digits.view();
+  constexpr std::string_view n_key = "\",\"n\":";
+  constexpr std::string_view a_key = ",\"a\":";
+  constexpr std::string_view n_bits_key = ",\"n_bits\":\"";
+  constexpr std::string_view a_bits_key = "\",\"a_bits\":\"";
+  constexpr std::string_view open_key = "\",\"open\":";
+  constexpr std::string_view no_a_key = ",\"a\":null,\"n_bits\":\"";
+  constexpr std::string_view no_a_bits_key = "\",\"a_bits\":null,\"open\":";
+  constexpr std::string_view report_key = ",\"report_open\":";
+  constexpr std::string_view achieved_key = ",\"achieved_mhz\":\"";
+  const bool same_report = same_names(side.report_open, side.open);
+  const std::size_t open = 2 + joined_size(side.open, '"');
+  const std::size_t report = same_report ? open : 2 + joined_size(side.report_open, '"');
+  const std::size_t fields =
+      has_a ? n_key.size() + n.size() + a_key.size() + a.size() + n_bits_key.size() +
+                  n_bits.size() + a_bits_key.size() + a_bits.size() + open_key.size()
+            : n_key.size() + n.size() + no_a_key.size() + n_bits.size() + no_a_bits_key.size();
+  const std::size_t at = out.size();
+  char* to = grow_text(
+      out, fields + open + report_key.size() + report + achieved_key.size() + asked.size + 2);
+  to = put_text(to, n_key);
+  to = put_text(to, n);
+  if (has_a) {
+    to = put_text(to, a_key);
+    to = put_text(to, a);
+    to = put_text(to, n_bits_key);
+    to = put_text(to, n_bits);
+    to = put_text(to, a_bits_key);
+    to = put_text(to, a_bits);
+    to = put_text(to, open_key);
+  } else {
+    to = put_text(to, no_a_key);
+    to = put_text(to, n_bits);
+    to = put_text(to, no_a_bits_key);
+  }
+  char* const open_text = to;
+  *to++ = '[';
+  if (!write_joined_unless(to, side.open, ',', '"', needs_json_escape)) {
+    out.resize(at);
+    return false;
+  }
+  to = open_text + open;
+  to[-1] = ']';
+  to = put_text(to, report_key);
+  if (same_report) {
+    // Mostly the same links as open: their text once more.
+    to = put_text(to, std::string_view(open_text, open));
+  } else {
+    *to = '[';
+    if (!write_joined_unless(to + 1, side.report_open, ',', '"', needs_json_escape)) {
+      out.resize(at);
+      return false;
+    }
+    to += report;
+    to[-1] = ']';
+  }
+  to = put_text(to, achieved_key);
+  to = put_text(to, std::string_view(out).substr(asked.at, asked.size));
+  put_text(to, "\"}");
+  return true;
+}
+
 void append_side(std::string& object, const ChannelSide& side, const WrittenDecimal& asked) {
   object += "{\"synth_khz\":\"";
   side.synth_khz.append_to(object);
+  if (append_sized_side_rest(object, side, asked)) return;
   TextPieces pieces(object);
   pieces.add('"');
   if (side.count) {

@@ -7,6 +7,7 @@
 
 #include "app/formats/joined_names.hpp"
 #include "app/formats/printable_text.hpp"
+#include "app/formats/sized_text.hpp"
 #include "app/formats/text_cell.hpp"
 #include "app/formats/text_table.hpp"
 
@@ -33,20 +34,6 @@ WrittenDecimal append_right_decimal(std::string& out, const ExactDecimal& value,
   out.resize(cell_end);
   out.back() = '~';
   return {};
-}
-
-// Room for `size` more bytes at the end of `out`, blanks until written over: a line
-// whose pieces are known grows the text once and takes its pieces in place, where an
-// append of each would check the text's room and set its length.
-char* grow(std::string& out, std::size_t size) {
-  const std::size_t at = out.size();
-  out.resize(at + size, ' ');
-  return out.data() + at;
-}
-
-char* put(char* to, std::string_view piece) {
-  std::memcpy(to, piece.data(), piece.size());
-  return to + piece.size();
 }
 
 // A side line's word and the blanks of its frequency's cell, in one piece.
@@ -76,9 +63,9 @@ WrittenDecimal append_side_line(std::string& out, std::size_t start, const Chann
   // The link digits after two blanks, then the line end over the trailing blanks.
   const std::string_view n = side.links.n().digits.view();
   const std::string_view a = side.links.a().digits.view();
-  char* to = grow(out, 2 + n.size() + 1 + a.size() + 1);
-  to = put(to + 2, n);
-  to = put(to + 1, a);
+  char* to = grow_text(out, 2 + n.size() + 1 + a.size() + 1);
+  to = put_text(to + 2, n);
+  to = put_text(to + 1, a);
   const char* const line = out.data() + start;
   while (to > line && to[-1] == ' ') --to;
   *to++ = '\n';
@@ -101,9 +88,9 @@ void append_links_lines(std::string& out, std::string& text, const ChannelSide& 
     const std::size_t size = head.size() + asked.size + open.size() + names;
     if (size <= line_width && std::none_of(side.open.begin(), side.open.end(),
                                            [](std::string_view name) { return name.empty(); })) {
-      char* to = put(grow(out, size + 1), head);
-      to = put(to, std::string_view(out).substr(asked.at, asked.size));
-      to = put(to, open);
+      char* to = put_text(grow_text(out, size + 1), head);
+      to = put_text(to, std::string_view(out).substr(asked.at, asked.size));
+      to = put_text(to, open);
       if (write_joined_unless(to, side.open, ' ', '\0', [](char c) { return c == ' '; })) {
         to[names] = '\n';
         return;
@@ -142,10 +129,10 @@ void append_lead(std::string& out, std::int64_t location, std::string_view name,
         std::to_chars(digits.data(), digits.data() + digits.size(), location).ptr;
     const auto count = static_cast<std::size_t>(end - digits.data());
     const std::size_t width = std::max(count, location_width);
-    char* const lead = grow(out, width + 1 + name_width + 1 + mode_width + 1);
-    put(lead + width - count, std::string_view(digits.data(), count));
-    put(lead + width + 1, name.substr(0, name_width));
-    put(lead + width + 1 + name_width + 1, mode.substr(0, mode_width));
+    char* const lead = grow_text(out, width + 1 + name_width + 1 + mode_width + 1);
+    put_text(lead + width - count, std::string_view(digits.data(), count));
+    put_text(lead + width + 1, name.substr(0, name_width));
+    put_text(lead + width + 1 + name_width + 1, mode.substr(0, mode_width));
     return;
   }
   const std::size_t at = out.size();
