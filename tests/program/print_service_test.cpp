@@ -488,7 +488,9 @@ TEST(PrintServiceAccounting, AJobTheServiceCannotAccountForFailsTheSubcommand) {
 
 // A job the service stops taking on the way (here: longer than it takes a request)
 // is canceled, not left waiting empty for the rest, and the reason on standard error
-// is the service's own.
+// is the failure itself. The service answers and closes while the report is still
+// coming; where its close resets the connection, the answer is lost on the way and
+// the closed connection is all there is to say.
 TEST(PrintServiceAccounting, AJobThatFailsOnTheWayIsCanceled) {
   PrintService service({.max_request_kib = 16});
   ASSERT_TRUE(service.ok());
@@ -501,9 +503,13 @@ TEST(PrintServiceAccounting, AJobThatFailsOnTheWayIsCanceled) {
   const Environment env = service.program_environment("cups:desk");
   const ProgramEnd end = run_program({"plan", plan_file.string(), "--print"}, {.env = env});
   EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.err,
-            "varn: Device fault: printer cups:desk: the print service refused the report (413 "
-            "Request Entity Too Large) (VARN_PRINTER chooses the printer)\n");
+  const std::string refused =
+      "varn: Device fault: printer cups:desk: the print service refused the report (413 "
+      "Request Entity Too Large) (VARN_PRINTER chooses the printer)\n";
+  const std::string closed =
+      "varn: Device I/O error: printer cups:desk: the print service closed the connection when "
+      "the report was finished (VARN_PRINTER chooses the printer)\n";
+  EXPECT_TRUE(end.err == refused || end.err == closed) << end.err;
   EXPECT_EQ(service.output_of({"lpstat", "-o", "desk"}), "") << "no job left pending";
   // The job was made, then canceled.
   EXPECT_NE(service.output_of({"lpstat", "-W", "completed", "-o", "desk"}), "");
