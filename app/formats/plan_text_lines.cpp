@@ -76,6 +76,8 @@ WrittenDecimal append_side_line(std::string& out, std::size_t start, const Chann
 void append_links_lines(std::string& out, std::string& text, const ChannelSide& side,
                         const WrittenDecimal& asked, Way way) {
   const std::size_t start = out.size();
+  const bool no_empty_name = std::none_of(side.open.begin(), side.open.end(),
+                                          [](std::string_view name) { return name.empty(); });
   // Nearly every side's line fits, has link names without blanks and gives the asked
   // frequency, whose text is copied: that line is sized at once, as the wrapping would
   // give it. Any other is made in pieces, then in `text` and wrapped where it must be.
@@ -86,8 +88,7 @@ void append_links_lines(std::string& out, std::string& text, const ChannelSide& 
     constexpr std::string_view open = " MHz, open ";
     const std::size_t names = joined_size(side.open, '\0');
     const std::size_t size = head.size() + asked.size + open.size() + names;
-    if (size <= line_width && std::none_of(side.open.begin(), side.open.end(),
-                                           [](std::string_view name) { return name.empty(); })) {
+    if (size <= line_width && no_empty_name) {
       char* to = put_text(grow_text(out, size + 1), head);
       to = put_text(to, std::string_view(out).substr(asked.at, asked.size));
       to = put_text(to, open);
@@ -102,8 +103,6 @@ void append_links_lines(std::string& out, std::string& text, const ChannelSide& 
   out += side.side == Side::Transmit ? "TX gives " : "RX gives ";
   append_decimal(out, side.achieved_mhz, asked);
   out += " MHz, open ";
-  const bool no_empty_name = std::none_of(side.open.begin(), side.open.end(),
-                                          [](std::string_view name) { return name.empty(); });
   const std::size_t names = out.size();
   const bool single_blanks =
       append_joined_unless(out, side.open, ' ', '\0', [](char c) { return c == ' '; });
