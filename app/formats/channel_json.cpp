@@ -231,10 +231,6 @@ void append_warning_items(std::string& out, const std::vector<ChannelWarning>& w
   }
 }
 
-// The keys are written with the quotes and commas around them, and the link digits as
-// they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
-// `asked` is where the object's text of the side's frequency stands. The counts and
-// link digits after the synthesizer's frequency are gathered as pieces, appended at once.
 // The rest of a side after its synthesizer frequency's digits, sized at once: where it
 // has no board's count, gives the asked frequency (whose text is copied) and its link
 // names need no escape, as nearly every side. False, with nothing written, otherwise.
@@ -316,6 +312,10 @@ bool append_sized_side_rest(std::string& out, const ChannelSide& side,
   return true;
 }
 
+// The keys are written with the quotes and commas around them, and the link digits as
+// they are: the plan makes them, of 0s and 1s, and nothing in them needs an escape.
+// `asked` is where the object's text of the side's frequency stands. The counts and
+// link digits after the synthesizer's frequency are gathered as pieces, appended at once.
 void append_side(std::string& object, const ChannelSide& side, const WrittenDecimal& asked) {
   object += "{\"synth_khz\":\"";
   side.synth_khz.append_to(object);
